@@ -1,0 +1,103 @@
+"""The cow's moo: "CowSoundParticels/moo.wav".
+
+A low voiced "mmm-OOO-ooh": a buzzy harmonic source whose pitch rises and falls, shaped by
+mouth resonances that open from a closed hum into an "oo" and close again. The moo is followed by
+silence so that the title screen's looping moo comes every few seconds, not without pause.
+"""
+
+import math
+
+import _synth as s
+
+MOO_S = 1.6
+FILE_S = 4.0
+
+
+def contour(points):
+    """Smooth (cosine-eased) curve through (time, value) points."""
+    def at(t):
+        if t <= points[0][0]:
+            return points[0][1]
+        for (t0, v0), (t1, v1) in zip(points, points[1:]):
+            if t <= t1:
+                u = (t - t0) / (t1 - t0)
+                u = 0.5 - 0.5 * math.cos(math.pi * u)
+                return v0 + (v1 - v0) * u
+        return points[-1][1]
+    return at
+
+
+PITCH = contour([(0.0, 88), (0.28, 126), (0.6, 134), (1.15, 120), (MOO_S, 92)])
+F1 = contour([(0.0, 260), (0.3, 560), (0.9, 600), (1.3, 420), (MOO_S, 280)])
+F2 = contour([(0.0, 800), (0.3, 1000), (0.9, 950), (MOO_S, 720)])
+F2_LEVEL = contour([(0.0, 0.25), (0.35, 0.8), (1.0, 0.7), (MOO_S, 0.3)])
+LOUDNESS = contour([(0.0, 0.0), (0.12, 0.55), (0.4, 1.0), (1.15, 0.9), (MOO_S, 0.0)])
+FORMANTS_BW = (120.0, 170.0, 260.0)
+F3 = 2400.0
+
+
+def spectral_gain(f, t):
+    """How strongly the mouth passes a harmonic at frequency f at time t."""
+    f1, f2 = F1(t), F2(t)
+    g = 1.0 / (1.0 + ((f - f1) / (FORMANTS_BW[0] / 2)) ** 2)
+    g += F2_LEVEL(t) / (1.0 + ((f - f2) / (FORMANTS_BW[1] / 2)) ** 2)
+    g += 0.12 / (1.0 + ((f - F3) / (FORMANTS_BW[2] / 2)) ** 2)
+    return g + 0.015
+
+
+def voice(r):
+    n = s.n_of(MOO_S)
+    block = 32
+    harmonics = 40
+    out = [0.0] * n
+    gains = [0.0] * harmonics
+    sin = math.sin
+    ph = 0.0
+    vib_ph = 0.0
+    wobble = 1.0
+    for start in range(0, n, block):
+        t = start / s.RATE
+        # Slow vibrato and a little irregularity make it sound alive rather than like an organ.
+        vib = 1.0 + 0.012 * math.sin(vib_ph) * min(1.0, t / 0.3)
+        wobble = 0.9 * wobble + 0.1 * (1.0 + r.uniform(-0.06, 0.06))
+        f0 = PITCH(t) * vib * wobble
+        loud = LOUDNESS(t)
+        targets = []
+        for k in range(1, harmonics + 1):
+            f = k * f0
+            targets.append(0.0 if f > 4200 else loud * spectral_gain(f, t) / k ** 0.7)
+        m = min(block, n - start)
+        step = f0 / s.RATE
+        for k in range(harmonics):
+            g, dg = gains[k], (targets[k] - gains[k]) / m
+            kk = s.TAU * (k + 1)
+            p = ph
+            for i in range(start, start + m):
+                out[i] += g * sin(kk * p)
+                g += dg
+                p += step
+            gains[k] = targets[k]
+        ph = (ph + step * m) % 1.0
+        vib_ph += s.TAU * 4.6 * m / s.RATE
+    return out
+
+
+def breath(r):
+    n = s.n_of(MOO_S)
+    air = s.biquad(s.noise(MOO_S, r), "bp", lambda t: F1(t) * 1.4, q=1.2)
+    air = s.biquad(air, "lp", 2500.0)
+    return [a * 0.06 * LOUDNESS(i / s.RATE) for i, a in enumerate(air)]
+
+
+def main():
+    r = s.rng(1)
+    moo = [v + b for v, b in zip(voice(r), breath(r))]
+    moo = s.biquad(moo, "hp", 60.0)
+    moo = s.normalize(moo, 0.75)
+    out = s.silence(FILE_S)
+    s.mix_into(out, moo)
+    s.write(s.out_dir(), "CowSoundParticels/moo.wav", out)
+
+
+if __name__ == "__main__":
+    main()
