@@ -76,11 +76,13 @@ def ellipse(cx, cy, rx, ry, fill="none", stroke=OUTLINE, width=5, extra=""):
     return s + (" " + extra if extra else "") + "/>"
 
 
-def doc(w, h, body, defs=""):
-    """Whole SVG document; `body` is in y-up picture space."""
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '%s<g transform="matrix(1 0 0 -1 0 %d)">\n%s\n</g>\n</svg>\n'
-            % (w, h, w, h, ("<defs>%s</defs>\n" % defs) if defs else "", h, body))
+def doc(w, h, body, defs="", y_up=True):
+    """Whole SVG document; `body` is in y-up picture space unless y_up is False."""
+    head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            % (w, h, w, h)) + (("<defs>%s</defs>\n" % defs) if defs else "")
+    if not y_up:
+        return head + body + "\n</svg>\n"
+    return head + '<g transform="matrix(1 0 0 -1 0 %d)">\n%s\n</g>\n</svg>\n' % (h, body)
 
 
 def write(outdir, asset, text):
