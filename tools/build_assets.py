@@ -404,7 +404,7 @@ def build(args):
     todo = [s for s in chosen.values() if not is_fresh(os.path.join(out, s.asset), s.path)]
     tools = {}
     for name in sorted({TOOL_OF[s.action] for s in todo if s.action in TOOL_OF}):
-        tools[name] = shutil.which(name)
+        tools[name] = shutil.which(getattr(args, name.replace("-", "_")) or name)
         if not tools[name]:
             package = {"rsvg-convert": "librsvg2-bin", "lame": "lame"}[name]
             print(f"build_assets: {name} not found; install the Debian package {package}", file=sys.stderr)
@@ -476,6 +476,8 @@ def main(argv=None):
     parser.add_argument("--out", required=True, help="the asset folder to make")
     parser.add_argument("--work", help="scratch folder kept between runs (default: <out>-work)")
     parser.add_argument("--jobs", type=int, help="parallel jobs (default: number of CPUs)")
+    parser.add_argument("--rsvg-convert", help="the rsvg-convert program (default: found on PATH)")
+    parser.add_argument("--lame", help="the lame program (default: found on PATH)")
     parser.add_argument("--check", metavar="TSV", help="list the rows of this asset list missing in --out")
     parser.add_argument("--parts", help="with --check: only rows naming one of these, e.g. 1.3,2.1")
     args = parser.parse_args(argv)
