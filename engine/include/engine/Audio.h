@@ -1,0 +1,40 @@
+#pragma once
+// Sound effects and one background music track; the backend that plays them is the platform's.
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// What a platform provides to play sound. Paths are full file paths.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Returns false when the file cannot be played (the caller logs it).
+    virtual bool playEffect(const std::string& fullPath, bool loop) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual bool playMusic(const std::string& fullPath, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& get();
+    // Installs the platform's backend (none: everything stays silent but is still traced).
+    void setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
+    AudioBackend* backend() const { return backend_.get(); }
+
+    // Plays an asset once or looping; a file that cannot be played stays silent and is logged.
+    void playEffect(const std::string& path, bool loop = false);
+    void stopAllEffects();
+    void playBackgroundMusic(const std::string& path, bool loop = true);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+// Runs scenes frame by frame: scheduler, fades between scenes, drawing, touch and Back-key delivery.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/GLView.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+
+namespace eng {
+
+class Scene;
+class Renderer;
+class Menu;
+class Layer;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    void setOpenGLView(GLView* view) { view_ = view; }
+    GLView* getOpenGLView() const { return view_; }
+    // The design canvas size in points.
+    Size getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(960, 640); }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // Only a 2D projection exists.
+    void setProjection(int) {}
+
+    // Makes `scene` the running scene at once (the first scene).
+    void runWithScene(Scene* scene);
+    // Replaces the running scene (usually with a fade); honoured after a fade that is running now.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    // The scene under the fade's in-half, or the running scene.
+    Scene* getActiveScene() const;
+    bool isInTransition() const;
+
+    // Drawing and the scheduler stop while the animation is stopped.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Asks the main loop to end.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    // One frame: advances game time by dt (when animating), swaps scenes, draws, drains the pool.
+    void mainLoop(double dt);
+    // Advance without drawing (a renderer-less director only updates).
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return scheduler_.actions(); }
+    // Frames drawn and seconds of game time since start.
+    long getFrameCount() const { return frames_; }
+    double getTotalTime() const { return time_; }
+
+    // Touches in view pixels; ids identify fingers. Not delivered during a fade.
+    void handleTouchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    void handleTouchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    void handleTouchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    void handleTouchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    void handleBackKey();
+    Vec2 convertToGL(Vec2 view) const { return view_ ? view_->viewToCanvas(view) : view; }
+
+    // Tears everything down (tests use it between cases).
+    void reset();
+    // Writes the running scene's node tree to the trace.
+    void dumpTree();
+
+private:
+    Director() = default;
+    void setNextScene();
+    void finishTransition();
+    void collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus);
+    struct Tracked {
+        std::unique_ptr<Touch> touch;
+        Menu* menu = nullptr;  // the menu that took it, if any
+        bool live = true;
+    };
+    std::vector<Touch*> routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase);
+
+    GLView* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    std::vector<Scene*> pending_;  // replaces asked for during a fade
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<Tracked>> touches_;
+    double interval_ = 1.0 / 60;
+    double time_ = 0;
+    long frames_ = 0;
+    bool animating_ = true;
+    bool ended_ = false;
+};
+
+// The fade between two scenes: the old one darkens to black over the first half, the new one
+// brightens from black over the second; the old one is destroyed when it ends.
+class TransitionFade;
+Scene* transitionFade(double duration, Scene* next);
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Asset files by relative path under the asset folder, and the app's writable folder.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& get();
+
+    // The folder assets are read from.
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return assetRoot_; }
+
+    // Full path of an asset, or nothing (with a logged error) if the path is absolute,
+    // has a ".." component or is empty: no asset path may leave the asset folder.
+    std::optional<std::string> fullPathForAsset(const std::string& relative) const;
+    // Whole content of an asset, or nothing (logged) when it is refused or cannot be read.
+    std::optional<std::vector<uint8_t>> readAsset(const std::string& relative) const;
+    bool assetExists(const std::string& relative) const;
+
+    // The app's writable folder, with a trailing slash.
+    void setWritablePath(const std::string& dir);
+    std::string getWritablePath() const { return writable_; }
+
+    // True for a relative path without "..", absolute or empty parts that would leave its folder.
+    static bool isSafeRelativePath(const std::string& relative);
+
+private:
+    std::string assetRoot_ = "assets";
+    std::string writable_ = "./";
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// Image buttons and the menu that holds them.
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+class Sprite;
+class Touch;
+
+class ImageButton : public Node {
+public:
+    using Handler = std::function<void(Ref* sender)>;
+    // A button with a normal and a pressed picture; `handler` gets the button as sender.
+    static ImageButton* create(const std::string& normal, const std::string& pressed, Handler handler);
+    template <class T>
+    static ImageButton* create(const std::string& normal, const std::string& pressed, T* target,
+                               void (T::*member)(Ref*)) {
+        return create(normal, pressed, [target, member](Ref* s) { (target->*member)(s); });
+    }
+
+    // A disabled button takes no touches.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    bool isSelected() const { return selected_; }
+    void selected();
+    void unselected();
+    void activate();
+    Sprite* getNormalImage() const { return normal_; }
+    Sprite* getSelectedImage() const { return pressed_; }
+
+    const char* kind() const override { return "button"; }
+    void dumpFields(JsonWriter& out) const override;
+
+private:
+    ImageButton() = default;
+    Sprite* normal_ = nullptr;
+    Sprite* pressed_ = nullptr;
+    Handler handler_;
+    bool enabled_ = true, selected_ = false;
+};
+
+class Menu : public Node {
+public:
+    static Menu* create();
+    bool init() override;
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // The top-most visible, enabled button under a canvas point, or null.
+    ImageButton* itemForTouch(Vec2 canvasPoint);
+    const char* kind() const override { return "menu"; }
+
+    // Touch handling used by the dispatcher: began returns true when the menu takes the touch.
+    bool touchBegan(Touch* t);
+    void touchMoved(Touch* t);
+    void touchEnded(Touch* t);
+    void touchCancelled(Touch* t);
+
+private:
+    Menu() = default;
+    ImageButton* selected_ = nullptr;
+    bool enabled_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// Textures and the cache that loads each picture once.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+public:
+    // A texture from RGBA pixels (rows top first). `path` is only for reporting.
+    static Texture2D* createWithPixels(const uint8_t* rgba, int w, int h, const std::string& path);
+    ~Texture2D() override;
+    int getPixelsWide() const { return w_; }
+    int getPixelsHigh() const { return h_; }
+    Size getContentSize() const { return Size(float(w_), float(h_)); }
+    const std::string& getPath() const { return path_; }
+    // True when the picture could not be loaded and a placeholder stands in.
+    bool isPlaceholder() const { return placeholder_; }
+    // The graphics name; 0 until the texture is first drawn.
+    unsigned getName() const { return name_; }
+    // The graphics name, uploading the kept pixels first if they are not on the GPU yet.
+    unsigned bind();
+    // Uploads the kept pixels again on next use (after the graphics context was lost).
+    void reload();
+    // Drops the graphics name without deleting it (the old context is gone).
+    void forgetName() { name_ = 0; }
+
+private:
+    friend class TextureCache;
+    friend class RenderTexture;
+    Texture2D() = default;
+    void upload();
+    std::vector<uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+    unsigned name_ = 0;
+    bool placeholder_ = false;
+    bool external_ = false;  // owned by a render texture: no kept pixels
+    std::string path_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& get();
+    // The texture of a picture, loaded on first use; a missing or undecodable picture is logged with
+    // its path and a visible placeholder texture stands in for it.
+    Texture2D* addImage(const std::string& path);
+    Texture2D* getTextureForKey(const std::string& path) const;
+    // Re-uploads every cached texture (surface re-creation).
+    void reloadAllTextures();
+    // Releases textures nobody but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t count() const { return textures_.size(); }
+    // A 1x1 white texture for pictureless drawing.
+    Texture2D* white();
+
+private:
+    std::map<std::string, Texture2D*> textures_;
+    Texture2D* white_ = nullptr;
+};
+
+}  // namespace eng

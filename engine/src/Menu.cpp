@@ -1,0 +1,103 @@
+#include "engine/Menu.h"
+
+#include "engine/Json.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+namespace eng {
+
+ImageButton* ImageButton::create(const std::string& normal, const std::string& pressed, Handler handler) {
+    auto* b = new ImageButton();
+    b->normal_ = Sprite::create(normal);
+    b->pressed_ = Sprite::create(pressed);
+    b->handler_ = std::move(handler);
+    b->setContentSize(b->normal_->getContentSize());
+    b->normal_->setAnchorPoint({0, 0});
+    b->pressed_->setAnchorPoint({0, 0});
+    b->pressed_->setVisible(false);
+    b->addChild(b->normal_);
+    b->addChild(b->pressed_);
+    b->autorelease();
+    return b;
+}
+
+void ImageButton::selected() {
+    selected_ = true;
+    normal_->setVisible(false);
+    pressed_->setVisible(true);
+}
+
+void ImageButton::unselected() {
+    selected_ = false;
+    normal_->setVisible(true);
+    pressed_->setVisible(false);
+}
+
+void ImageButton::activate() {
+    if (enabled_ && handler_) {
+        retain();  // the handler may replace the scene that holds this button
+        auto h = handler_;
+        h(this);
+        release();
+    }
+}
+
+void ImageButton::dumpFields(JsonWriter& out) const {
+    out.str("pic", normal_ ? normal_->getPicturePath() : std::string());
+    out.boolean("enabled", enabled_);
+}
+
+Menu* Menu::create() {
+    auto* m = new Menu();
+    m->init();
+    m->autorelease();
+    return m;
+}
+
+bool Menu::init() {
+    anchor_ = {0, 0};
+    return true;
+}
+
+ImageButton* Menu::itemForTouch(Vec2 p) {
+    Vec2 local = convertToNodeSpace(p);
+    auto& kids = getChildren();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* b = dynamic_cast<ImageButton*>(*it);
+        if (b && b->isVisible() && b->isEnabled() && b->getBoundingBox().containsPoint(local)) return b;
+    }
+    return nullptr;
+}
+
+bool Menu::touchBegan(Touch* t) {
+    if (!enabled_ || !isVisible() || selected_) return false;
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    selected_ = itemForTouch(t->getLocation());
+    if (!selected_) return false;
+    selected_->selected();
+    return true;
+}
+
+void Menu::touchMoved(Touch* t) {
+    ImageButton* now = itemForTouch(t->getLocation());
+    if (now == selected_) return;
+    if (selected_) selected_->unselected();
+    selected_ = now;
+    if (selected_) selected_->selected();
+}
+
+void Menu::touchEnded(Touch* t) {
+    ImageButton* b = selected_;
+    selected_ = nullptr;
+    if (!b) return;
+    b->unselected();
+    if (itemForTouch(t->getLocation()) == b) b->activate();
+}
+
+void Menu::touchCancelled(Touch*) {
+    if (selected_) selected_->unselected();
+    selected_ = nullptr;
+}
+
+}  // namespace eng

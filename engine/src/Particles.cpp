@@ -1,0 +1,349 @@
+#include "engine/Particles.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include <pugixml.hpp>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+namespace {
+
+uint32_t g_rng = 0x9e3779b9u;
+
+float random01() {
+    g_rng ^= g_rng << 13;
+    g_rng ^= g_rng >> 17;
+    g_rng ^= g_rng << 5;
+    return float(g_rng & 0xffffff) / float(0x1000000);
+}
+float randomMinus1To1() { return random01() * 2 - 1; }
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// A soft round puff made in code: white, alpha falling off towards the rim.
+Texture2D* smokePuff() {
+    const std::string key = "<engine smoke puff>";
+    auto& cache = TextureCache::get();
+    (void)cache;
+    static Texture2D* puff = nullptr;
+    if (!puff) {
+        constexpr int n = 64;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = d >= 1 ? 0 : std::pow(1 - d, 1.5f);
+                uint8_t* p = &px[size_t(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(a * 255);
+            }
+        puff = Texture2D::createWithPixels(px.data(), n, n, key);
+        puff->retain();
+    }
+    return puff;
+}
+
+struct PlistValues {
+    std::vector<std::pair<std::string, std::string>> kv;
+    const std::string* find(const char* k) const {
+        for (auto& p : kv)
+            if (p.first == k) return &p.second;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+void ParticleSystem::seedRandom(uint32_t seed) { g_rng = seed ? seed : 0x9e3779b9u; }
+
+bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plistDir, EmitterDef& d,
+                                std::string& error) {
+    pugi::xml_document doc;
+    auto res = doc.load_buffer(xml.data(), xml.size());
+    if (!res) {
+        error = std::string("not well-formed XML: ") + res.description();
+        return false;
+    }
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) {
+        error = "no <plist><dict> element";
+        return false;
+    }
+    PlistValues v;
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        pugi::xml_node val = k.next_sibling();
+        if (!val) {
+            error = std::string("key '") + k.text().as_string() + "' has no value";
+            return false;
+        }
+        std::string name = val.name();
+        std::string text = name == "true" ? "1" : name == "false" ? "0" : val.text().as_string();
+        v.kv.emplace_back(k.text().as_string(), text);
+    }
+    bool bad = false;
+    auto f = [&](const char* key, float& out) {
+        if (const std::string* s = v.find(key)) {
+            char* end = nullptr;
+            float x = std::strtof(s->c_str(), &end);
+            if (end == s->c_str() || !std::isfinite(x)) {
+                error = std::string("key '") + key + "' is not a number: '" + *s + "'";
+                bad = true;
+            } else {
+                out = x;
+            }
+        }
+    };
+    float tmp = float(d.emitterType);
+    f("emitterType", tmp); d.emitterType = int(tmp);
+    tmp = float(d.maxParticles);
+    f("maxParticles", tmp); d.maxParticles = int(tmp);
+    f("duration", d.duration);
+    f("angle", d.angle); f("angleVariance", d.angleVar);
+    f("speed", d.speed); f("speedVariance", d.speedVar);
+    f("particleLifespan", d.life); f("particleLifespanVariance", d.lifeVar);
+    f("startParticleSize", d.startSize); f("startParticleSizeVariance", d.startSizeVar);
+    f("finishParticleSize", d.endSize); f("finishParticleSizeVariance", d.endSizeVar);
+    f("startColorRed", d.startColor.r); f("startColorGreen", d.startColor.g);
+    f("startColorBlue", d.startColor.b); f("startColorAlpha", d.startColor.a);
+    f("startColorVarianceRed", d.startColorVar.r); f("startColorVarianceGreen", d.startColorVar.g);
+    f("startColorVarianceBlue", d.startColorVar.b); f("startColorVarianceAlpha", d.startColorVar.a);
+    f("finishColorRed", d.endColor.r); f("finishColorGreen", d.endColor.g);
+    f("finishColorBlue", d.endColor.b); f("finishColorAlpha", d.endColor.a);
+    f("finishColorVarianceRed", d.endColorVar.r); f("finishColorVarianceGreen", d.endColorVar.g);
+    f("finishColorVarianceBlue", d.endColorVar.b); f("finishColorVarianceAlpha", d.endColorVar.a);
+    f("gravityx", d.gravity.x); f("gravityy", d.gravity.y);
+    f("radialAcceleration", d.radialAccel); f("radialAccelVariance", d.radialAccelVar);
+    f("tangentialAcceleration", d.tangentialAccel); f("tangentialAccelVariance", d.tangentialAccelVar);
+    f("sourcePositionx", d.sourcePos.x); f("sourcePositiony", d.sourcePos.y);
+    f("sourcePositionVariancex", d.posVar.x); f("sourcePositionVariancey", d.posVar.y);
+    f("rotationStart", d.startSpin); f("rotationStartVariance", d.startSpinVar);
+    f("rotationEnd", d.endSpin); f("rotationEndVariance", d.endSpinVar);
+    f("maxRadius", d.maxRadius); f("maxRadiusVariance", d.maxRadiusVar);
+    f("minRadius", d.minRadius);
+    f("rotatePerSecond", d.rotatePerSecond); f("rotatePerSecondVariance", d.rotatePerSecondVar);
+    f("emissionRate", d.emissionRate);
+    float src = float(d.blend.src), dst = float(d.blend.dst);
+    f("blendFuncSource", src); f("blendFuncDestination", dst);
+    d.blend = {uint32_t(src), uint32_t(dst)};
+    if (bad) return false;
+    if (d.maxParticles <= 0 || d.maxParticles > 100000) {
+        error = "maxParticles must be between 1 and 100000";
+        return false;
+    }
+    if (const std::string* t = v.find("textureFileName"); t && !t->empty())
+        d.textureFile = plistDir.empty() ? *t : plistDir + "/" + *t;
+    // The usual convention: sources and offsets from the file are ignored in favour of the node.
+    d.sourcePos = {};
+    return true;
+}
+
+ParticleSystem* ParticleSystem::createWithDef(const EmitterDef& def) {
+    auto* p = new ParticleSystem();
+    p->def_ = def;
+    p->particles_.reserve(size_t(def.maxParticles));
+    if (!def.textureFile.empty()) {
+        p->texture_ = TextureCache::get().addImage(def.textureFile);
+        p->texture_->retain();
+    }
+    p->autorelease();
+    return p;
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
+    EmitterDef def;
+    std::string error;
+    bool ok = false;
+    if (auto data = FileUtils::get().readAsset(plistPath)) {
+        std::string dir = plistPath.substr(0, plistPath.find_last_of('/') == std::string::npos ? 0 : plistPath.find_last_of('/'));
+        ok = parsePlist(std::string(data->begin(), data->end()), dir, def, error);
+        if (!ok) log("particles: broken description '%s': %s", plistPath.c_str(), error.c_str());
+    } else {
+        log("particles: missing description '%s'", plistPath.c_str());
+    }
+    if (!ok) def = EmitterDef{};
+    ParticleSystem* p = createWithDef(def);
+    p->source_ = plistPath;
+    if (!ok) {
+        p->broken_ = true;
+        p->active_ = false;
+    }
+    return p;
+}
+
+ParticleSystem* ParticleSystem::createSmoke() {
+    EmitterDef d;
+    d.maxParticles = 200;
+    d.duration = -1;
+    d.angle = 90;
+    d.angleVar = 5;
+    d.speed = 25;
+    d.speedVar = 10;
+    d.posVar = {20, 0};
+    d.life = 4;
+    d.lifeVar = 1;
+    d.startSize = 60;
+    d.startSizeVar = 10;
+    d.endSize = -1;
+    d.startColor = {0.8f, 0.8f, 0.8f, 1};
+    d.startColorVar = {0.02f, 0.02f, 0.02f, 0};
+    d.endColor = {0, 0, 0, 1};
+    d.blend = BlendFunc::alphaBlend();
+    d.emissionRate = float(d.maxParticles) / d.life;
+    ParticleSystem* p = createWithDef(d);
+    p->texture_ = smokePuff();
+    p->texture_->retain();
+    p->source_ = "smoke";
+    return p;
+}
+
+ParticleSystem::~ParticleSystem() {
+    if (texture_) texture_->release();
+}
+
+void ParticleSystem::setBlendAdditive(bool on) {
+    def_.blend = on ? BlendFunc::additive() : BlendFunc::alphaBlend();
+}
+
+bool ParticleSystem::isBlendAdditive() const { return def_.blend == BlendFunc::additive(); }
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    elapsed_ = def_.duration;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::resetSystem() {
+    if (broken_) return;
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    Director::getInstance()->getScheduler().scheduleUpdate(this, [this](double dt) { update(dt); });
+}
+
+void ParticleSystem::onExit() {
+    Director::getInstance()->getScheduler().unscheduleUpdate(this);
+    Node::onExit();
+}
+
+void ParticleSystem::emit() {
+    Particle p{};
+    const EmitterDef& d = def_;
+    p.timeToLive = std::max(0.0f, d.life + d.lifeVar * randomMinus1To1());
+    p.pos = {d.sourcePos.x + d.posVar.x * randomMinus1To1(), d.sourcePos.y + d.posVar.y * randomMinus1To1()};
+    p.startWorld = convertToWorldSpace({0, 0});
+    auto c = [](float v, float var) { return std::clamp(v + var * randomMinus1To1(), 0.0f, 1.0f); };
+    Color4F start{c(d.startColor.r, d.startColorVar.r), c(d.startColor.g, d.startColorVar.g),
+                  c(d.startColor.b, d.startColorVar.b), c(d.startColor.a, d.startColorVar.a)};
+    Color4F end{c(d.endColor.r, d.endColorVar.r), c(d.endColor.g, d.endColorVar.g),
+                c(d.endColor.b, d.endColorVar.b), c(d.endColor.a, d.endColorVar.a)};
+    p.color = start;
+    float ttl = p.timeToLive > 0 ? p.timeToLive : 1;
+    p.deltaColor = {(end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl, (end.a - start.a) / ttl};
+    p.size = std::max(0.0f, d.startSize + d.startSizeVar * randomMinus1To1());
+    float endSize = d.endSize < 0 ? p.size : std::max(0.0f, d.endSize + d.endSizeVar * randomMinus1To1());
+    p.deltaSize = (endSize - p.size) / ttl;
+    p.rotation = d.startSpin + d.startSpinVar * randomMinus1To1();
+    p.deltaRotation = (d.endSpin + d.endSpinVar * randomMinus1To1() - p.rotation) / ttl;
+    float a = float((d.angle + d.angleVar * randomMinus1To1()) * kDegToRad);
+    if (d.emitterType == 0) {
+        float s = d.speed + d.speedVar * randomMinus1To1();
+        p.dir = {std::cos(a) * s, std::sin(a) * s};
+        p.radialAccel = d.radialAccel + d.radialAccelVar * randomMinus1To1();
+        p.tangentialAccel = d.tangentialAccel + d.tangentialAccelVar * randomMinus1To1();
+    } else {
+        p.radius = d.maxRadius + d.maxRadiusVar * randomMinus1To1();
+        p.angle = a;
+        p.degreesPerSecond = float((d.rotatePerSecond + d.rotatePerSecondVar * randomMinus1To1()) * kDegToRad);
+        p.deltaRadius = (d.minRadius - p.radius) / ttl;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(double dtd) {
+    float dt = float(dtd);
+    if (active_ && !broken_) {
+        float rate = def_.emissionRate > 0 ? def_.emissionRate : float(def_.maxParticles) / std::max(0.001f, def_.life);
+        float interval = 1.0f / rate;
+        emitCounter_ += dt;
+        while (particles_.size() < size_t(def_.maxParticles) && emitCounter_ > interval) {
+            emit();
+            emitCounter_ -= interval;
+        }
+        if (particles_.size() >= size_t(def_.maxParticles)) emitCounter_ = 0;
+        elapsed_ += dt;
+        if (def_.duration >= 0 && elapsed_ > def_.duration) stopSystem();
+    }
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (def_.emitterType == 0) {
+            Vec2 radial{0, 0};
+            float len = p.pos.length();
+            if (len > 0) radial = {p.pos.x / len, p.pos.y / len};
+            Vec2 tangential{-radial.y * p.tangentialAccel, radial.x * p.tangentialAccel};
+            radial = radial * p.radialAccel;
+            p.dir = p.dir + (radial + tangential + def_.gravity) * dt;
+            p.pos = p.pos + p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        }
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::draw(Renderer& r, const Affine& world) {
+    if (particles_.empty()) return;
+    Texture2D* tex = texture_ ? texture_ : TextureCache::get().white();
+    // Particles stay where they were emitted: undo the emitter's movement since then.
+    Affine inv = world.inverse();
+    Vec2 nowWorld = world.apply({0, 0});
+    auto b = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (const Particle& p : particles_) {
+        Vec2 local = p.pos + inv.applyVector(p.startWorld - nowWorld);
+        float h = p.size / 2;
+        float rad = float(-p.rotation * kDegToRad);
+        float cs = std::cos(rad), sn = std::sin(rad);
+        auto corner = [&](float x, float y) {
+            return world.apply({local.x + x * cs - y * sn, local.y + x * sn + y * cs});
+        };
+        Vec2 q0 = corner(-h, -h), q1 = corner(h, -h), q2 = corner(-h, h), q3 = corner(h, h);
+        uint8_t cr = b(p.color.r), cg = b(p.color.g), cb = b(p.color.b), ca = b(p.color.a);
+        QuadVertex v[4] = {{q0.x, q0.y, 0, 1, cr, cg, cb, ca}, {q1.x, q1.y, 1, 1, cr, cg, cb, ca},
+                           {q2.x, q2.y, 0, 0, cr, cg, cb, ca}, {q3.x, q3.y, 1, 0, cr, cg, cb, ca}};
+        r.drawQuad(tex, def_.blend, v);
+    }
+}
+
+void ParticleSystem::dumpFields(JsonWriter& out) const {
+    out.str("source", source_);
+    out.boolean("active", active_);
+    out.num("count", double(particles_.size()));
+}
+
+}  // namespace eng

@@ -1,0 +1,134 @@
+#include "engine/RenderTexture.h"
+
+#include <GLES2/gl2.h>
+
+#include <stb_image_write.h>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+RenderTexture* RenderTexture::create(int w, int h) {
+    auto* rt = new RenderTexture();
+    if (!rt->initWithSize(w, h)) {
+        delete rt;
+        return nullptr;
+    }
+    rt->autorelease();
+    return rt;
+}
+
+bool RenderTexture::initWithSize(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        log("render texture: bad size %dx%d", w, h);
+        return false;
+    }
+    w_ = w;
+    h_ = h;
+    texture_ = new Texture2D();
+    texture_->w_ = w;
+    texture_->h_ = h;
+    texture_->external_ = true;
+    texture_->path_ = "";
+    Renderer* r = Director::getInstance()->getRenderer();
+    if (r && r->ready()) {
+        GLint prevFb = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
+        glGenTextures(1, &texture_->name_);
+        glBindTexture(GL_TEXTURE_2D, texture_->name_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->name_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log("render texture: framebuffer %dx%d is incomplete", w, h);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFb));
+    } else {
+        log("render texture: no graphics context; drawing into it does nothing");
+    }
+    sprite_ = Sprite::createWithTexture(texture_);
+    sprite_->setFlippedY(true);  // framebuffer rows run bottom first
+    sprite_->setAnchorPoint({0, 0});
+    addChild(sprite_);
+    setContentSize(Size(float(w), float(h)));
+    return true;
+}
+
+RenderTexture::~RenderTexture() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (texture_) {
+        if (texture_->name_) glDeleteTextures(1, &texture_->name_);
+        texture_->name_ = 0;
+        texture_->release();
+    }
+}
+
+void RenderTexture::begin() {
+    Renderer* r = Director::getInstance()->getRenderer();
+    if (!fbo_ || !r) return;
+    r->pushTarget(fbo_, w_, h_);
+    drawing_ = true;
+}
+
+void RenderTexture::beginWithClear(float red, float green, float blue, float alpha) {
+    begin();
+    if (!drawing_) return;
+    Renderer* r = Director::getInstance()->getRenderer();
+    r->setColorMask(true, true, true, true);
+    r->clear({red, green, blue, alpha});
+}
+
+void RenderTexture::drawNode(Node* node) {
+    Renderer* r = Director::getInstance()->getRenderer();
+    if (!drawing_ || !node || !r) return;
+    node->visit(*r, Affine{});
+}
+
+void RenderTexture::end() {
+    if (!drawing_) return;
+    Director::getInstance()->getRenderer()->popTarget();
+    drawing_ = false;
+}
+
+std::vector<uint8_t> RenderTexture::readPixels() {
+    std::vector<uint8_t> px(size_t(w_) * size_t(h_) * 4);
+    if (!fbo_) return px;
+    Renderer* r = Director::getInstance()->getRenderer();
+    if (r) r->flush();
+    GLint prevFb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> raw(px.size());
+    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFb));
+    size_t row = size_t(w_) * 4;
+    for (int y = 0; y < h_; ++y)
+        std::copy_n(&raw[size_t(h_ - 1 - y) * row], row, &px[size_t(y) * row]);
+    return px;
+}
+
+bool RenderTexture::saveToFile(const std::string& path) {
+    if (!fbo_) {
+        log("render texture: nothing to save to '%s' without a graphics context", path.c_str());
+        return false;
+    }
+    auto px = readPixels();
+    if (!stbi_write_png(path.c_str(), w_, h_, 4, px.data(), w_ * 4)) {
+        log("render texture: cannot write '%s'", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

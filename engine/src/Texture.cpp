@@ -1,0 +1,126 @@
+#include "engine/Texture.h"
+
+#include <GLES2/gl2.h>
+
+#include <stb_image.h>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace eng {
+
+Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int w, int h, const std::string& path) {
+    auto* t = new Texture2D();
+    t->w_ = w;
+    t->h_ = h;
+    t->path_ = path;
+    t->pixels_.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    if (name_ && !external_) glDeleteTextures(1, &name_);
+}
+
+void Texture2D::upload() {
+    if (pixels_.empty()) return;
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+}
+
+unsigned Texture2D::bind() {
+    if (!name_ && !external_) upload();
+    return name_;
+}
+
+void Texture2D::reload() {
+    if (!external_) name_ = 0;
+}
+
+TextureCache& TextureCache::get() {
+    static TextureCache c;
+    return c;
+}
+
+namespace {
+// A loud magenta and white checker, so a missing picture is seen at once.
+Texture2D* makePlaceholder(const std::string& path) {
+    constexpr int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            bool on = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = &px[size_t(y * n + x) * 4];
+            p[0] = 255; p[1] = on ? 0 : 255; p[2] = on ? 255 : 255; p[3] = 255;
+        }
+    return Texture2D::createWithPixels(px.data(), n, n, path);
+}
+}  // namespace
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    Texture2D* tex = nullptr;
+    if (auto data = FileUtils::get().readAsset(path)) {
+        int w = 0, h = 0, comp = 0;
+        stbi_uc* px = stbi_load_from_memory(data->data(), int(data->size()), &w, &h, &comp, 4);
+        if (px) {
+            tex = Texture2D::createWithPixels(px, w, h, path);
+            stbi_image_free(px);
+        } else {
+            log("texture: cannot decode picture '%s': %s", path.c_str(), stbi_failure_reason());
+        }
+    } else {
+        log("texture: missing picture '%s'", path.c_str());
+    }
+    if (!tex) {
+        tex = makePlaceholder(path);
+        tex->placeholder_ = true;
+    }
+    tex->retain();
+    textures_[path] = tex;
+    return tex;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& [path, tex] : textures_) tex->reload();
+    if (white_) white_->reload();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [path, tex] : textures_) tex->release();
+    textures_.clear();
+}
+
+Texture2D* TextureCache::white() {
+    if (!white_) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        white_ = Texture2D::createWithPixels(px, 1, 1, "");
+        white_->retain();
+    }
+    return white_;
+}
+
+}  // namespace eng

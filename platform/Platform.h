@@ -1,0 +1,37 @@
+#pragma once
+// How the game's executable meets a machine: a desktop window or the headless runner.
+#include <functional>
+#include <string>
+
+namespace eng {
+class Application;
+}
+
+namespace platform {
+
+struct Options {
+    bool headless = false;
+    std::string script, trace, writable, assets, start;
+    int width = 960, height = 640;
+    std::string ads = "none";  // none | never-closes | closes-after:S
+    int cow = 0;               // 0: leave the game's own value
+};
+
+// What the game gives the platform.
+struct Game {
+    // Creates the application object (once).
+    std::function<eng::Application*()> createApplication;
+    // Applies game-specific options (the chosen cow) before the application starts.
+    std::function<void(const Options&)> applyOptions;
+    // Default asset folder when --assets is not given.
+    std::string defaultAssets;
+};
+
+// Parses the command line; false with `error` set on a bad option.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// Runs in a desktop window until the window closes or the game ends. Returns the exit code.
+int runDesktop(const Options& opts, const Game& game);
+// Runs offscreen on the virtual clock, playing the script. Returns 0, 2 (bad script) or 3 (failed expect).
+int runHeadless(const Options& opts, const Game& game);
+
+}  // namespace platform

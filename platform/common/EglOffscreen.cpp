@@ -1,0 +1,118 @@
+#include "common/EglOffscreen.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr EGLenum kPlatformSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA
+}
+
+EglOffscreen::~EglOffscreen() {
+    if (display_) {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (tex_) glDeleteTextures(1, &tex_);
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (context_) eglDestroyContext(display_, context_);
+        eglTerminate(display_);
+    }
+}
+
+bool EglOffscreen::create(int w, int h, std::string& error) {
+    w_ = w;
+    h_ = h;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay dpy = EGL_NO_DISPLAY;
+    if (getPlatformDisplay) dpy = getPlatformDisplay(kPlatformSurfaceless, EGL_DEFAULT_DISPLAY, nullptr);
+    if (dpy == EGL_NO_DISPLAY) dpy = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        error = "no EGL display (install libegl-mesa0 and libgl1-mesa-dri)";
+        return false;
+    }
+    display_ = dpy;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                            EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    EGLConfig cfg = nullptr;
+    EGLint n = 0;
+    if (!eglChooseConfig(dpy, attrs, &cfg, 1, &n) || n == 0) {
+        const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        if (!eglChooseConfig(dpy, any, &cfg, 1, &n) || n == 0) {
+            error = "no EGL config for GLES2";
+            return false;
+        }
+    }
+    config_ = cfg;
+    const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, cfg, EGL_NO_CONTEXT, ctxAttrs);
+    if (ctx == EGL_NO_CONTEXT) {
+        error = "cannot create a GLES2 context";
+        return false;
+    }
+    context_ = ctx;
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        error = "cannot make the GLES2 context current without a surface";
+        return false;
+    }
+    makeFramebuffer();
+    return true;
+}
+
+bool EglOffscreen::recreate(std::string& error) {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    fbo_ = tex_ = 0;
+    const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttrs);
+    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+        error = "cannot re-create the GLES2 context";
+        return false;
+    }
+    makeFramebuffer();
+    return true;
+}
+
+void EglOffscreen::makeFramebuffer() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (tex_) glDeleteTextures(1, &tex_);
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+}
+
+void EglOffscreen::resize(int w, int h) {
+    w_ = w;
+    h_ = h;
+    makeFramebuffer();
+}
+
+std::vector<uint8_t> EglOffscreen::readPixels() const {
+    std::vector<uint8_t> raw(size_t(w_) * size_t(h_) * 4), px(raw.size());
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+    size_t row = size_t(w_) * 4;
+    for (int y = 0; y < h_; ++y) std::copy_n(&raw[size_t(h_ - 1 - y) * row], row, &px[size_t(y) * row]);
+    return px;
+}
+
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
+    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// An offscreen GLES2 context (Mesa's surfaceless platform) with a framebuffer to draw frames into.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class EglOffscreen {
+public:
+    ~EglOffscreen();
+    // Creates the context, makes it current and makes a w x h framebuffer; false (with `error`) on failure.
+    bool create(int w, int h, std::string& error);
+    // The framebuffer frames are drawn into.
+    unsigned framebuffer() const { return fbo_; }
+    // Re-creates the framebuffer at another size.
+    void resize(int w, int h);
+    // The framebuffer's pixels, RGBA, rows top first.
+    std::vector<uint8_t> readPixels() const;
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Drops the context and makes a new one, as when a phone's surface is re-created.
+    bool recreate(std::string& error);
+
+private:
+    void makeFramebuffer();
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    void* config_ = nullptr;
+    unsigned fbo_ = 0, tex_ = 0;
+    int w_ = 0, h_ = 0;
+};
+
+// Writes RGBA pixels (rows top first) to a PNG file; false if it cannot be written.
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h);
+
+}  // namespace platform

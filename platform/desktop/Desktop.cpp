@@ -1,0 +1,150 @@
+// The desktop platform: an SDL2 window with a GLES2 context at 60 frames per second.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "Platform.h"
+#include "common/SdlAudio.h"
+#include "desktop/DesktopHost.h"
+#include "engine/Engine.h"
+
+namespace platform {
+
+namespace {
+constexpr int kAndroidBackKeyCode = 4;  // the Back key's key code on a phone
+
+bool isBackKey(const SDL_KeyboardEvent& k) {
+    return k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_BACKSPACE || k.keysym.sym == SDLK_AC_BACK ||
+           k.keysym.scancode == SDL_SCANCODE_AC_BACK || k.keysym.sym == kAndroidBackKeyCode;
+}
+}  // namespace
+
+int runDesktop(const Options& o, const Game& game) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* win = SDL_CreateWindow("Vellomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+        std::fprintf(stderr, "desktop: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) {
+        std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+
+    eng::Renderer renderer;
+    renderer.initGL();
+    auto* director = eng::Director::getInstance();
+    director->setRenderer(&renderer);
+    eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
+    eng::FileUtils::get().setWritablePath(o.writable.empty() ? "." : o.writable);
+    eng::AudioEngine::get().setBackend(SdlAudio::open(false));
+    DesktopHost host(win);
+    eng::host::setNativeHost(&host);
+    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
+    if (game.applyOptions) game.applyOptions(o);
+
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(win, &dw, &dh);
+    eng::GLView::getShared()->setFrameSize(float(dw), float(dh));
+    eng::Application* app = game.createApplication();
+    app->run();
+
+    bool mouseDown = false, background = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (!director->hasEnded()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            auto view = [&](float x, float y) { return eng::Vec2(x, y); };
+            switch (e.type) {
+                case SDL_QUIT: director->end(); break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                        int ww, wh;
+                        SDL_GetWindowSize(win, &ww, &wh);
+                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+                        director->handleTouchesBegan({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouseDown = true;
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+                        int ww, wh;
+                        SDL_GetWindowSize(win, &ww, &wh);
+                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+                        director->handleTouchesMoved({0}, {view(e.motion.x * sx, e.motion.y * sy)});
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        int ww, wh;
+                        SDL_GetWindowSize(win, &ww, &wh);
+                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+                        director->handleTouchesEnded({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouseDown = false;
+                    }
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int id = int(e.tfinger.fingerId % 100000) + 1;  // 0 is the mouse
+                    eng::Vec2 p = view(e.tfinger.x * float(dw), e.tfinger.y * float(dh));
+                    if (e.type == SDL_FINGERDOWN) director->handleTouchesBegan({id}, {p});
+                    else if (e.type == SDL_FINGERMOTION) director->handleTouchesMoved({id}, {p});
+                    else director->handleTouchesEnded({id}, {p});
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat && isBackKey(e.key)) director->handleBackKey();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !background) {
+                        background = true;
+                        app->applicationDidEnterBackground();
+                    } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && background) {
+                        background = false;
+                        app->applicationWillEnterForeground();
+                    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GL_GetDrawableSize(win, &dw, &dh);
+                        eng::GLView::getShared()->setFrameSize(float(dw), float(dh));
+                    }
+                    break;
+                default: break;
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / freq;
+        double interval = director->getAnimationInterval();
+        if (dt < interval) {
+            SDL_Delay(Uint32((interval - dt) * 1000));
+            continue;
+        }
+        last = now;
+        director->mainLoop(std::min(dt, 0.1));
+        SDL_GL_SwapWindow(win);
+    }
+
+    director->reset();
+    director->setRenderer(nullptr);
+    eng::TextureCache::get().removeAllTextures();
+    eng::AudioEngine::get().setBackend(nullptr);
+    eng::host::setNativeHost(nullptr);
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace platform

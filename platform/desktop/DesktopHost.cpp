@@ -1,0 +1,58 @@
+#include "desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace platform {
+
+bool DesktopHost::openInBrowser(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        eng::log("host: not opening '%s': only web addresses are handed to the browser", url.c_str());
+        return false;
+    }
+    std::string prog = "xdg-open";
+    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        eng::log("host: cannot start xdg-open for '%s'", url.c_str());
+        return false;
+    }
+    // Reap it without blocking the game: xdg-open itself returns quickly.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+bool DesktopHost::callVoid(const std::string&, const std::string& method, const std::string&, const std::string* arg) {
+    if (method == "openURL") {
+        if (arg) openInBrowser(*arg);
+        return true;
+    }
+    if (method == "showExitDialogue") {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        };
+        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, static_cast<SDL_Window*>(window_), "Vellomar",
+                               "Do you want to leave the game?", 2, buttons, nullptr};
+        int pressed = 0;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1) eng::Director::getInstance()->end();
+        return true;
+    }
+    // Banner and interstitial: there are no adverts on the desktop.
+    return method == "showAddBanner" || method == "hideAddBanner" || method == "requestNewInterstitial" ||
+           method == "showAdmobInterstitial";
+}
+
+std::optional<bool> DesktopHost::callBool(const std::string&, const std::string& method, const std::string&) {
+    if (method == "isInterstialOpen" || method == "isInterstialClosed") return false;
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "headless/Script.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+bool number(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end != s.c_str() && *end == 0 && std::isfinite(out);
+}
+}  // namespace
+
+bool parseScript(const std::string& source, std::vector<Command>& out, std::string& error) {
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            return false;
+        };
+        Command c{Command::Wait, lineNo};
+        const std::string& op = w[0];
+        std::vector<double> nums;
+        for (size_t i = 1; i < w.size() && op != "shot" && op != "expect"; ++i) {
+            double v;
+            if (!number(w[i], v)) return fail("not a number '" + w[i] + "'");
+            nums.push_back(v);
+        }
+        auto want = [&](size_t lo, size_t hi) { return nums.size() >= lo && nums.size() <= hi; };
+        if (op == "wait") {
+            if (!want(1, 1) || nums[0] < 0) return fail("wait wants seconds");
+            c.kind = Command::Wait;
+            c.n = std::lround(nums[0] * 60);
+        } else if (op == "frames") {
+            if (!want(1, 1) || nums[0] < 0 || nums[0] != std::floor(nums[0])) return fail("frames wants a whole number");
+            c.kind = Command::Frames;
+            c.n = long(nums[0]);
+        } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+            if (!want(2, 2)) return fail(op + " wants X Y");
+            c.kind = op == "tap" ? Command::Tap : op == "down" ? Command::Down : op == "move" ? Command::Move : Command::Up;
+            c.a = nums[0];
+            c.b = nums[1];
+        } else if (op == "drag") {
+            if (!want(4, 5)) return fail("drag wants X1 Y1 X2 Y2 [N]");
+            c.kind = Command::Drag;
+            c.a = nums[0]; c.b = nums[1]; c.c = nums[2]; c.d = nums[3];
+            c.n = nums.size() == 5 ? long(nums[4]) : 10;
+            if (c.n < 1 || (nums.size() == 5 && nums[4] != std::floor(nums[4]))) return fail("drag's N must be a whole number from 1");
+        } else if (op == "back" || op == "background" || op == "foreground" || op == "dump") {
+            if (!nums.empty()) return fail(op + " takes nothing");
+            c.kind = op == "back" ? Command::Back : op == "background" ? Command::Background
+                   : op == "foreground" ? Command::Foreground : Command::Dump;
+        } else if (op == "shot") {
+            if (w.size() < 2) return fail("shot wants a file");
+            c.kind = Command::Shot;
+            c.text = line.substr(line.find("shot") + 4);
+            c.text.erase(0, c.text.find_first_not_of(" \t"));
+            c.text.erase(c.text.find_last_not_of(" \t\r") + 1);
+        } else if (op == "expect") {
+            if (w.size() != 3 || w[1] != "scene") return fail("expect wants: expect scene NAME");
+            c.kind = Command::ExpectScene;
+            c.text = w[2];
+        } else {
+            return fail("unknown command '" + op + "'");
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+}  // namespace platform
