@@ -1,0 +1,205 @@
+"""Title screen props: the three buttons, the title text, the fence, the hut and the tractor.
+
+Buttons (centred): Play at (827.6, 276.8), developer page at (781.2, 194.1), store page at
+(879.2, 192.1). Play is 92 px and the two link buttons 72 px: Play's box then ends just above
+the link buttons' boxes (276.8 - 46 = 230.8 > 194.1 + 36 = 230.1), so no tap lands in two
+boxes even at full pulse, and the link buttons stand 26 px apart.
+
+Title text "Vellomar": 380 x 140, drawn as thick round strokes (no font needed), each letter
+its own colour, bobbing on a wave; it rocks by 5 degrees about its centre on the title
+(centre (766.6, 492.7), so it spans x 577..957: the letters keep 12 px from the picture's sides)
+and pulses on the loading screen (centre (477.5, 348)).
+
+Tractor: 300 x 180, facing right (it drives to the right). The smoke comes out at (220.3, 84)
+in its picture: the top of the exhaust stack on the hood. The wheels stand on y = 28, so on the
+title (centre y 473) they touch canvas y 411 (424 in the cow yard, centre y 486), just above the
+bottoms of the fences (canvas y 409 and 418): it drives along the field behind the yard, its big
+wheel and cab over the fence tops.
+
+Fence: 980 x 62 white pickets at (477.3, 439.9), canvas y 409..471, with gaps wide enough to see
+the tractor through; the back fence's brown rails (drawn later, in front) cross it.
+
+Hut: 200 x 200 at (849.1, 419.9): canvas x 749..949, y 320..520, a small red dairy hut standing in
+the yard on the right, behind the back fence, its roof under the title text.
+"""
+
+from _title_svg import (BARN_RED, CREAM, OUTLINE, WOOD, YELLOW, circle, doc, ellipse, group,
+                        highlight_ellipse, n, outlined_stroke, path, poly, rect)
+
+
+def round_button(size, fill, rim, icon):
+    c = size / 2
+    r = c - 3.5
+    p = [circle(c, c - 1.5, r, "#000000", 0, fill_opacity="0.0"),
+         circle(c, c, r, fill, 5),
+         circle(c, c, r - 7, "none", 4, rim, stroke_opacity="0.55"),
+         icon,
+         highlight_ellipse(c - r * 0.28, c + r * 0.52, r * 0.42, r * 0.16, rot=12)]
+    return doc(size, size, p)
+
+
+def play_button():
+    s = 92
+    c = s / 2
+    tri = poly([(c - 12, c - 19), (c - 12, c + 19), (c + 20, c)], "#ffffff", 5)
+    return round_button(s, "#43b94a", "#bff0a8", tri)
+
+
+def developer_button():
+    s = 72
+    c = s / 2
+    person = (path(f"M{n(c - 18)},{n(c - 20)} C{n(c - 18)},{n(c - 4)} {n(c - 10)},{n(c + 2)} {n(c)},{n(c + 2)} "
+                   f"C{n(c + 10)},{n(c + 2)} {n(c + 18)},{n(c - 4)} {n(c + 18)},{n(c - 20)} Z", "#ffffff", 4) +
+              circle(c, c + 12, 9, "#ffffff", 4))
+    return round_button(s, "#2f9be8", "#b8e2ff", person)
+
+
+def store_button():
+    s = 72
+    c = s / 2
+    bag = (path(f"M{n(c - 8)},{n(c + 8)} L{n(c - 8)},{n(c + 12)} C{n(c - 8)},{n(c + 22)} {n(c + 8)},{n(c + 22)} "
+                f"{n(c + 8)},{n(c + 12)} L{n(c + 8)},{n(c + 8)}", "none", 4.5) +
+           path(f"M{n(c - 16)},{n(c + 8)} L{n(c + 16)},{n(c + 8)} L{n(c + 19)},{n(c - 18)} "
+                f"L{n(c - 19)},{n(c - 18)} Z", "#ffffff", 4) +
+           path(f"M{n(c)},{n(c - 10)} C{n(c - 10)},{n(c - 2)} {n(c - 6)},{n(c + 4)} {n(c)},{n(c)} "
+                f"C{n(c + 6)},{n(c + 4)} {n(c + 10)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#f2607a", 2))
+    return round_button(s, "#ff8f1c", "#ffe0a8", bag)
+
+
+# Letter centre lines, baseline y = 0, x-height 46, tall letters 90 (stroke 24 units)
+def _glyphs():
+    def circ(cx, cy, r):
+        return (f"M{n(cx + r)},{n(cy)} A{n(r)},{n(r)} 0 1 1 {n(cx - r)},{n(cy)} "
+                f"A{n(r)},{n(r)} 0 1 1 {n(cx + r)},{n(cy)} Z")
+    return {
+        "V": (50, "M0,88 L25,0 L50,88"),
+        "e": (46, "M2,24 L45,24 A22,22 0 1 1 40,8"),
+        "l": (0, "M0,90 L0,0"),
+        "o": (46, circ(23, 23, 22)),
+        "m": (62, "M0,0 L0,46 M0,26 Q0,46 16,46 Q31,46 31,28 L31,0 M31,28 Q31,46 47,46 Q62,46 62,28 L62,0"),
+        "a": (46, circ(22, 23, 22) + " M45,46 L45,0"),
+        "r": (28, "M0,0 L0,46 M0,24 Q2,46 28,44"),
+    }
+
+
+TXT_W, TXT_H = 380, 140
+LETTER_COLOURS = ["#e8433a", "#ff9f1c", "#ffd23f", "#6cc93f", "#2f9be8", "#9a5bd6", "#f2607a", "#ff7a2a"]
+
+
+def title_text():
+    glyphs = _glyphs()
+    word = "Vellomar"
+    gap = 30
+    widths = [glyphs[c][0] for c in word]
+    total = sum(widths) + gap * (len(word) - 1)
+    sw_units = 24
+    scale = (TXT_W - 24 - 2 * 11) / (total + sw_units)
+    x = 0.0
+    placed = []
+    for i, c in enumerate(word):
+        w, d = glyphs[c]
+        bob = 8 * (1 if i % 2 == 0 else -1)
+        tilt = -6 if i % 2 == 0 else 5
+        placed.append((x, bob, tilt, w, d, LETTER_COLOURS[i]))
+        x += w + gap
+    ox = (TXT_W - total * scale) / 2
+    oy = 30.0
+
+    def tf(x, bob, tilt, w):
+        cx = x + w / 2
+        return (f"translate({n(ox)} {n(oy)}) scale({n(scale)}) translate({n(x)} {n(bob)}) "
+                f"rotate({n(tilt)} {n(w / 2)} 30)")
+
+    under, fill, shine = [], [], []
+    for x, bob, tilt, w, d, col in placed:
+        t = tf(x, bob, tilt, w)
+        under.append(group(path(d, "none", sw_units + 20, "#ffffff"), transform=t))
+        fill.append(group(path(d, "none", sw_units + 10, OUTLINE), transform=t))
+    for x, bob, tilt, w, d, col in placed:
+        t = tf(x, bob, tilt, w)
+        fill.append(group(path(d, "none", sw_units, col), transform=t))
+        shine.append(group(path(d, "none", 6, "#ffffff", stroke_opacity="0.45",
+                                transform="translate(-3 4)"), transform=t))
+    return doc(TXT_W, TXT_H, under + fill + shine)
+
+
+FENCE_W, FENCE_H = 980, 62
+
+
+def fence():
+    p = [rect(-4, 30, FENCE_W + 8, 8, CREAM, 3.5)]
+    x = 14
+    while x < FENCE_W:
+        p.append(path(f"M{n(x - 8)},3 L{n(x - 8)},46 L{n(x)},58 L{n(x + 8)},46 L{n(x + 8)},3 Z", "#ffffff", 4))
+        p.append(path(f"M{n(x - 4)},9 L{n(x - 4)},42", "none", 3, "#e6dccb"))
+        x += 46
+    return doc(FENCE_W, FENCE_H, p)
+
+
+HUT_W, HUT_H = 200, 200
+
+
+def hut():
+    p = []
+    # walls of planks
+    p.append(rect(26, 4, 148, 112, "#e0483a", 5, rx=4))
+    for x in range(44, 174, 18):
+        p.append(path(f"M{x},8 L{x},112", "none", 2.5, "#b23a2c"))
+    # door and window
+    p.append(rect(82, 4, 40, 70, WOOD, 5, rx=4))
+    p.append(circle(114, 40, 3.5, YELLOW, 2))
+    p.append(rect(36, 60, 34, 30, "#bfe9ff", 4, rx=4))
+    p.append(path("M53,60 L53,90 M36,75 L70,75", "none", 3))
+    p.append(rect(134, 60, 30, 30, "#bfe9ff", 4, rx=4))
+    p.append(path("M149,60 L149,90 M134,75 L164,75", "none", 3))
+    # a milk bottle sign over the door
+    p.append(path("M96,84 L96,92 L92,98 L92,110 C92,113 112,113 112,110 L112,98 L108,92 L108,84 Z",
+                  "#ffffff", 3))
+    # roof and chimney
+    p.append(rect(130, 140, 20, 40, "#8d9aa6", 4, rx=2))
+    p.append(poly([(8, 108), (100, 186), (192, 108)], "#8b3a2e", 5))
+    p.append(path("M22,114 L100,180 L178,114", "none", 4, "#b24a3a"))
+    p.append(highlight_ellipse(64, 96, 26, 6))
+    return doc(HUT_W, HUT_H, p)
+
+
+TRACTOR_W, TRACTOR_H = 300, 180
+SMOKE_AT = (220.28172, 84)
+
+
+def _wheel(cx, cy, r):
+    p = [circle(cx, cy, r, "#34343c", 5)]
+    for i in range(12):
+        import math
+        a = 2 * math.pi * i / 12
+        p.append(circle(cx + (r - 2) * math.cos(a), cy + (r - 2) * math.sin(a), r * 0.11, "#34343c", 3))
+    p.append(circle(cx, cy, r, "#34343c"))
+    p.append(circle(cx, cy, r * 0.56, YELLOW, 4))
+    p.append(circle(cx, cy, r * 0.2, "#e8a61a", 3))
+    return "".join(p)
+
+
+def tractor():
+    sx, sy = SMOKE_AT
+    p = []
+    # exhaust stack on the hood: its mouth is the smoke point
+    p.append(rect(sx - 6, 66, 12, sy - 66, "#5d5d66", 4, rx=2))
+    p.append(rect(sx - 8, sy - 4, 16, 6, "#5d5d66", 4, rx=2))
+    # hood and front grille
+    p.append(path("M140,46 L278,46 C288,46 292,52 292,60 L292,62 C292,68 288,72 280,72 L140,72 Z", BARN_RED, 5))
+    p.append(rect(281, 48, 11, 20, "#f7d9a0", 3.5, rx=3))
+    p.append(path("M150,59 L268,59", "none", 3, "#a83428"))
+    # cab
+    p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z",
+                  BARN_RED, 5))
+    p.append(rect(60, 104, 86, 56, "#bfe9ff", 4, rx=8))
+    p.append(path("M42,174 L162,174", "none", 9) + path("M42,174 L162,174", "none", 4, "#f2f2f2"))
+    # the driver: a round face under a straw hat
+    p.append(circle(104, 124, 12, "#ffd3a8", 3.5))
+    p.append(ellipse(104, 136, 18, 4, "#f2c14e", 3) + rect(96, 136, 16, 8, "#f2c14e", 3, rx=3))
+    # fender over the big wheel
+    p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", 4.5))
+    p.append(_wheel(82, 80, 52))
+    p.append(_wheel(246, 52, 24))
+    p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(200, 67, 40, 3))
+    return doc(TRACTOR_W, TRACTOR_H, p)

@@ -1,0 +1,69 @@
+"""Writes the title screen's pictures ("main page/..."): background, farmer, props and the cow.
+
+The background is drawn in canvas space (960 x 640, y up) around what the title places on it:
+a barn on the left whose gable vent holds the spinning fan (156.6, 582), the field road behind the
+yard along which the tractor drives (wheels at y 411), the yard in front with room for the cow
+(canvas x 202..602, y 3..426), the farmer on the left, the milk drums and pipes at the bottom right
+(x 600..950, y 0..200) under the three buttons, and sky on the upper right for the title text.
+"""
+
+import sys
+
+import _title_cow as cow
+import _title_people as people
+import _title_props as props
+from _title_scenery import (barn, bush, cloud, flower, hills, silo, sky, sun, tree, tuft)
+from _title_svg import (DARK_GRASS, GRASS, doc, ellipse, main, path, rect)
+
+
+def background():
+    defs, p = [], []
+    g, s = sky("sky", "#4fb8ee", "#c4efff")
+    defs.append(g)
+    p.append(s)
+    p.append(sun(470, 588, 34))
+    p.append(cloud(330, 602, 0.8))
+    p.append(cloud(640, 612, 0.9))
+    p.append(cloud(900, 590, 0.7))
+    # far hills and the field behind the yard
+    p.append(hills([(-20, 470), (180, 520), (420, 486), (640, 530), (820, 494), (980, 520)], "#b6e38a"))
+    p.append(hills([(-20, 440), (240, 470), (520, 452), (760, 478), (980, 450)], "#95d461"))
+    p.append(tree(536, 470, 0.55, seed=3.1))
+    p.append(tree(610, 478, 0.45, fruit="#e8433a", seed=4.2))
+    p.append(silo(318, 400, 56, 150))
+    p.append(barn(-14, 396, 340, 150, 112, vent=(156.6, 582, 50)))
+    # the road the tractor drives on, behind the fences
+    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", 4))
+    # the yard
+    p.append(hills([(-20, 396), (300, 402), (640, 398), (980, 404)], GRASS))
+    p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", 4))
+    p.append(ellipse(402, 12, 200, 16, DARK_GRASS, fill_opacity="0.55"))
+    p.append(ellipse(150, 26, 110, 14, DARK_GRASS, fill_opacity="0.55"))
+    p.append(rect(600, -10, 370, 50, "#c7ccd4", 4, rx=18))
+    for x, y, c in ((40, 300, "#f2607a"), (250, 330, "#ffd23f"), (600, 330, "#ffffff"),
+                    (660, 250, "#f2607a"), (720, 360, "#9a5bd6"), (930, 300, "#ffffff"),
+                    (560, 40, "#ffd23f"), (20, 120, "#9a5bd6")):
+        p.append(flower(x, y, c))
+    for x, y in ((90, 360), (300, 360), (520, 250), (640, 180), (940, 360), (700, 60), (30, 60)):
+        p.append(tuft(x, y))
+    p.append(bush(736, 318, 0.9, seed=5.0))
+    p.append(bush(960, 316, 1.0, seed=6.0))
+    return doc(960, 640, p, defs=defs)
+
+
+PICTURES = {
+    "main page/bg.png": background,
+    "main page/character.png": people.farmer,
+    "main page/eye-blinking.png": people.eye_blinking,
+    "main page/1.png": props.play_button,
+    "main page/2.png": props.developer_button,
+    "main page/3.png": props.store_button,
+    "main page/txt.png": props.title_text,
+    "main page/fence.png": props.fence,
+    "main page/hut.png": props.hut,
+    "main page/tractore.png": props.tractor,
+}
+PICTURES.update(cow.PICTURES)
+
+if __name__ == "__main__":
+    main(PICTURES, sys.argv)
