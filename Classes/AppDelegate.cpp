@@ -1,0 +1,32 @@
+#include "AppDelegate.h"
+
+#include "MainScene.h"
+#include "engine/Engine.h"
+
+using namespace eng;
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::getShared());
+    director->setAnimationInterval(1.0 / 60);
+    GLView::getShared()->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    director->setProjection(0);
+    // Tools may name another first scene; the game itself always starts on the title.
+    const std::string& start = SceneRegistry::get().startOverride();
+    Scene* first = start.empty() ? nullptr : SceneRegistry::get().create(start);
+    if (!start.empty() && !first) log("no scene class named %s; starting on the title", start.c_str());
+    director->runWithScene(first ? first : MainScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    AudioEngine::get().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    AudioEngine::get().resumeBackgroundMusic();
+}

@@ -1,0 +1,61 @@
+#include "SceneFrame.h"
+
+#include "HostBridge.h"
+
+using namespace eng;
+
+void SceneFrameBase::onKeyBackClicked() {
+    ::host::showExitDialogue();
+    log("You pressed back button");
+}
+
+bool SceneFrameBase::initFrame() {
+    if (!Layer::init()) return false;
+    canvasSize = Director::getInstance()->getWinSize();
+    return true;
+}
+
+void SceneFrameBase::showParitcles() {
+    // An earlier burst is replaced without being stopped: it keeps its own lifetime.
+    successParticles = ParticleSystem::create("CowSoundParticels/giftShopSuccessStars.plist");
+    successParticles->setPosition(canvasSize.width / 2, canvasSize.height / 2);
+    successParticles->setScale(3);
+    addChild(successParticles, 30);
+    runAction(sequence(delay(1), call(this, &SceneFrameBase::stopParticle)));
+    AudioEngine::get().playEffect("CowSoundParticels/sparkle.mp3");
+}
+
+void SceneFrameBase::stopParticle() {
+    if (successParticles) successParticles->stopSystem();
+}
+
+void SceneFrameBase::changetexture(Sprite* sprite, std::string path) {
+    Texture2D* tex = TextureCache::get().addImage(path);
+    sprite->setContentSize(tex->getContentSize());
+    sprite->setTexture(tex);
+}
+
+void SceneFrameBase::openURL(const char* url) { ::host::openURL(url); }
+void SceneFrameBase::showAddBanner() { ::host::showAddBanner(); }
+void SceneFrameBase::hideAddBanner() { ::host::hideAddBanner(); }
+void SceneFrameBase::menuCloseCallback(Ref*) { Director::getInstance()->end(); }
+
+Menu* SceneFrameBase::addNextBack(int z, std::function<void(Ref*)> handler, Vec2 nextAt, Vec2 backAt) {
+    nextButton = ImageButton::create("btns 2/next-btn.png", "btns 2/next-btn.png", handler);
+    nextButton->setPosition(nextAt);
+    nextButton->setVisible(false);
+    backButton = ImageButton::create("btns 2/back-btn.png", "btns 2/back-btn.png", handler);
+    backButton->setPosition(backAt);
+    Menu* menu = Menu::create();
+    menu->addChild(nextButton);
+    menu->addChild(backButton);
+    menu->setPosition(0, 0);
+    addChild(menu, z);
+    return menu;
+}
+
+void SceneFrameBase::leaveTo(Scene* (*make)(), bool stopEffects, float fade) {
+    if (stopEffects) AudioEngine::get().stopAllEffects();
+    AudioEngine::get().playEffect("CowSoundParticels/general_tap.mp3");
+    Director::getInstance()->replaceScene(transitionFade(fade, make()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What every screen of the game shares: how it is built, the Back key, the banner, web links, the
+// picture swap, the success burst and the Next and Back buttons.
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "engine/Engine.h"
+
+class SceneFrameBase : public eng::Layer {
+public:
+    // Asks the host for its exit dialogue; the scene stays as it is.
+    void onKeyBackClicked() override;
+
+    // The success burst: stars at the canvas centre and a sparkle; emission stops after 1 s.
+    void showParitcles();
+    // Stops emitting on the most recent burst; its particles die out where they are.
+    void stopParticle();
+    // Shows the picture at `path` on `sprite`, keeping its rectangle, place and actions.
+    void changetexture(eng::Sprite* sprite, std::string path);
+    void openURL(const char* url);
+    void showAddBanner();
+    void hideAddBanner();
+    // Ends the director (the app's main loop).
+    void menuCloseCallback(eng::Ref* sender);
+
+protected:
+    // Runs the engine layer's initialisation and reads the canvas size.
+    bool initFrame();
+    // Builds nextButton (hidden) and backButton (shown), both calling `handler`, in one menu at the
+    // canvas origin with z order `z`; returns the menu.
+    eng::Menu* addNextBack(int z, std::function<void(eng::Ref*)> handler,
+                           eng::Vec2 nextAt = {890.63995f, 580.3299f}, eng::Vec2 backAt = {70.19997f, 430.3299f});
+    // The usual Next or Back: optionally stop all effects, play the tap, then build the scene with
+    // `make` (e.g. &WashScene::scene) and fade to it over 0.5 s.
+    void leaveTo(eng::Scene* (*make)(), bool stopEffects = false, float fade = 0.5f);
+
+    eng::Size canvasSize;
+    eng::ImageButton* nextButton = nullptr;  // owned by the scene graph, like every node field
+    eng::ImageButton* backButton = nullptr;
+    eng::ParticleSystem* successParticles = nullptr;
+};
+
+// X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
+// X::kName. The layer's storage is cleared to zero bytes before it is constructed.
+template <class X>
+class SceneFrame : public SceneFrameBase {
+public:
+    static X* create() {
+        void* mem = ::operator new(sizeof(X));
+        std::memset(mem, 0, sizeof(X));
+        X* layer = new (mem) X();
+        if (layer->init()) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+    static eng::Scene* scene() {
+        eng::Scene* s = eng::Scene::create();
+        s->setName(X::kName);
+        if (X* layer = create()) {
+            layer->setName(X::kName);
+            s->addChild(layer, 0);
+        } else {
+            eng::log("%s: creation failed", X::kName);
+        }
+        return s;
+    }
+};
+
+// Makes a scene class known by name to the runner's --start.
+#define VELLOMAR_REGISTER_SCENE(X) \
+    static const bool X##_registered = (eng::SceneRegistry::get().add(X::kName, [] { return X::scene(); }), true)
