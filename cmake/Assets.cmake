@@ -61,3 +61,15 @@ add_test(NAME assets.pipeline
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_build_assets.py")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
+
+# `cmake --build . --target contact_sheet`: every built picture on one sheet, plus the
+# screenshots in VELLOMAR_SHOTS_DIR when that folder exists.
+set(VELLOMAR_SHOTS_DIR "${CMAKE_BINARY_DIR}/shots" CACHE PATH "Screenshots the contact sheet adds")
+add_custom_target(contact_sheet
+  COMMAND "${VELLOMAR_PYTHON3}" "${_vellomar_root}/tools/contact_sheet.py"
+          "${VELLOMAR_ASSET_DIR}" "${CMAKE_BINARY_DIR}/contact-sheet.png"
+          --shots "${VELLOMAR_SHOTS_DIR}"
+  COMMENT "Contact sheet of ${VELLOMAR_ASSET_DIR}"
+  VERBATIM
+  USES_TERMINAL)
+add_dependencies(contact_sheet assets)

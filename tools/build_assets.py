@@ -16,11 +16,12 @@ Sources (see the asset contract):
   static/**            copied as they are
 
 The build is incremental: an output newer than its source is kept; a script is re-run only when
-it or one of the helper modules beside it changed. A source that fails is reported with its path
+it or one of the helper modules it imports changed. A source that fails is reported with its path
 and the build goes on with the rest, then exits 1.
 """
 
 import argparse
+import ast
 import concurrent.futures
 import hashlib
 import os
@@ -116,9 +117,34 @@ def temp_beside(out_path, suffix):
 # ---------------------------------------------------------------------------------------------
 # Scripts (picture generators and sound synthesis)
 
+def imported_helpers(path, helpers, seen=None):
+    """Helper modules (name -> path) that a script imports, directly or through other helpers.
+    A script that imports dynamically, or cannot be read as Python, depends on all of them."""
+    seen = set() if seen is None else seen
+    try:
+        with open(path, "rb") as f:
+            tree = ast.parse(f.read(), filename=path)
+    except (SyntaxError, ValueError):
+        return set(helpers)
+    names = set()
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Import):
+            names.update(alias.name.split(".")[0] for alias in node.names)
+        elif isinstance(node, ast.ImportFrom) and node.module and not node.level:
+            names.add(node.module.split(".")[0])
+        elif isinstance(node, ast.Name) and node.id in ("__import__", "importlib"):
+            return set(helpers)
+    for name in sorted(names & set(helpers) - seen):
+        seen.add(name)
+        seen |= imported_helpers(helpers[name], helpers, seen)
+    return seen
+
+
 def script_key(script, helpers):
+    """A digest of everything a script's output depends on: itself and the helpers it imports."""
     h = hashlib.sha256()
-    for path in [script] + helpers:
+    used = sorted(imported_helpers(script, helpers))
+    for path in [script] + [helpers[name] for name in used]:
         h.update(os.path.basename(path).encode() + b"\0")
         with open(path, "rb") as f:
             h.update(f.read())
@@ -152,13 +178,13 @@ def prune_empty_dirs(root):
             os.rmdir(dirpath)
 
 
-def run_scripts(kind, script_dir, work, label_root, jobs, failures):
-    """Runs every non-helper script of script_dir whose inputs changed; returns
-    {script stem: directory holding its latest good output}."""
+def run_scripts(kind, script_dir, work, label_root, pool, failures):
+    """Runs (in pool) every non-helper script of script_dir whose inputs changed; returns a
+    function that waits for them and gives {script stem: directory holding its latest good output}."""
     if not os.path.isdir(script_dir):
-        return {}
+        return lambda: {}
     names = sorted(n for n in os.listdir(script_dir) if n.endswith(".py") and not is_ignored(n))
-    helpers = [os.path.join(script_dir, n) for n in names if n.startswith("_")]
+    helpers = {n[:-3]: os.path.join(script_dir, n) for n in names if n.startswith("_")}
     scripts = [n for n in names if not n.startswith("_")]
     out_root = os.path.join(work, kind)
     stamp_root = os.path.join(work, kind + "-stamps")
@@ -207,12 +233,16 @@ def run_scripts(kind, script_dir, work, label_root, jobs, failures):
         finally:
             shutil.rmtree(fresh, ignore_errors=True)
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for failure in pool.map(run_one, scripts):
+    runs = [pool.submit(run_one, name) for name in scripts]
+
+    def results():
+        for run in runs:
+            failure = run.result()
             if failure:
                 failures.append(failure)
-    return {n[:-3]: os.path.join(out_root, n[:-3]) for n in scripts
-            if os.path.isdir(os.path.join(out_root, n[:-3]))}
+        return {n[:-3]: os.path.join(out_root, n[:-3]) for n in scripts
+                if os.path.isdir(os.path.join(out_root, n[:-3]))}
+    return results
 
 
 # ---------------------------------------------------------------------------------------------
@@ -383,8 +413,10 @@ def build(args):
             shutil.rmtree(os.path.join(work, name), ignore_errors=True)
     failures = []
 
-    gen_dirs = run_scripts("svg", os.path.join(src, "gen"), work, "assets/gen", jobs, failures)
-    wav_dirs = run_scripts("wav", os.path.join(src, "sounds"), work, "assets/sounds", jobs, failures)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        gen = run_scripts("svg", os.path.join(src, "gen"), work, "assets/gen", pool, failures)
+        wav = run_scripts("wav", os.path.join(src, "sounds"), work, "assets/sounds", pool, failures)
+        gen_dirs, wav_dirs = gen(), wav()
     chosen, all_assets = collect(src, gen_dirs, wav_dirs, failures)
 
     # Outputs of sources that are gone. Only files this build made earlier are ever removed.

@@ -116,6 +116,12 @@ class BuildAssetsTest(unittest.TestCase):
         self.assertIn("run assets/gen/boxes.py", out)
         self.assertEqual(self.outputs(), before)
 
+        # A helper the generator does not import is none of its business.
+        self.write("gen/_unrelated.py", "X = 1\n")
+        rc, out, err = self.run_build()
+        self.assertEqual(rc, 0, err)
+        self.assertNotIn("run assets/gen/boxes.py", out)
+
         # A helper edit that changes the pictures remakes them, and only them.
         self.write("gen/_shape.py", SHAPE_HELPER.replace('fill="{colour}"/>', 'fill="{colour}" rx="1"/>'))
         rc, out, err = self.run_build()
