@@ -1,0 +1,118 @@
+"""Plays the game through the headless runner and reads its trace.
+
+A test module does:
+    from runner import Game, main
+    def test_something(game):
+        r = game.play('''
+            wait 3.2
+            tap 611 360
+        ''', start='SelectionScene')
+        assert r.code == 0
+        assert r.logs('cow Selected  2')
+    main(globals())
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import textwrap
+import traceback
+
+
+class Result:
+    def __init__(self, code, events, stderr, work):
+        self.code = code
+        self.events = events
+        self.stderr = stderr
+        self.work = work
+
+    def of(self, ev, **match):
+        """Events of kind `ev` whose fields equal every given value."""
+        return [e for e in self.events if e.get('ev') == ev and all(e.get(k) == v for k, v in match.items())]
+
+    def logs(self, text=None):
+        """Logged lines (all, or those equal to `text`)."""
+        lines = [e['text'] for e in self.events if e.get('ev') == 'log']
+        return lines if text is None else [l for l in lines if l == text]
+
+    def first(self, ev, **match):
+        hits = self.of(ev, **match)
+        return hits[0] if hits else None
+
+    def scenes(self):
+        """Names of the scenes created, in order."""
+        return [e['name'] for e in self.of('scene')]
+
+    def entered(self):
+        return [e['name'] for e in self.of('entered')]
+
+    def trees(self):
+        return [e['nodes'] for e in self.of('tree')]
+
+
+def find_nodes(nodes, **match):
+    """Every node (depth first) of a dumped tree whose fields equal the given values."""
+    out = []
+    for n in nodes:
+        if all(n.get(k) == v for k, v in match.items()):
+            out.append(n)
+        out.extend(find_nodes(n.get('children', []), **match))
+    return out
+
+
+class Game:
+    def __init__(self, binary, assets, work):
+        self.binary = binary
+        self.assets = assets
+        self.work = work
+        self.count = 0
+
+    def play(self, script, start=None, cow=None, ads=None, size=None, extra=()):
+        self.count += 1
+        d = os.path.join(self.work, 'run%03d' % self.count)
+        os.makedirs(d, exist_ok=True)
+        spath = os.path.join(d, 'script.txt')
+        with open(spath, 'w') as f:
+            f.write(textwrap.dedent(script).strip() + '\n')
+        tpath = os.path.join(d, 'trace.jsonl')
+        cmd = [self.binary, '--headless', '--assets', self.assets, '--script', spath, '--trace', tpath,
+               '--writable', d]
+        if start:
+            cmd += ['--start', start]
+        if cow:
+            cmd += ['--cow', str(cow)]
+        if ads:
+            cmd += ['--ads', ads]
+        if size:
+            cmd += ['--size', size]
+        cmd += list(extra)
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900)
+        events = []
+        if os.path.exists(tpath):
+            with open(tpath) as f:
+                events = [json.loads(line) for line in f if line.strip()]
+        return Result(p.returncode, events, p.stderr, d)
+
+
+def main(namespace):
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--bin', required=True)
+    ap.add_argument('--assets', required=True)
+    ap.add_argument('--work', required=True)
+    ap.add_argument('-k', default='')
+    a = ap.parse_args()
+    os.makedirs(a.work, exist_ok=True)
+    game = Game(a.bin, a.assets, a.work)
+    tests = [(n, f) for n, f in namespace.items() if n.startswith('test_') and callable(f) and a.k in n]
+    failed = 0
+    for name, fn in tests:
+        try:
+            fn(game)
+            print('ok   ', name)
+        except Exception:
+            failed += 1
+            print('FAIL ', name)
+            traceback.print_exc()
+    print('%d passed, %d failed' % (len(tests) - failed, failed))
+    sys.exit(1 if failed else 0)
