@@ -19,7 +19,6 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-GENERATORS = ["cows.py", "selection_frames.py"]
 
 
 class Node:
@@ -44,10 +43,14 @@ class Pictures:
         self.scratch = scratch
         self.cache = {}
         gen_dir = os.path.join(scratch, "gen")
-        for g in GENERATORS:
-            script = os.path.join(ROOT, "assets", "gen", g)
-            if os.path.exists(script):
-                subprocess.run([sys.executable, script, gen_dir], check=True)
+        # every generator, so the fan, back fence and tractor of other engineers show too
+        gen_src = os.path.join(ROOT, "assets", "gen")
+        for g in sorted(os.listdir(gen_src)):
+            if g.endswith(".py") and not g.startswith("_"):
+                done = subprocess.run([sys.executable, os.path.join(gen_src, g), gen_dir],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if done.returncode != 0:
+                    sys.stderr.write("generator failed: %s\n" % g)
         self.roots = [gen_dir, os.path.join(ROOT, "assets", "pictures")]
 
     def get(self, asset):
@@ -159,7 +162,7 @@ def yard(stage):
         Node("selection/fan.png", (298.60568, 608), 1),
         Node("selection/farmer.png", (851.2816, 214.00002), 16),
         Node("selection/arm.png", (781.98584, 204.00003), 14),
-        Node("selection/mud.png" if False else "mud.png", (764.0846, 80.5), 14),
+        Node("mud.png", (764.0846, 80.5), 14),
         Node("selection/fence.png", (480.14087, 48.5), 30),
     ]
     if stage == "start":
