@@ -53,21 +53,21 @@ def stroke_kw(sw, color=OUTLINE):
 
 
 def path(d, fill="none", sw=0, stroke=OUTLINE, **kw):
-    return el("path", d=d, fill=fill, **stroke_kw(sw, stroke), **kw)
+    return el("path", d=d, fill=fill, **{**stroke_kw(sw, stroke), **kw})
 
 
 def circle(cx, cy, r, fill="none", sw=0, stroke=OUTLINE, **kw):
-    return el("circle", cx=float(cx), cy=float(cy), r=float(r), fill=fill, **stroke_kw(sw, stroke), **kw)
+    return el("circle", cx=float(cx), cy=float(cy), r=float(r), fill=fill, **{**stroke_kw(sw, stroke), **kw})
 
 
 def ellipse(cx, cy, rx, ry, fill="none", sw=0, stroke=OUTLINE, **kw):
     return el("ellipse", cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), fill=fill,
-              **stroke_kw(sw, stroke), **kw)
+              **{**stroke_kw(sw, stroke), **kw})
 
 
 def rect(x, y, w, h, fill="none", sw=0, rx=0, stroke=OUTLINE, **kw):
     return el("rect", x=float(x), y=float(y), width=float(w), height=float(h), rx=float(rx),
-              fill=fill, **stroke_kw(sw, stroke), **kw)
+              fill=fill, **{**stroke_kw(sw, stroke), **kw})
 
 
 def poly(points, fill="none", sw=0, stroke=OUTLINE, closed=True, **kw):
@@ -76,7 +76,7 @@ def poly(points, fill="none", sw=0, stroke=OUTLINE, closed=True, **kw):
 
 
 def line(x1, y1, x2, y2, sw, stroke=OUTLINE, **kw):
-    return el("line", x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), **stroke_kw(sw, stroke), **kw)
+    return el("line", x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), **{**stroke_kw(sw, stroke), **kw})
 
 
 def group(content, transform=None, **kw):
