@@ -20,7 +20,7 @@ EYE_WHITE = "#ffffff"
 # Lens centres of the rig; the eye whites leave room for a 24 px pupil glancing 3-4 px.
 LEFT_EYE = (47.5, 316.0)
 RIGHT_EYE = (126.9, 314.0)
-EYE_RX, EYE_RY = 25.5, 28.5
+EYE_RX, EYE_RY = 26.5, 28.5
 
 TRUNK = [(152, 384), (196, 374), (240, 364), (300, 360), (356, 360), (386, 350), (400, 322),
          (403, 272), (396, 222), (388, 180), (370, 154), (334, 156), (282, 150), (222, 154),
