@@ -80,14 +80,15 @@ def water(r):
     white = s.noise(dur, r)
     stream = s.periodic(lambda x: s.biquad(x, "bp", 650.0, q=0.8), white)
     splash = s.periodic(lambda x: s.biquad(x, "hp", 3500.0), white)
-    out = [0.8 * a + 0.12 * b for a, b in zip(stream, splash)]
+    out = [0.45 * a + 0.04 * b for a, b in zip(stream, splash)]
     for _ in range(int(45 * dur)):
         length = r.uniform(0.02, 0.05)
         f0 = r.uniform(280.0, 850.0)
         rise = r.uniform(0.3, 0.8)
         bubble = s.sine(lambda t, f0=f0, rise=rise, length=length: f0 * (1.0 + rise * t / length), length)
         bubble = s.apply(bubble, s.exp_decay(len(bubble), length / 3.0, attack=0.002))
-        s.mix_into(out, bubble, r.uniform(0.0, dur), gain=r.uniform(0.15, 0.5), wrap=True)
+        s.mix_into(out, bubble, r.uniform(0.0, dur), gain=r.uniform(0.2, 0.6), wrap=True)
+    out = s.periodic(lambda x: s.biquad(x, "lp", 5000.0), out)
     return s.level(out, -20.0, 0.6)
 
 

@@ -59,8 +59,8 @@ def giggle(r):
         buzz = s.shaped(lambda t, f0=f0: f0 * (1.0 + 0.3 * t), length, "saw")
         vowel = [a + 0.6 * b for a, b in zip(s.biquad(buzz, "bp", 400.0, q=3.0),
                                             s.biquad(buzz, "bp", 2300.0, q=5.0))]
-        breath = s.biquad(s.noise(length, r), "bp", 2500.0, q=1.0)
-        syl = [v + 0.15 * b for v, b in zip(vowel, breath)]
+        breath = s.biquad(s.noise(length, r), "bp", 2500.0, q=2.0)
+        syl = [v + 0.06 * b for v, b in zip(vowel, breath)]
         syl = s.apply(syl, s.envelope(n, [(0, 0), (0.015, 1), (0.06, 0.7), (length, 0)]))
         s.mix_into(out, syl, 0.14 * i, gain=1.0 - 0.12 * i)
     return out
