@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Mock-ups of the title and loading screens from the title pictures' sources (not part of the build).
 
-    tools/mockup_title.py [--out DIR] [--swing] [--tractor-x X]
+    tools/mockup_title.py [--out DIR] [--assets BUILT] [--swing] [--tractor-x X]
 
 Runs the title generators into DIR/svg, rasterises what the screens use with rsvg-convert, and
 composes the screens the way the game places the nodes: position in the parent picture's space
 (origin at its lower-left corner, y up), anchor point, clockwise rotation, scale and z order
 (negative z behind the parent's picture). Writes DIR/title.png and DIR/loading-N.png (N = 1..5,
 each background with bar N, filled to a different length). --swing shows the rocking parts at the
-far end of their swings. The cow's lenses belong to another picture set: grey-rimmed black dots of
-24 px stand in for them unless "selection/common items/lense 4 all cows/l.png" is in DIR/svg.
+far end of their swings and the farmer's closed eyes. The cow's lenses belong to another picture
+set: they are taken from an asset folder built by tools/build_assets.py (--assets, default
+build/assets); without it, black dots of 24 px stand in for them.
 """
 
 import argparse
@@ -60,8 +61,8 @@ class Node:
 
 
 class Pictures:
-    def __init__(self, svgdir, pngdir):
-        self.svgdir, self.pngdir = svgdir, pngdir
+    def __init__(self, svgdir, pngdir, built=None):
+        self.svgdir, self.pngdir, self.built = svgdir, pngdir, built
         self.cache = {}
 
     def get(self, pic):
@@ -69,8 +70,11 @@ class Pictures:
         if pic not in self.cache:
             svg = os.path.join(self.svgdir, pic[:-4] + ".svg")
             png = os.path.join(self.pngdir, pic)
-            os.makedirs(os.path.dirname(png), exist_ok=True)
-            run(["rsvg-convert", "--format=png", "--output", png, svg])
+            if not os.path.exists(svg) and self.built and os.path.exists(os.path.join(self.built, pic)):
+                png = os.path.join(self.built, pic)      # another engineer's picture, already built
+            else:
+                os.makedirs(os.path.dirname(png), exist_ok=True)
+                run(["rsvg-convert", "--format=png", "--output", png, svg])
             with open(png, "rb") as f:
                 data = f.read()
             w = int.from_bytes(data[16:20], "big")
@@ -122,7 +126,7 @@ LENS = "selection/common items/lense 4 all cows/l.png"
 
 
 def lens_node(pictures, svgdir, pos):
-    if os.path.exists(os.path.join(svgdir, LENS[:-4] + ".svg")):
+    if pictures.built and os.path.exists(os.path.join(pictures.built, LENS)):
         return Node(LENS, pos, 9)
     dot = '<circle cx="0" cy="0" r="12" fill="#1c1c22" stroke="#888" stroke-width="1"/>' \
           '<circle cx="-4" cy="4" r="3.5" fill="#fff"/>'
@@ -182,6 +186,7 @@ def loading(pictures, bg, bar, fill):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "mockup-title"))
+    ap.add_argument("--assets", default=os.path.join(ROOT, "build", "assets"))
     ap.add_argument("--swing", action="store_true")
     ap.add_argument("--tractor-x", type=float, default=437.7465)
     args = ap.parse_args()
@@ -189,7 +194,8 @@ def main():
     for name in sorted(os.listdir(GEN)):
         if name.startswith("title_") and name.endswith(".py"):
             run([sys.executable, os.path.join(GEN, name), svgdir])
-    pictures = Pictures(svgdir, os.path.join(args.out, "png"))
+    built = args.assets if os.path.isdir(args.assets) else None
+    pictures = Pictures(svgdir, os.path.join(args.out, "png"), built)
     suffix = "-swing" if args.swing else ""
     render(title(pictures, svgdir, args.swing, args.tractor_x), pictures,
            os.path.join(args.out, f"title{suffix}.png"))

@@ -182,24 +182,26 @@ def _wheel(cx, cy, r):
 def tractor():
     sx, sy = SMOKE_AT
     p = []
+    # hood with its grille and a headlight
+    p.append(path("M146,34 L278,34 C288,34 294,40 294,48 L294,54 C294,62 288,66 278,66 L146,66 Z", BARN_RED, 5))
+    p.append(rect(282, 38, 12, 24, "#5d5d66", 3.5, rx=3))
+    p.append(path("M286,44 L290,44 M286,50 L290,50 M286,56 L290,56", "none", 2.5, "#c4cfda"))
+    p.append(circle(272, 56, 5, "#fff3a0", 3))
+    p.append(path("M156,50 L250,50", "none", 3, "#a83428"))
     # exhaust stack on the hood: its mouth is the smoke point
-    p.append(rect(sx - 6, 66, 12, sy - 66, "#5d5d66", 4, rx=2))
+    p.append(rect(sx - 6, 64, 12, sy - 64, "#5d5d66", 4, rx=2))
     p.append(rect(sx - 8, sy - 4, 16, 6, "#5d5d66", 4, rx=2))
-    # hood and front grille
-    p.append(path("M140,46 L278,46 C288,46 292,52 292,60 L292,62 C292,68 288,72 280,72 L140,72 Z", BARN_RED, 5))
-    p.append(rect(281, 48, 11, 20, "#f7d9a0", 3.5, rx=3))
-    p.append(path("M150,59 L268,59", "none", 3, "#a83428"))
     # cab
     p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z",
                   BARN_RED, 5))
-    p.append(rect(60, 104, 86, 56, "#bfe9ff", 4, rx=8))
+    p.append(rect(60, 100, 86, 62, "#bfe9ff", 4, rx=8))
     p.append(path("M42,174 L162,174", "none", 9) + path("M42,174 L162,174", "none", 4, "#f2f2f2"))
     # the driver: a round face under a straw hat
-    p.append(circle(104, 124, 12, "#ffd3a8", 3.5))
-    p.append(ellipse(104, 136, 18, 4, "#f2c14e", 3) + rect(96, 136, 16, 8, "#f2c14e", 3, rx=3))
+    p.append(circle(110, 140, 11, "#ffd3a8", 3.5))
+    p.append(ellipse(110, 151, 17, 4, "#f2c14e", 3) + rect(102, 151, 16, 7, "#f2c14e", 3, rx=3))
     # fender over the big wheel
     p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", 4.5))
     p.append(_wheel(82, 80, 52))
     p.append(_wheel(246, 52, 24))
-    p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(200, 67, 40, 3))
+    p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(180, 58, 26, 3))
     return doc(TRACTOR_W, TRACTOR_H, p)
