@@ -208,7 +208,10 @@ def run_scripts(kind, script_dir, work, label_root, pool, failures):
         label = f"{label_root}/{name}"
         kept = os.path.join(out_root, stem)
         stamp = os.path.join(stamp_root, stem + ".stamp")
-        key = script_key(script, helpers)
+        try:
+            key = script_key(script, helpers)
+        except OSError as e:
+            return Failure(label, f"cannot be read: {e}")
         if os.path.isdir(kept) and os.path.isfile(stamp):
             with open(stamp) as f:
                 if f.read().strip() == key:
