@@ -103,7 +103,7 @@ def title_text():
         placed.append((x, bob, tilt, w, d, LETTER_COLOURS[i]))
         x += w + gap
     ox = (TXT_W - total * scale) / 2
-    oy = 30.0
+    oy = 42.0
 
     def tf(x, bob, tilt, w):
         cx = x + w / 2

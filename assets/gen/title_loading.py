@@ -190,7 +190,7 @@ def bg4():
     p.append(rect(-10, 0, 980, 70, "#d9c197", 5))
     p.append(path("M-10,36 L970,36", "none", 4, "#c4a878", stroke_dasharray="30 24"))
     p.append(bush(90, 170, 1.0) + bush(680, 172, 0.9, seed=4) + bush(320, 176, 0.6, seed=7))
-    p.append(_flowers([(40, 120), (180, 100), (700, 110), (900, 120), (236, 120), (740, 120)]))
+    p.append(_flowers([(40, 120), (180, 100), (900, 120), (236, 120), (740, 120)]))
     return doc(960, 640, p, defs=g)
 
 
