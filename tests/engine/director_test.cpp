@@ -1,0 +1,180 @@
+#include "support.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::frames;
+
+namespace {
+
+// A layer that counts what it is given and lives for one test.
+class Probe : public Layer {
+public:
+    static Probe* make(int* destroyed = nullptr) {
+        auto* p = new Probe();
+        p->init();
+        p->destroyed_ = destroyed;
+        p->setTouchEnabled(true);
+        p->setKeypadEnabled(true);
+        p->autorelease();
+        return p;
+    }
+    ~Probe() override {
+        if (destroyed_) ++*destroyed_;
+    }
+    void onTouchesBegan(const std::vector<Touch*>& t, Event*) override {
+        ++began;
+        last = t[0]->getLocation();
+    }
+    void onTouchesEnded(const std::vector<Touch*>&, Event*) override { ++ended; }
+    void onKeyBackClicked() override { ++backs; }
+    int began = 0, ended = 0, backs = 0;
+    Vec2 last;
+
+private:
+    int* destroyed_ = nullptr;
+};
+
+Scene* sceneWith(Layer* l, const char* name) {
+    Scene* s = Scene::create();
+    s->setName(name);
+    s->addChild(l);
+    return s;
+}
+
+void tapView(float x, float y) {
+    Director::getInstance()->handleTouchesBegan({1}, {{x, y}});
+    Director::getInstance()->handleTouchesEnded({1}, {{x, y}});
+}
+
+using DirectorTest = EngineTest;
+
+TEST_F(DirectorTest, FadeSwapsAtItsEndAndDestroysTheOldScene) {
+    int destroyed = 0;
+    Probe* a = Probe::make(&destroyed);
+    Director::getInstance()->runWithScene(sceneWith(a, "A"));
+    frames(1);
+    Probe* b = Probe::make();
+    Director::getInstance()->replaceScene(transitionFade(1, sceneWith(b, "B")));
+    frames(1);  // the fade starts at the end of this frame
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    frames(59);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(destroyed, 0);
+    frames(1);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getName(), "B");
+    frames(1);  // the release pool runs at the end of a frame
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(DirectorTest, TouchesAndBackAreNotDeliveredDuringAFade) {
+    Probe* a = Probe::make();
+    Director::getInstance()->runWithScene(sceneWith(a, "A"));
+    Probe* b = Probe::make();
+    Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(b, "B")));
+    frames(1);
+    tapView(100, 100);
+    Director::getInstance()->handleBackKey();
+    frames(15);
+    tapView(100, 100);
+    EXPECT_EQ(a->began + b->began + a->backs + b->backs, 0);
+    frames(20);
+    tapView(100, 100);
+    Director::getInstance()->handleBackKey();
+    EXPECT_EQ(b->began, 1);
+    EXPECT_EQ(b->backs, 1);
+}
+
+TEST_F(DirectorTest, NewScenesActionsStartWithTheFade) {
+    Director::getInstance()->runWithScene(sceneWith(Probe::make(), "A"));
+    Probe* b = Probe::make();
+    Sprite* s = Sprite::create();
+    b->addChild(s);
+    s->runAction(moveTo(1, {60, 0}));
+    int fired = 0;
+    b->scheduleOnce([&] { ++fired; }, 0.25f);
+    Director::getInstance()->replaceScene(transitionFade(1, sceneWith(b, "B")));
+    frames(1);
+    EXPECT_EQ(s->getPosition().x, 0);  // created but not yet entered
+    frames(30);
+    EXPECT_NEAR(s->getPosition().x, 30, 1e-3);  // running under the fade
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(DirectorTest, ReplaceAskedDuringAFadeIsHonouredAfterIt) {
+    std::vector<std::string> entered;
+    trace::setSink([&](const std::string& line) {
+        if (line.find("\"ev\":\"entered\"") != std::string::npos) entered.push_back(line.substr(24, 1));
+    });
+    Director::getInstance()->runWithScene(sceneWith(Probe::make(), "A"));
+    Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(Probe::make(), "B")));
+    frames(10);
+    Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(Probe::make(), "C")));
+    frames(30);
+    EXPECT_EQ(entered, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(Director::getInstance()->isInTransition());  // C's fade follows B's at once
+    frames(31);
+    EXPECT_EQ(entered, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getName(), "C");
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+}
+
+TEST_F(DirectorTest, FadeDarkensToBlackThenBrightens) {
+    writePicture("white.png", 960, 640, 0xffffffff);
+    Probe* a = Probe::make();
+    Sprite* bg = Sprite::create("white.png");
+    bg->setPosition(480, 320);
+    a->addChild(bg);
+    Director::getInstance()->runWithScene(sceneWith(a, "A"));
+    Probe* b = Probe::make();
+    Sprite* bg2 = Sprite::create("white.png");
+    bg2->setPosition(480, 320);
+    b->addChild(bg2);
+    Director::getInstance()->replaceScene(transitionFade(1, sceneWith(b, "B")));
+    auto grey = [&] { return int(gl->readPixels()[0]); };
+    frames(1);
+    int start = grey();
+    frames(15);
+    int quarter = grey();
+    frames(15);
+    int half = grey();
+    frames(15);
+    int threeQuarters = grey();
+    EXPECT_EQ(start, 255);
+    EXPECT_NEAR(quarter, 128, 6);
+    EXPECT_LE(half, 8);
+    EXPECT_NEAR(threeQuarters, 128, 6);
+}
+
+TEST_F(DirectorTest, TouchesAreConvertedToCanvasPointsForAnyFrameSize) {
+    struct Case {
+        float fw, fh, vx, vy, cx, cy;
+    };
+    for (Case c : {Case{960, 640, 480, 320, 480, 320}, Case{1920, 1080, 0, 1080, 0, 0},
+                   Case{1920, 1080, 1920, 0, 960, 640}, Case{720, 1280, 360, 320, 480, 480}}) {
+        Director::getInstance()->reset();
+        GLView::getShared()->setFrameSize(c.fw, c.fh);
+        Probe* p = Probe::make();
+        Director::getInstance()->runWithScene(sceneWith(p, "A"));
+        tapView(c.vx, c.vy);
+        EXPECT_NEAR(p->last.x, c.cx, 1e-3) << c.fw << "x" << c.fh;
+        EXPECT_NEAR(p->last.y, c.cy, 1e-3) << c.fw << "x" << c.fh;
+    }
+}
+
+TEST_F(DirectorTest, StoppedAnimationFreezesTheScene) {
+    Probe* a = Probe::make();
+    Sprite* s = Sprite::create();
+    a->addChild(s);
+    Director::getInstance()->runWithScene(sceneWith(a, "A"));
+    s->runAction(moveTo(1, {60, 0}));
+    frames(30);
+    Director::getInstance()->stopAnimation();
+    frames(30);
+    EXPECT_NEAR(s->getPosition().x, 30, 1e-3);
+    Director::getInstance()->startAnimation();
+    frames(30);
+    EXPECT_NEAR(s->getPosition().x, 60, 1e-3);
+}
+
+}  // namespace

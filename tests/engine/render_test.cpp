@@ -1,0 +1,174 @@
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "support.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::frames;
+
+namespace {
+
+using RenderTest = EngineTest;
+
+TEST_F(RenderTest, RenderTextureSavedAsPngReadsBackPixelForPixel) {
+    writePicture("red.png", 20, 10, 0xff0000ff);
+    RenderTexture* rt = RenderTexture::create(64, 32);
+    ASSERT_NE(rt, nullptr);
+    rt->retain();
+    Sprite* s = Sprite::create("red.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(4, 2);  // lower-left corner at (4, 2): near the bottom of the picture
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->drawNode(s);
+    rt->end();
+    auto px = rt->readPixels();
+    std::string path = assets + "/out.png";
+    ASSERT_TRUE(rt->saveToFile(path));
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* file = stbi_load(path.c_str(), &w, &h, &comp, 4);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 32);
+    EXPECT_EQ(0, std::memcmp(file, px.data(), px.size()));
+    auto pixel = [&](int x, int yFromTop) {
+        const stbi_uc* p = file + (size_t(yFromTop) * 64 + size_t(x)) * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    // The right way up: the red box sits near the bottom rows of the file.
+    EXPECT_EQ(pixel(5, 31 - 3), 0xff0000ffu);
+    EXPECT_EQ(pixel(23, 31 - 11), 0xff0000ffu);
+    EXPECT_EQ(pixel(24, 31 - 3), 0x0000ffffu);
+    EXPECT_EQ(pixel(5, 31 - 12), 0x0000ffffu);
+    EXPECT_EQ(pixel(5, 0), 0x0000ffffu);
+    stbi_image_free(file);
+    rt->release();
+}
+
+TEST_F(RenderTest, BeginWithoutClearKeepsWhatTheTextureHolds) {
+    writePicture("g.png", 8, 8, 0x00ff00ff);
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    rt->retain();
+    Sprite* s = Sprite::create("g.png");
+    s->setAnchorPoint({0, 0});
+    rt->beginWithClear(1, 1, 1, 1);
+    rt->end();
+    rt->begin();
+    rt->drawNode(s);
+    rt->end();
+    auto px = rt->readPixels();
+    EXPECT_EQ(px[(15 * 16 + 1) * 4 + 1], 255);  // lower-left: green over white
+    EXPECT_EQ(px[(15 * 16 + 1) * 4 + 0], 0);
+    EXPECT_EQ(px[(0 * 16 + 15) * 4 + 0], 255);  // upper-right: still white
+    rt->release();
+}
+
+TEST_F(RenderTest, ConsecutiveSpritesSharingTextureAndBlendShareADrawCall) {
+    writePicture("a.png", 8, 8, 0xffffffff);
+    writePicture("b.png", 8, 8, 0xffffffff);
+    Layer* l = runLayer(Layer::create());
+    for (int i = 0; i < 50; ++i) {
+        Sprite* s = Sprite::create("a.png");
+        s->setPosition(float(i * 10), 10);
+        s->setRotation(float(i));
+        l->addChild(s);
+    }
+    frames(1);
+    renderer->resetDrawCalls();
+    frames(1);
+    EXPECT_EQ(renderer->drawCalls(), 1);
+    Sprite* other = Sprite::create("b.png");
+    l->addChild(other);
+    Sprite* same = Sprite::create("a.png");
+    same->setBlendFunc(BlendFunc::additive());
+    l->addChild(same);
+    renderer->resetDrawCalls();
+    frames(1);
+    EXPECT_EQ(renderer->drawCalls(), 3);  // the run of 50, the other texture, the other blend
+}
+
+TEST_F(RenderTest, ColourMaskLimitsWritesToTheChosenChannels) {
+    writePicture("w.png", 4, 4, 0xffffffff);
+    RenderTexture* rt = RenderTexture::create(4, 4);
+    rt->retain();
+    Sprite* s = Sprite::create("w.png");
+    s->setAnchorPoint({0, 0});
+    s->setBlendFunc({blend::kOne, blend::kZero});
+    rt->beginWithClear(0, 0, 0, 0);
+    renderer->setColorMask(false, false, false, true);
+    rt->drawNode(s);
+    renderer->setColorMask(true, true, true, true);
+    rt->end();
+    auto px = rt->readPixels();
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[2], 0);
+    EXPECT_EQ(px[3], 255);
+    rt->release();
+}
+
+TEST_F(RenderTest, MissingOrBrokenPictureIsLoggedAndDrawnAsAPlaceholder) {
+    writeFile("broken.png", "this is not a png");
+    Sprite* missing = Sprite::create("no such/picture.png");
+    Sprite* broken = Sprite::create("broken.png");
+    for (Sprite* s : {missing, broken}) {
+        ASSERT_NE(s->getTexture(), nullptr);
+        EXPECT_TRUE(s->getTexture()->isPlaceholder());
+        EXPECT_GT(s->getContentSize().width, 0);
+    }
+    bool sawMissing = false, sawBroken = false;
+    for (auto& l : logged) {
+        sawMissing |= l.find("no such/picture.png") != std::string::npos;
+        sawBroken |= l.find("broken.png") != std::string::npos && l.find("decode") != std::string::npos;
+    }
+    EXPECT_TRUE(sawMissing);
+    EXPECT_TRUE(sawBroken);
+    Layer* l = runLayer(Layer::create());
+    missing->setPosition(100, 100);
+    l->addChild(missing);
+    frames(1);
+    auto px = gl->readPixels();
+    size_t i = (size_t(640 - 1 - 100) * 960 + 100) * 4;
+    EXPECT_EQ(px[i], 255);  // magenta or white: loud, not black
+    EXPECT_EQ(px[i + 2], 255);
+}
+
+TEST_F(RenderTest, TexturesAreLoadedOncePerPathAndSurviveAContextReload) {
+    writePicture("once.png", 8, 8, 0x123456ff);
+    Texture2D* a = TextureCache::get().addImage("once.png");
+    Texture2D* b = TextureCache::get().addImage("once.png");
+    EXPECT_EQ(a, b);
+    Layer* l = runLayer(Layer::create());
+    Sprite* s = Sprite::createWithTexture(a);
+    s->setPosition(4, 4);
+    l->addChild(s);
+    frames(1);
+    unsigned before = a->getName();
+    EXPECT_NE(before, 0u);
+    TextureCache::get().reloadAllTextures();
+    renderer->reloadGL();
+    frames(1);
+    EXPECT_NE(a->getName(), 0u);
+    auto px = gl->readPixels();
+    size_t i = (size_t(640 - 1 - 4) * 960 + 4) * 4;
+    EXPECT_EQ(px[i], 0x12);
+    EXPECT_EQ(px[i + 1], 0x34);
+}
+
+TEST_F(RenderTest, UnusedTexturesAreDroppedWhenMemoryIsNeeded) {
+    writePicture("keep.png", 4, 4, 0xffffffff);
+    writePicture("drop.png", 4, 4, 0xffffffff);
+    Sprite* keep = Sprite::create("keep.png");
+    keep->retain();
+    TextureCache::get().addImage("drop.png");
+    ReleasePool::get().drain();
+    TextureCache::get().removeUnusedTextures();
+    EXPECT_NE(TextureCache::get().getTextureForKey("keep.png"), nullptr);
+    EXPECT_EQ(TextureCache::get().getTextureForKey("drop.png"), nullptr);
+    keep->release();
+}
+
+}  // namespace
