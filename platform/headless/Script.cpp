@@ -28,7 +28,7 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
             error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
             return false;
         };
-        Command c{Command::Wait, lineNo};
+        Command c{Command::Wait, lineNo, 0, 0, 0, 0, 0, {}};
         const std::string& op = w[0];
         std::vector<double> nums;
         for (size_t i = 1; i < w.size() && op != "shot" && op != "expect"; ++i) {

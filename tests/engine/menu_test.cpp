@@ -114,10 +114,11 @@ TEST_F(MenuTest, HandlerMayReplaceTheScene) {
     });
     b->setPosition(600, 400);
     menu->addChild(b);
+    Node* before = layer->getParent();
     down(600, 400);
     up(600, 400);
     frames(40);
-    EXPECT_NE(Director::getInstance()->getRunningScene(), layer->getParent());
+    EXPECT_NE(Director::getInstance()->getRunningScene(), before);
 }
 
 }  // namespace

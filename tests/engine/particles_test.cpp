@@ -148,15 +148,22 @@ TEST_F(ParticlesTest, RadialAccelerationPushesOutward) {
     d.emissionRate = 1000;
     d.life = 10;
     d.speed = 0;
-    d.posVar = {0, 0};
-    d.sourcePos = {0, 0};
+    d.sourcePos = {10, 0};  // born right of the emitter: "outward" is +x
     d.radialAccel = 100;
+    d.startSize = 6;
+    d.endColor = {1, 1, 1, 1};
+    d.blend = BlendFunc::alphaBlend();
+    d.textureFile = "w.png";
     ParticleSystem* p = ParticleSystem::createWithDef(d);
+    p->setPosition(200, 200);
     Layer* l = runLayer(Layer::create());
     l->addChild(p);
-    frames(1);
-    // A particle born at the centre has no outward direction; one born off-centre moves away.
-    EXPECT_EQ(p->getParticleCount(), 1u);
+    frames(61);
+    auto px = gl->readPixels();
+    auto lit = [&](int x, int y) { return px[(size_t(640 - 1 - y) * 960 + size_t(x)) * 4] > 200; };
+    // x = 10 + 100 t^2 / 2 after one second: about 60 right of the emitter.
+    EXPECT_TRUE(lit(260, 200));
+    EXPECT_FALSE(lit(210, 200));
 }
 
 }  // namespace
