@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The desktop platform opens a real window (under Xvfb) and keeps drawing until it is stopped.
+set -u
+bin="$1"; shift
+out=$(xvfb-run -a -s "-screen 0 1024x768x24" timeout 4 "$bin" "$@" 2>&1); code=$?
+if [ $code -ne 124 ]; then
+  echo "FAIL: the window closed or crashed (exit $code)"; echo "$out"; exit 1
+fi
+if echo "$out" | grep -q "cannot open a window\|cannot create a GLES2 context"; then
+  echo "FAIL: $out"; exit 1
+fi
+echo "ok: the window ran until stopped"
