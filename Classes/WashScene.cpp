@@ -1,11 +1,388 @@
 #include "WashScene.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "SelectionScene.h"
+#include "VeternaityScene.h"
+
 using namespace eng;
+
+// One node of the meadow: where its pointer is kept, its picture (none for a hit zone, whose box
+// is given instead) and its place.
+struct WashScene::Row {
+    enum Group { One, Cloud, Cow, Dirt, Insect, Zone, Drop };
+    enum Parent { OnLayer, OnCow };
+    enum Place { At, Centre, MidX };
+    struct Slot {
+        Sprite* WashScene::*field = nullptr;
+        Group group = One;
+        int index = 0;
+    };
+    Slot slot;
+    const char* name;
+    const char* pic;
+    Parent parent;
+    Vec2 pos;
+    float scale;
+    int z;
+    bool shown;
+    Place place = At;
+    Size box = {};
+};
+
+namespace {
+
+using Row = WashScene::Row;
+constexpr Row::Slot of(Row::Group g, int i = 0) { return {nullptr, g, i}; }
+
+const char* const kInsectSounds[8] = {
+    "CowSoundParticels/germ_1.mp3", "CowSoundParticels/germ_2.mp3", "CowSoundParticels/germ_3.mp3",
+    "CowSoundParticels/germ_4.mp3", "CowSoundParticels/germ_5.mp3", "CowSoundParticels/germ_3.mp3",
+    "CowSoundParticels/germ_4.mp3", "CowSoundParticels/germ_1.mp3",
+};
+
+constexpr Vec2 kClothRest{840.141f, 488.49994f};
+constexpr Vec2 kBrushRest{846.90155f, 360.49994f};
+constexpr Vec2 kSpongeRest{811.4087f, 262.49994f};
+constexpr Vec2 kShowerRest{1054.7885f, 24.499939f};
+
+// A piece knocked off the cow hops up, drops and fades.
+ActionPtr fallOff(Vec2 at) {
+    return sequence(moveTo(0.4, {at.x, at.y + 15}), moveTo(0.4, {at.x, at.y - 80}), fadeOut(0.3));
+}
+
+// A tool on the shelf pulses while its stage is open and it has not been taken yet.
+ActionPtr pulse() { return repeatForever(sequence(scaleTo(1, 1.1f), scaleTo(1, 1.0f))); }
+
+}  // namespace
+
+WashScene::~WashScene() {
+    if (bubbles) bubbles->release();
+    if (drops) drops->release();
+}
 
 bool WashScene::init() {
     if (!initFrame()) return false;
-    log("WashScene is not built yet");
+    showAddBanner();
+    setKeypadEnabled(true);
+
+    bubbles = ObjectList::create(2000);
+    bubbles->retain();
+    drops = ObjectList::create(20);
+    drops->retain();
+
+    buildMeadow();
+
+    clouds[0]->runAction(repeatForever(sequence(moveTo(25, {-100, 568}), moveTo(25, {1000, 568}))));
+    clouds[1]->runAction(repeatForever(sequence(moveTo(25, {1500, 548}), moveTo(25, {-100, 548}))));
+    clouds[2]->runAction(
+        repeatForever(sequence(moveTo(20, {1000, 510}), moveTo(0, {-100, 510}), moveTo(25, {1000, 500}))));
+    eagle->runAction(repeatForever(sequence(call(this, &WashScene::EagleAnimation1), delay(0.1),
+                                            call(this, &WashScene::EagleAnimation2), delay(0.1))));
+    eagle->runAction(repeatForever(
+        sequence(moveTo(7, {1168.5775f, 560}), moveTo(0, {-168.57748f, 560}), delay(20))));
+
+    setTouchEnabled(true);
     return true;
+}
+
+void WashScene::buildMeadow() {
+    using enum Row::Group;
+    using enum Row::Parent;
+    using enum Row::Place;
+    // In drawing order: nodes with equal z orders draw in this order. Children of the cow are
+    // placed in the cow picture's own coordinates.
+    static constexpr Row kMeadow[] = {
+        {{&WashScene::background}, "background", "wash scene/bg.png", OnLayer, {}, 1, 0, true, Centre},
+        {of(Cloud, 0), "cloud1", "clouds/1.png", OnLayer, {782.53516f, 578}, 0.6f, 0, true},
+        {of(Cloud, 1), "cloud2", "clouds/2.png", OnLayer, {100.53516f, 518}, 0.6f, 0, true},
+        {of(Cloud, 2), "cloud3", "clouds/3.png", OnLayer, {0, 490}, 0.6f, 0, true, MidX},
+        {{&WashScene::fence}, "fence", "wash scene/fence.png", OnLayer, {799.43665f, 256}, 1, 10, true},
+        {{&WashScene::shelves}, "shelves", "wash scene/shelves.png", OnLayer, {843.3803f, 320}, 1, 11, true},
+        {{&WashScene::eagle}, "eagle", "selection/bird ani/1.png", OnLayer, {68.577484f, 560}, 1, 4, true},
+        {of(Cow), "cow", nullptr, OnLayer, {816.479f, 312.5f}, 0.17f, 8, true},
+        {of(Dirt, 0), "dirt1", "wash scene/falling elements/1.png", OnCow, {123.52124f, 68.500015f}, 1, 10, true},
+        {of(Dirt, 1), "dirt2", "wash scene/falling elements/2.png", OnCow, {152.25362f, 166.5f}, 1, 10, true},
+        {of(Dirt, 2), "dirt3", "wash scene/falling elements/3.png", OnCow, {280.70435f, 188.49998f}, 1, 10, true},
+        {of(Dirt, 3), "dirt4", "wash scene/falling elements/4.png", OnCow, {324.648f, 300.5f}, 1, 10, true},
+        {of(Dirt, 4), "dirt5", "wash scene/falling elements/5.png", OnCow, {89.718414f, 380.5f}, 1, 10, true},
+        {of(Dirt, 5), "dirt6", "wash scene/falling elements/6.png", OnCow, {241.83112f, 330.5f}, 1, 10, true},
+        {of(Dirt, 6), "dirt7", "wash scene/falling elements/7.png", OnCow, {202.95792f, 266.5f}, 1, 10, true},
+        {of(Insect, 0), "insect1", "wash scene/falling elements/insects/1.png", OnCow, {177.6058f, 218.5f}, 1, 10, true},
+        {of(Insect, 1), "insect2", "wash scene/falling elements/insects/2.png", OnCow, {344.92978f, 126.499985f}, 1, 10, true},
+        {of(Insect, 2), "insect3", "wash scene/falling elements/insects/3.png", OnCow, {81.26779f, 288.5f}, 1, 10, true},
+        {of(Insect, 3), "insect4", "wash scene/falling elements/insects/4.png", OnCow, {270.56354f, 288.5f}, 1, 10, true},
+        {of(Insect, 4), "insect5", "wash scene/falling elements/insects/5.png", OnCow, {211.40863f, 66.499985f}, 1, 10, true},
+        {of(Insect, 5), "insect6", "wash scene/falling elements/insects/6.png", OnCow, {263.803f, 354.5f}, 1, 10, true},
+        {of(Insect, 6), "insect7", "wash scene/falling elements/insects/7.png", OnCow, {169.15512f, 390.5f}, 1, 10, true},
+        {of(Insect, 7), "insect8", "wash scene/falling elements/insects/8.png", OnCow, {111.69034f, 158.49995f}, 1, 10, true},
+        {{&WashScene::mud}, "mud", "wash scene/mud.png", OnCow, {182.67624f, 200.49995f}, 1, 10, true},
+        {{&WashScene::shelfCloth}, "shelfCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, true},
+        {{&WashScene::brush}, "brush", "wash scene/brush.png", OnLayer, {846.90155f, 360.49994f}, 1, 12, true},
+        {{&WashScene::tub}, "tub", "wash scene/tub.png", OnLayer, {813.0988f, 230.49994f}, 1, 12, true},
+        {{&WashScene::showerButton}, "showerButton", "wash scene/shower-btn.png", OnLayer, {816.479f, 62.49994f}, 1, 12, true},
+        {{&WashScene::scrubCloth}, "scrubCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, false},
+        {{&WashScene::dryingCloth}, "dryingCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, false},
+        {{&WashScene::handBrush}, "handBrush", "wash scene/brush2.png", OnLayer, {846.90155f, 360.49994f}, 1, 12, false},
+        {{&WashScene::sponge}, "sponge", "wash scene/sponge.png", OnLayer, {811.4087f, 262.49994f}, 1, 12, true},
+        {{&WashScene::shower}, "shower", "wash scene/shower.png", OnLayer, {1054.7885f, 24.499939f}, 1, 12, false},
+        {of(Zone, 0), "bubbleZone1", nullptr, OnLayer, {407.324f, 264}, 1, 20, false, At, {210, 230}},
+        {of(Zone, 1), "bubbleZone2", nullptr, OnLayer, {246.76059f, 128}, 1, 20, false, At, {100, 100}},
+        {of(Zone, 2), "bubbleZone3", nullptr, OnLayer, {163.9437f, 244}, 1, 20, false, At, {60, 20}},
+        {of(Zone, 3), "bubbleZone4", nullptr, OnLayer, {175.77469f, 426}, 1, 20, false, At, {60, 10}},
+        {of(Drop, 0), "drop1", "wash scene/drop.png", OnLayer, {429.437f, 356}, 1, 9, false},
+        {of(Drop, 1), "drop2", "wash scene/drop.png", OnLayer, {297.60626f, 362}, 0.7f, 9, false},
+        {of(Drop, 2), "drop3", "wash scene/drop.png", OnLayer, {169.15552f, 378}, 1.2f, 9, false},
+        {of(Drop, 3), "drop4", "wash scene/drop.png", OnLayer, {295.91605f, 92}, 1, 9, false},
+        {of(Drop, 4), "drop5", "wash scene/drop.png", OnLayer, {404.08514f, 274}, 0.5f, 9, false},
+        {of(Drop, 5), "drop6", "wash scene/drop.png", OnLayer, {218.16965f, 270}, 0.8f, 9, false},
+        {of(Drop, 6), "drop7", "wash scene/drop.png", OnLayer, {360.14148f, 206}, 1.1f, 9, false},
+        {of(Drop, 7), "drop8", "wash scene/drop.png", OnLayer, {307.74707f, 272}, 1.5f, 9, false},
+        {of(Drop, 8), "drop9", "wash scene/drop.png", OnLayer, {165.77527f, 246}, 1.0f, 9, false},
+    };
+    for (const Row& r : kMeadow) {
+        Sprite* s;
+        if (r.slot.group == Cow) {
+            log("cow Selected in wash scene %d", SelectionScene::cowSelected);
+            s = cowrig::makeCow(SelectionScene::cowSelected, false, parts);
+        } else if (r.pic) {
+            s = Sprite::create(r.pic);
+        } else {
+            s = Sprite::create();
+            s->setTextureRect({0, 0, r.box.width, r.box.height});
+        }
+        s->setName(r.name);
+        (r.parent == OnCow ? static_cast<Node*>(cow) : this)->addChild(s, r.z);
+        if (r.slot.group == Drop) drops->addObject(s);
+        s->setVisible(r.shown);
+        s->setPosition(r.place == Centre ? Vec2(canvasSize.width / 2, canvasSize.height / 2)
+                       : r.place == MidX ? Vec2(canvasSize.width / 2, r.pos.y)
+                                         : r.pos);
+        s->setScale(r.scale);
+        if (Sprite** kept = slot(r)) *kept = s;
+        if (r.slot.group == Cow) {
+            // The growth is started before the walk so that it completes in the frame whose stop ends the walk.
+            cow->runAction(walkCycleOf(SelectionScene::cowSelected));
+            cow->runAction(scaleTo(16, 1.0f));
+            cow->runAction(sequence(moveTo(16, {287.4649f, 256.49997f}), call(this, &WashScene::CoWStopAction)));
+        }
+    }
+    addNextBack(20, [this](Ref* s) { menuNextBack(s); });
+}
+
+Sprite** WashScene::slot(const Row& r) {
+    switch (r.slot.group) {
+        case Row::Cloud: return &clouds[r.slot.index];
+        case Row::Cow: return &cow;
+        case Row::Dirt: return &dirtPieces[r.slot.index];
+        case Row::Insect: return &insects[r.slot.index];
+        case Row::Zone: return &bubbleZones[r.slot.index];
+        case Row::Drop: return nullptr;
+        default: return &(this->*r.slot.field);
+    }
+}
+
+void WashScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
+    if (touches.empty()) return;
+    Vec2 p = touches[0]->getLocation();
+    auto click = [] { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); };
+    // Each test stands alone; the in-hand copies are hidden but keep their shelf boxes.
+    if (scrubCloth->getBoundingBox().containsPoint(p) && !clothLocked) {
+        click();
+        clothDragging = true;
+    }
+    if (handBrush->getBoundingBox().containsPoint(p) && !brushLocked && dirtDone) {
+        click();
+        brushDragging = true;
+    }
+    if (sponge->getBoundingBox().containsPoint(p) && !soapDone && insectsDone) {
+        click();
+        spongeDragging = true;
+    }
+    if (shower->getBoundingBox().containsPoint(p) && !rinseDone && soapDone) {
+        click();
+        showerDragging = true;
+        AudioEngine::get().playEffect("CowSoundParticels/shower.mp3", true);
+        ShowerParticle();
+        showerSpray->resetSystem();
+    }
+    if (dryingCloth->getBoundingBox().containsPoint(p) && rinseDone) {
+        click();
+        dryingDragging = true;
+    }
+}
+
+void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
+    if (touches.empty()) return;
+    Vec2 p = touches[0]->getLocation();
+    // The dirt pieces, insects and mud are the cow's children: their boxes are in the cow picture's
+    // own space, and they are compared as they are with the tools' canvas boxes.
+    if (clothDragging && !clothLocked) {
+        shelfCloth->setVisible(false);
+        shelfCloth->stopAllActions();
+        shelfCloth->setScale(1.0f);
+        scrubCloth->setVisible(true);
+        scrubCloth->setPosition(p);
+        for (int i = 0; i < 7; ++i) {
+            if (scrubCloth->getBoundingBox().intersectsRect(dirtPieces[i]->getBoundingBox()) && !dirtRemoved[i]) {
+                dirtRemoved[i] = true;
+                dirtPieces[i]->runAction(fallOff(dirtPieces[i]->getPosition()));
+            }
+        }
+    }
+    if (brushDragging && !brushLocked && dirtDone) {
+        brush->setVisible(false);
+        handBrush->setVisible(true);
+        handBrush->setPosition(p);
+        brush->stopAllActions();
+        brush->setScale(1.0f);
+        for (int i = 0; i < 8; ++i) {
+            if (handBrush->getBoundingBox().intersectsRect(insects[i]->getBoundingBox()) && !insectRemoved[i]) {
+                AudioEngine::get().playEffect(kInsectSounds[i]);
+                insectRemoved[i] = true;
+                insects[i]->runAction(fallOff(insects[i]->getPosition()));
+            }
+        }
+    }
+    if (spongeDragging && !soapDone && insectsDone) {
+        sponge->stopAllActions();
+        sponge->setScale(1.0f);
+        sponge->setPosition(p);
+        for (Sprite* zone : bubbleZones) {
+            if (!sponge->getBoundingBox().intersectsRect(zone->getBoundingBox())) continue;
+            Sprite* bubble = Sprite::create("bubbles.png");
+            bubble->setPosition(p);
+            addChild(bubble, 9);
+            bubbles->addObject(bubble);
+            ++bubblesMade;
+            break;
+        }
+    }
+    if (showerDragging && !rinseDone && soapDone) {
+        showerButton->stopAllActions();
+        showerButton->setScale(1.0f);
+        showerButton->setVisible(false);
+        shower->setVisible(true);
+        shower->setPosition(p.x + 380, p.y);
+        mud->setVisible(false);
+        // A rinsed bubble shrinks to nothing and leaves the list, though not the layer.
+        for (size_t i = 0; i < bubbles->count();) {
+            Sprite* bubble = bubbles->at<Sprite>(i);
+            if (shower->getBoundingBox().intersectsRect(bubble->getBoundingBox())) {
+                ++bubblesRinsed;
+                bubble->runAction(scaleTo(0.5, 0));
+                bubbles->removeObjectAtIndex(i);
+            } else {
+                ++i;
+            }
+        }
+        for (size_t i = 0; i < drops->count(); ++i) {
+            Sprite* drop = drops->at<Sprite>(i);
+            if (shower->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(true);
+        }
+    }
+    if (dryingDragging) {
+        dryingCloth->setPosition(p);
+        dryingCloth->setVisible(true);
+        shelfCloth->setVisible(false);
+        shelfCloth->stopAllActions();
+        shelfCloth->setScale(1.0f);
+        for (size_t i = 0; i < drops->count(); ++i) {
+            Sprite* drop = drops->at<Sprite>(i);
+            if (dryingCloth->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(false);
+        }
+    }
+}
+
+void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
+    // A stage ends only at a release, once its work is complete.
+    if (clothDragging && !clothLocked) {
+        clothDragging = false;
+        scrubCloth->setVisible(false);
+        shelfCloth->setVisible(true);
+        scrubCloth->setPosition(kClothRest);
+        if (std::all_of(std::begin(dirtRemoved), std::end(dirtRemoved), [](bool b) { return b; }) && !dirtDone) {
+            showParitcles();
+            dirtDone = true;
+            clothLocked = true;
+            brush->runAction(pulse());
+        }
+    }
+    if (brushDragging && !brushLocked) {
+        brushDragging = false;
+        handBrush->setVisible(false);
+        brush->setVisible(true);
+        handBrush->setPosition(kBrushRest);
+        if (std::all_of(std::begin(insectRemoved), std::end(insectRemoved), [](bool b) { return b; }) &&
+            !insectsDone) {
+            showParitcles();
+            insectsDone = true;
+            brushLocked = true;
+            sponge->runAction(pulse());
+        }
+    }
+    if (spongeDragging) {
+        sponge->setPosition(kSpongeRest);
+        spongeDragging = false;
+        if (bubblesMade > 199 && !soapDone) {
+            showParitcles();
+            soapDone = true;
+            showerButton->runAction(pulse());
+        }
+    }
+    if (showerDragging) {
+        showerDragging = false;
+        shower->setPosition(kShowerRest);
+        shower->setVisible(false);
+        showerButton->setVisible(true);
+        showerSpray->removeFromParent();
+        AudioEngine::get().stopAllEffects();
+        if (bubblesRinsed > 149 && !rinseDone) {
+            showParitcles();
+            rinseDone = true;
+            shelfCloth->runAction(pulse());
+        }
+    }
+    if (dryingDragging) {
+        // No completion test: the first release finishes the scene, whatever drops are left.
+        showParitcles();
+        dryingDragging = false;
+        dryingCloth->setVisible(false);
+        shelfCloth->setVisible(true);
+        dryingCloth->setPosition(kClothRest);
+        nextButton->setVisible(true);
+    }
+}
+
+Sprite* WashScene::cowSprite(int) { return cow; }
+
+void WashScene::CoWStopAction() {
+    cow->stopAllActions();
+    shelfCloth->runAction(pulse());
+    clothLocked = false;
+    changetexture(cow, cowrig::framePath(SelectionScene::cowSelected, 1));
+}
+
+void WashScene::EagleAnimation1() { changetexture(eagle, "selection/bird ani/1.png"); }
+void WashScene::EagleAnimation2() { changetexture(eagle, "selection/bird ani/2.png"); }
+
+void WashScene::ShowerParticle() {
+    showerSpray = ParticleSystem::create("CowSoundParticels/showerglow.plist");
+    showerSpray->setPosition(40.293335f, 50.475586f);
+    showerSpray->setScale(1.4f);
+    showerSpray->setEmissionRate(2000);
+    showerSpray->setRadialAccel(50);
+    showerSpray->setBlendAdditive(false);
+    shower->addChild(showerSpray);
+    showerSpray->stopSystem();
+}
+
+void WashScene::menuNextBack(Ref* sender) {
+    if (sender == nextButton)
+        leaveTo(&VeternaityScene::scene, true);
+    else if (sender == backButton)
+        leaveTo(&SelectionScene::scene);
 }
 
 VELLOMAR_REGISTER_SCENE(WashScene);

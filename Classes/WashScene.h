@@ -1,9 +1,77 @@
 #pragma once
+// The meadow where the chosen cow is cleaned in five stages: cloth, brush, sponge, shower, drying cloth.
+#include "CowRig.h"
 #include "SceneFrame.h"
 
-// Not built yet: an empty screen.
-class WashScene : public SceneFrame<WashScene> {
+class WashScene : public SceneFrame<WashScene>, public CowAnimations<WashScene> {
 public:
     static constexpr const char* kName = "WashScene";
+    ~WashScene() override;
+
     bool init();
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+
+    // Every walk-cycle member acts on the one cow of this scene.
+    eng::Sprite* cowSprite(int variant);
+    // The cow has arrived: it stands on frame 1 and the cloth may be taken.
+    void CoWStopAction();
+    void EagleAnimation1();
+    void EagleAnimation2();
+    // A new spray on the shower, not yet emitting.
+    void ShowerParticle();
+    void menuNextBack(eng::Ref* sender);
+
+    // A row of the layout table.
+    struct Row;
+
+private:
+    void buildMeadow();
+    // Where the node of a row is kept; null for a drop, which only its list keeps.
+    eng::Sprite** slot(const Row& r);
+
+    // Nodes, owned by the scene graph.
+    eng::Sprite* background = nullptr;
+    eng::Sprite* fence = nullptr;
+    eng::Sprite* shelves = nullptr;
+    eng::Sprite* eagle = nullptr;
+    eng::Sprite* dirtPieces[7] = {};
+    eng::Sprite* insects[8] = {};
+    eng::Sprite* mud = nullptr;
+    eng::Sprite* clouds[3] = {};
+    eng::Sprite* showerButton = nullptr;
+    eng::Sprite* shelfCloth = nullptr;
+    eng::Sprite* tub = nullptr;
+    eng::Sprite* brush = nullptr;
+    eng::Sprite* dryingCloth = nullptr;  // in-hand copies of the shelf tools, hidden at rest
+    eng::Sprite* bubbleZones[4] = {};    // invisible boxes where the sponge lathers
+    eng::Sprite* shower = nullptr;
+    eng::Sprite* scrubCloth = nullptr;
+    eng::Sprite* sponge = nullptr;  // itself follows the finger
+    eng::Sprite* handBrush = nullptr;
+    eng::Sprite* cow = nullptr;
+    cowrig::Parts parts;
+    eng::ParticleSystem* showerSpray = nullptr;  // a child of shower while it is in hand
+
+    // Progress: one stage open at a time, in the order cloth, brush, sponge, shower, drying cloth.
+    bool clothDragging = false;
+    bool clothLocked = true;
+    bool dirtRemoved[7] = {};
+    bool dirtDone = false;
+    bool insectRemoved[8] = {};
+    bool brushDragging = false;
+    bool brushLocked = false;
+    bool insectsDone = false;
+    bool spongeDragging = false;
+    bool soapDone = false;
+    bool showerDragging = false;
+    bool rinseDone = false;
+    bool dryingDragging = false;
+    int bubblesMade = 0;    // over all sponge drags
+    int bubblesRinsed = 0;  // over all shower drags
+
+    // Retained by the scene, released in the destructor.
+    eng::ObjectList* bubbles = nullptr;  // bubbles not yet rinsed, in the order made
+    eng::ObjectList* drops = nullptr;
 };
