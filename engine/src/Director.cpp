@@ -175,6 +175,10 @@ void Director::mainLoop(double dt) {
     ReleasePool::get().drain();
 }
 
+void Director::setGLDefaultValues() {
+    if (renderer_) renderer_->applyDefaultState();
+}
+
 void Director::collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus) {
     for (Node* c : n->getChildren()) {
         if (auto* l = dynamic_cast<Layer*>(c)) {

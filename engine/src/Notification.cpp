@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+
 namespace eng {
 
 NotificationCenter& NotificationCenter::get() {
@@ -18,6 +20,7 @@ void NotificationCenter::removeAllObservers(const void* owner) {
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+    trace::emit("notification", "\"name\":" + trace::quote(name));
     auto it = std::find_if(counts_.begin(), counts_.end(), [&](auto& p) { return p.first == name; });
     if (it == counts_.end()) counts_.emplace_back(name, 1); else ++it->second;
     // Observers may add or remove observers while being told.

@@ -119,12 +119,16 @@ void Renderer::beginFrame(int frameW, int frameH, Size canvas) {
     targets_.clear();
     targets_.push_back({defaultFb_, frameW, frameH, canvas.width, canvas.height});
     applyTarget(targets_.back());
+    applyDefaultState();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer::applyDefaultState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::endFrame() { flush(); }

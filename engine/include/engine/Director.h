@@ -51,6 +51,8 @@ public:
     // Advance without drawing (a renderer-less director only updates).
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
+    // After the graphics context was re-created: the renderer's drawing state back to its defaults.
+    void setGLDefaultValues();
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return scheduler_.actions(); }

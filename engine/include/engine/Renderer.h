@@ -28,6 +28,8 @@ public:
     // Starts a frame into the default framebuffer: viewport = frame pixels, projection = canvas.
     void beginFrame(int frameW, int frameH, Size canvas);
     void endFrame();
+    // Puts blending, depth, culling and the colour mask back to what drawing starts from.
+    void applyDefaultState();
     // Sends batched quads to the graphics interface.
     void flush();
 
