@@ -1,9 +1,116 @@
 #include "HostBridgeJni.h"
 
-// Filled in with the JNI entry points; until then nothing is found.
+#include "engine/Host.h"
+
+// Without the JDK's headers (a desktop build on a machine without Java) nothing can be found.
+#if __has_include(<jni.h>)
+#include <jni.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace host {
+
+namespace {
+
+// The calling thread's environment. The game thread is the host's rendering thread, which the
+// VM already knows; any other thread is attached and stays attached for the life of the process.
+JNIEnv* currentEnv() {
+    auto* vm = static_cast<JavaVM*>(eng::host::javaVM());
+    if (!vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    if (got == JNI_EDETACHED) {
+#ifdef __ANDROID__
+        if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
+#else
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+#endif
+        return env;
+    }
+    return got == JNI_OK ? env : nullptr;
+}
+
+// A looked-up static method; the local class reference is released when it goes.
+class StaticMethod {
+public:
+    StaticMethod(const char* cls, const char* method, const char* sig) : env_(currentEnv()) {
+        if (!env_) return;
+        std::string slashed = cls;
+        std::replace(slashed.begin(), slashed.end(), '.', '/');
+        class_ = env_->FindClass(slashed.c_str());
+        if (!class_) {
+            env_->ExceptionClear();
+            return;
+        }
+        id_ = env_->GetStaticMethodID(class_, method, sig);
+        if (!id_) env_->ExceptionClear();
+    }
+    ~StaticMethod() {
+        if (class_) env_->DeleteLocalRef(class_);
+    }
+    StaticMethod(const StaticMethod&) = delete;
+    StaticMethod& operator=(const StaticMethod&) = delete;
+
+    bool found() const { return id_ != nullptr; }
+    JNIEnv* env() const { return env_; }
+    jclass cls() const { return class_; }
+    jmethodID id() const { return id_; }
+
+    // A host method that threw: reported, and cleared so that later calls still work.
+    bool threw(const char* method) const {
+        if (!env_->ExceptionCheck()) return false;
+        eng::log("host: %s threw", method);
+        env_->ExceptionDescribe();
+        env_->ExceptionClear();
+        return true;
+    }
+
+private:
+    JNIEnv* env_;
+    jclass class_ = nullptr;
+    jmethodID id_ = nullptr;
+};
+
+}  // namespace
+
+bool jniCallStaticVoid(const char* cls, const char* method, const char* sig, const std::string* stringArg) {
+    StaticMethod m(cls, method, sig);
+    if (!m.found()) return false;
+    JNIEnv* env = m.env();
+    if (stringArg) {
+        jstring text = env->NewStringUTF(stringArg->c_str());
+        if (!text) {
+            env->ExceptionClear();
+            return true;
+        }
+        env->CallStaticVoidMethod(m.cls(), m.id(), text);
+        env->DeleteLocalRef(text);
+    } else {
+        env->CallStaticVoidMethod(m.cls(), m.id());
+    }
+    m.threw(method);
+    return true;
+}
+
+std::optional<bool> jniCallStaticBool(const char* cls, const char* method, const char* sig) {
+    StaticMethod m(cls, method, sig);
+    if (!m.found()) return std::nullopt;
+    jboolean answer = m.env()->CallStaticBooleanMethod(m.cls(), m.id());
+    if (m.threw(method)) return std::nullopt;
+    return answer == JNI_TRUE;
+}
+
+}  // namespace host
+
+#else
+
 namespace host {
 
 bool jniCallStaticVoid(const char*, const char*, const char*, const std::string*) { return false; }
 std::optional<bool> jniCallStaticBool(const char*, const char*, const char*) { return std::nullopt; }
 
 }  // namespace host
+
+#endif
