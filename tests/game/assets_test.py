@@ -1,0 +1,165 @@
+"""The files that the title screen, the loading screen and the scene frame name are in the built asset
+folder and can be read: pictures decode, sounds and particle descriptions parse."""
+import os
+import struct
+import subprocess
+import sys
+import wave
+import xml.etree.ElementTree as ET
+import zlib
+
+from runner import main
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+PATHS = os.path.join(HERE, 'asset_paths_front.txt')
+
+PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
+CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}  # by PNG colour type
+
+
+def listed_paths():
+    with open(PATHS, encoding='utf-8') as f:
+        rows = f.read().splitlines()[1:]
+    return [row.split('\t')[0] for row in rows if row.strip()]
+
+
+def png_problem(data):
+    """Why `data` is not a whole, decodable PNG (None when it is)."""
+    if data[:8] != PNG_SIGNATURE:
+        return 'no PNG signature'
+    pos, header, idat, ended = 8, None, [], False
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        crc = data[pos + 8 + length:pos + 12 + length]
+        if len(body) != length or len(crc) != 4:
+            return 'truncated %s chunk' % kind.decode('latin-1')
+        if zlib.crc32(kind + body) != struct.unpack('>I', crc)[0]:
+            return 'bad CRC in %s chunk' % kind.decode('latin-1')
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat.append(body)
+        elif kind == b'IEND':
+            ended = True
+            break
+        pos += 12 + length
+    if not header or not idat or not ended:
+        return 'missing IHDR, IDAT or IEND'
+    width, height, depth, colour, _, _, interlace = header
+    if width == 0 or height == 0 or colour not in CHANNELS:
+        return 'bad header %r' % (header,)
+    try:
+        raw = zlib.decompress(b''.join(idat))
+    except zlib.error as e:
+        return 'image data does not inflate: %s' % e
+    bits = CHANNELS[colour] * depth
+    # Each row is a filter byte and its pixels; an interlaced picture is seven smaller passes.
+    passes = [(0, 0, 1, 1)] if interlace == 0 else [
+        (0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    expected = 0
+    for x0, y0, dx, dy in passes:
+        w = (width - x0 + dx - 1) // dx
+        h = (height - y0 + dy - 1) // dy
+        if w and h:
+            expected += h * (1 + (w * bits + 7) // 8)
+    if len(raw) != expected:
+        return '%dx%d picture with %d bytes of rows, expected %d' % (width, height, len(raw), expected)
+    if any(raw[i] > 4 for i in row_starts(width, height, bits, passes)):
+        return 'unknown row filter'
+    return None
+
+
+def row_starts(width, height, bits, passes):
+    at = 0
+    for x0, y0, dx, dy in passes:
+        w = (width - x0 + dx - 1) // dx
+        h = (height - y0 + dy - 1) // dy
+        if not (w and h):
+            continue
+        for _ in range(h):
+            yield at
+            at += 1 + (w * bits + 7) // 8
+
+
+def plist_texture(path):
+    """The particle picture a description names, unless it carries the picture inline."""
+    root = ET.parse(path).getroot()
+    entries = list(root.find('dict'))
+    values = {k.text: v for k, v in zip(entries[::2], entries[1::2]) if k.tag == 'key'}
+    data = values.get('textureImageData')
+    if data is not None and (data.text or '').strip():
+        return None
+    name = values.get('textureFileName')
+    return name.text if name is not None else None
+
+
+def problem_of(full):
+    """Why the asset file at `full` cannot be used (None when it can)."""
+    if not os.path.isfile(full):
+        return 'missing'
+    with open(full, 'rb') as f:
+        data = f.read()
+    if full.endswith('.png'):
+        return png_problem(data)
+    if full.endswith('.wav'):
+        try:
+            with wave.open(full) as w:
+                return None if w.getnframes() > 0 else 'no audio frames'
+        except (wave.Error, EOFError) as e:
+            return 'not a WAV file: %s' % e
+    if full.endswith('.mp3'):
+        # An ID3 tag or straight away an MPEG audio frame header.
+        ok = data[:3] == b'ID3' or (len(data) > 1 and data[0] == 0xFF and data[1] & 0xE0 == 0xE0)
+        return None if ok and len(data) > 1000 else 'not an MP3 file'
+    if full.endswith('.plist'):
+        try:
+            texture = plist_texture(full)
+        except ET.ParseError as e:
+            return 'not well-formed: %s' % e
+        if texture:
+            inner = problem_of(os.path.join(os.path.dirname(full), texture))
+            if inner:
+                return 'its particle picture %s: %s' % (texture, inner)
+        return None
+    return 'unexpected kind of file'
+
+
+def test_listed_assets_exist_according_to_the_pipeline(game):
+    p = subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'build_assets.py'), '--check', PATHS,
+                        '--out', game.assets], capture_output=True, text=True)
+    assert p.returncode == 0, 'missing in %s:\n%s%s' % (game.assets, p.stdout, p.stderr)
+
+
+def test_listed_assets_decode(game):
+    paths = listed_paths()
+    assert paths, 'no paths listed in ' + PATHS
+    bad = ['%s: %s' % (p, why) for p in paths for why in [problem_of(os.path.join(game.assets, p))] if why]
+    assert not bad, '\n'.join(bad)
+
+
+def test_decoder_catches_broken_pictures(game):
+    # The check itself must see a truncated or corrupted picture.
+    with open(os.path.join(game.assets, 'main page', 'bg.png'), 'rb') as f:
+        good = f.read()
+    assert png_problem(good) is None
+    assert png_problem(good[:len(good) // 2])
+    flipped = bytearray(good)
+    flipped[len(good) // 2] ^= 0xFF
+    assert png_problem(bytes(flipped))
+
+
+def test_title_and_loading_screen_load_every_file_they_name(game):
+    r = game.play('''
+        wait 2
+        tap 827 276
+        wait 15
+        expect scene SelectionScene
+    ''')
+    assert r.code == 0, r.stderr
+    complaints = [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
+    assert not complaints, complaints
+
+
+main(globals())
