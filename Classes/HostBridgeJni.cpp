@@ -73,11 +73,20 @@ private:
     jmethodID id_ = nullptr;
 };
 
+// Every call goes to the trace as the headless runner's host writes it.
+void traceCall(const char* method, const std::string& more) {
+    if (eng::trace::enabled()) eng::trace::emit("host", "\"call\":" + eng::trace::quote(method) + more);
+}
+
 }  // namespace
 
 bool jniCallStaticVoid(const char* cls, const char* method, const char* sig, const std::string* stringArg) {
     StaticMethod m(cls, method, sig);
-    if (!m.found()) return false;
+    if (!m.found()) {
+        traceCall(method, ",\"found\":false");
+        return false;
+    }
+    traceCall(method, stringArg ? ",\"arg\":" + eng::trace::quote(*stringArg) : std::string());
     JNIEnv* env = m.env();
     if (stringArg) {
         jstring text = env->NewStringUTF(stringArg->c_str());
@@ -96,9 +105,16 @@ bool jniCallStaticVoid(const char* cls, const char* method, const char* sig, con
 
 std::optional<bool> jniCallStaticBool(const char* cls, const char* method, const char* sig) {
     StaticMethod m(cls, method, sig);
-    if (!m.found()) return std::nullopt;
+    if (!m.found()) {
+        traceCall(method, ",\"found\":false");
+        return std::nullopt;
+    }
     jboolean answer = m.env()->CallStaticBooleanMethod(m.cls(), m.id());
-    if (m.threw(method)) return std::nullopt;
+    if (m.threw(method)) {
+        traceCall(method, ",\"threw\":true");
+        return std::nullopt;
+    }
+    traceCall(method, answer == JNI_TRUE ? ",\"result\":true" : ",\"result\":false");
     return answer == JNI_TRUE;
 }
 

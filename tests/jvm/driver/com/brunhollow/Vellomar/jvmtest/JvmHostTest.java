@@ -114,6 +114,8 @@ public final class JvmHostTest {
                 break;
             case "partial":
                 expect(calls, List.of("showExitDialogue"), "only the method that exists is called");
+                check(lines().stream().anyMatch(l -> l.startsWith("{\"ev\":\"host\",\"call\":\"openURL\",\"found\":false")),
+                        "the trace shows openURL(String) was not found");
                 break;
             case "missing":
                 expect(calls, List.of(), "no host class, no calls");
