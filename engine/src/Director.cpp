@@ -193,7 +193,8 @@ std::vector<Touch*> Director::routeTouches(const std::vector<int>& ids, const st
     std::vector<Touch*> forLayers;
     std::vector<Layer*> layers;
     std::vector<Menu*> menus;
-    bool blocked = !running_ || isInTransition() || !animating_;
+    // A scene that asked to be replaced is on its way out: it takes no more input.
+    bool blocked = !running_ || isInTransition() || next_ || !animating_;
     if (!blocked) collectTouchTargets(running_, layers, menus);
     for (size_t i = 0; i < ids.size() && i < pts.size(); ++i) {
         Vec2 canvas = convertToGL(pts[i]);
@@ -259,7 +260,7 @@ void Director::handleTouchesCancelled(const std::vector<int>& ids, const std::ve
 }
 
 void Director::handleBackKey() {
-    if (!running_ || isInTransition() || !animating_) return;
+    if (!running_ || isInTransition() || next_ || !animating_) return;
     std::vector<Layer*> layers;
     std::function<void(Node*)> walk = [&](Node* n) {
         for (Node* c : n->getChildren()) {

@@ -72,6 +72,7 @@ TEST_F(DirectorTest, TouchesAndBackAreNotDeliveredDuringAFade) {
     Director::getInstance()->runWithScene(sceneWith(a, "A"));
     Probe* b = Probe::make();
     Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(b, "B")));
+    tapView(100, 100);  // asked to leave: no second tap on the way out, even in the same frame
     frames(1);
     tapView(100, 100);
     Director::getInstance()->handleBackKey();
