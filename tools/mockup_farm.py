@@ -12,7 +12,7 @@ outline the boxes that the touch and overlap tests use, as the engine compares t
 the cow's children are drawn at their raw cow-space numbers, because that is how the washing
 scene compares them with canvas-space tools).
 
-Pictures come from this checkout: the farm and cow generators are run into a scratch folder
+Pictures come from this checkout: all generators are run into a scratch folder
 and hand-written sources are read from assets/pictures/. A picture without a source (another
 engineer's, not drawn yet) is drawn as a dashed placeholder of a guessed size and named on
 stderr.
@@ -77,8 +77,9 @@ class Node:
 class Pictures:
     def __init__(self, scratch):
         gen_dir = os.path.join(scratch, "gen")
+        # every generator, so that shared pictures drawn by others (cows, hand, buttons) are real
         gens = sorted(g for g in os.listdir(os.path.join(ROOT, "assets", "gen"))
-                      if g.endswith(".py") and (g.startswith("farm_") or g == "cows.py"))
+                      if g.endswith(".py") and not g.startswith("_"))
         for g in gens:
             subprocess.run([sys.executable, os.path.join(ROOT, "assets", "gen", g), gen_dir], check=True)
         self.roots = [gen_dir, os.path.join(ROOT, "assets", "pictures")]
