@@ -44,11 +44,13 @@ private:
     eng::Sprite* shelfCloth = nullptr;
     eng::Sprite* tub = nullptr;
     eng::Sprite* brush = nullptr;
-    eng::Sprite* dryingCloth = nullptr;  // in-hand copies of the shelf tools, hidden at rest
-    eng::Sprite* bubbleZones[4] = {};    // invisible boxes where the sponge lathers
+    // dryingCloth, shower, scrubCloth and handBrush are in-hand copies of the shelf tools, hidden at
+    // rest; the sponge has none: it follows the finger itself.
+    eng::Sprite* dryingCloth = nullptr;
+    eng::Sprite* bubbleZones[4] = {};  // invisible boxes where the sponge lathers
     eng::Sprite* shower = nullptr;
     eng::Sprite* scrubCloth = nullptr;
-    eng::Sprite* sponge = nullptr;  // itself follows the finger
+    eng::Sprite* sponge = nullptr;
     eng::Sprite* handBrush = nullptr;
     eng::Sprite* cow = nullptr;
     cowrig::Parts parts;
