@@ -145,11 +145,11 @@ void Node::stopAction(Action* a) { sched().actions().remove(a); }
 void Node::stopActionByTag(int tag) { sched().actions().removeByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return sched().actions().count(this); }
 
-void Node::scheduleOnce(std::function<void()> fn, float delay) {
+void Node::scheduleOnce(std::function<void()> fn, double delay) {
     sched().scheduleOnce(this, std::move(fn), delay, !running_);
 }
 
-void Node::schedule(std::function<void()> fn, float interval) {
+void Node::schedule(std::function<void()> fn, double interval) {
     sched().schedule(this, std::move(fn), interval, !running_);
 }
 

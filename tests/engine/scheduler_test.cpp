@@ -28,10 +28,13 @@ TEST_F(SchedulerTest, OnceAfterDelayFiresOnce) {
     Layer* l = runLayer(Layer::create());
     int calls = 0;
     long at = 0;
-    l->scheduleOnce([&] { ++calls; at = Director::getInstance()->getFrameCount(); }, 3.1f);
-    frames(300);
+    l->scheduleOnce([&] { ++calls; at = Director::getInstance()->getFrameCount(); }, 3.1);
+    long at2 = 0;
+    l->scheduleOnce([&] { at2 = Director::getInstance()->getFrameCount(); }, 10.3);
+    frames(700);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(at, 186);
+    EXPECT_EQ(at2, 618);  // exactly on its frame, not one late
 }
 
 TEST_F(SchedulerTest, CancelAllFromInsideACallbackStopsEverySchedule) {

@@ -92,9 +92,9 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // Calls `fn` once after `delay` seconds.
-    void scheduleOnce(std::function<void()> fn, float delay);
+    void scheduleOnce(std::function<void()> fn, double delay);
     // Calls `fn` every `interval` seconds (at most once a frame) until unscheduled.
-    void schedule(std::function<void()> fn, float interval);
+    void schedule(std::function<void()> fn, double interval);
     // Cancels every schedule of this node.
     void unscheduleAllCallbacks();
 
