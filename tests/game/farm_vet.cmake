@@ -1,0 +1,2 @@
+# VeternaityScene and GermMiniGameScene, and the farm chapter played through from the title.
+vellomar_game_test(farm_germ germ_test.py)
