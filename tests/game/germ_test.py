@@ -66,6 +66,7 @@ class Replay:
     are the germ pictures' sizes by kind. `frame` counts the frames its actions have been stepped."""
 
     def __init__(self, draws_before=0, sizes=None):
+        self.draws_before = draws_before
         self.rng = Lrand48(draws_before)
         self.frame = 0
         self.germs = []

@@ -1,0 +1,109 @@
+"""The farm chapter played through in one script, as a child would: from the title through the loading
+screen, choosing the brown cow, washing it, treating it at the vet and shooting every germ, to the
+loading screen that opens milking."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from runner import find_nodes, main  # noqa: E402
+import germ_test  # noqa: E402
+import vet_test  # noqa: E402
+
+SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
+PLAY = (827.56, 276.83)
+BROWN_COW = (611.97174, 360.50003)
+
+# Washing: tools on the shelf, then the pieces on the cow. Dirt and insects are children of the cow and
+# their boxes are compared as they are with the tools' canvas boxes, so the tool goes to these points.
+CLOTH, BRUSH, SPONGE, SHOWER = (840.141, 488.49994), (846.90155, 360.49994), (811.4087, 262.49994), (816, 62)
+DIRT = [(123.52124, 68.500015), (152.25362, 166.5), (280.70435, 188.49998), (324.648, 300.5),
+        (89.718414, 380.5), (241.83112, 330.5), (202.95792, 266.5)]
+INSECTS = [(177.6058, 218.5), (344.92978, 126.499985), (81.26779, 288.5), (270.56354, 288.5),
+           (211.40863, 66.499985), (263.803, 354.5), (169.15512, 390.5), (111.69034, 158.49995)]
+LATHER = [(305 + i, 264) for i in range(205)]  # inside the first bubble zone: one bubble a move
+RINSE = [(600, 264), (300, 264)]  # the shower hangs to the right of the finger
+WASH_NEXT = (890.63995, 580.3299)
+GERM_NEXT = germ_test.NEXT
+
+
+def drag(start, points):
+    return '\n'.join(['down %.3f %.3f' % start] + ['move %.3f %.3f' % p for p in points] +
+                     ['up %.3f %.3f' % points[-1]]) + '\n'
+
+
+def until_germs(room):
+    """The chapter from the title up to the running germ game."""
+    vet = ''.join(g + w for g, w in vet_test.steps(room))
+    return (
+        'wait 1\n'
+        'tap %.3f %.3f\n' % PLAY +
+        'wait 1.2\nexpect scene LoadScene\n'
+        'wait 14\nexpect scene SelectionScene\n'
+        # The choice opens after 3.1 s; the chosen cow walks forward and 10.3 s later the washing opens.
+        'wait 3.5\n'
+        'tap %.3f %.3f\n' % BROWN_COW +
+        'wait 11.5\nexpect scene WashScene\n'
+        'dump\n'
+        # The cow walks in for 16 s; then the five stages.
+        'wait 15.5\n' +
+        drag(CLOTH, DIRT) + 'wait 1.2\n' +
+        drag(BRUSH, INSECTS) + 'wait 1.2\n' +
+        drag(SPONGE, LATHER) + 'wait 0.5\n' +
+        drag(SHOWER, RINSE) + 'wait 0.7\n' +
+        drag(CLOTH, [(429.437, 356)]) + 'wait 0.5\n'
+        'tap %.3f %.3f\n' % WASH_NEXT +
+        'wait 0.6\nexpect scene VeternaityScene\n'
+        'dump\n' +
+        vet +
+        'expect scene GermMiniGameScene\n')
+
+
+def test_the_farm_chapter_from_the_title(game):
+    room = vet_test.Room(game)
+    prefix = until_germs(room)
+    # Where the germs are once the germ game runs: a first run up to there, and the replay in step
+    # with it, plans where the taps go.
+    r = game.play(prefix + 'dump\n', size=SMALL)
+    assert r.code == 0, (r.code, r.stderr[-2000:])
+    made = r.first('scene', name='GermMiniGameScene')['frame']
+    dumped = r.of('tree')[-1]
+    rp = germ_test.synced(dumped['nodes'], dumped['frame'] - made, germ_test.sizes_of(dumped['nodes']))
+    # Only the loading screen drew random numbers before (its background and its bar).
+    assert rp.draws_before == 2, rp.draws_before
+    shots, expected = germ_test.plan(rp, 14)
+    assert rp.gun is None
+
+    script = prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
+                               'wait 0.6\nexpect scene LoadScene\n'
+                               'wait 14\nexpect scene MilkScene\n')
+    r = game.play(script, size=SMALL)
+    assert r.code == 0, (r.code, r.stderr[-2000:])
+    assert r.scenes() == ['MainScene', 'LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene',
+                          'GermMiniGameScene', 'LoadScene', 'MilkScene'], r.scenes()
+    taps = germ_test.taps_of(r, first_tree=2)
+    assert [germ_test.shape(t['events']) for t in taps] == expected
+
+    # The brown cow is the one washed and treated.
+    assert r.logs('cow Selected  2') and r.logs('cow Selected in wash scene 2')
+    wash, vet = r.trees()[:2]
+    assert find_nodes(wash, name='cow')[0]['pic'].startswith('selection/brown cow/')  # walking in
+    assert find_nodes(vet, name='cow')[0]['pic'] == 'selection/brown cow/1.png'
+
+    def between(first, then):
+        a = r.events.index(r.first('scene', name=first))
+        b = r.events.index(r.first('scene', name=then))
+        return r.events[a:b]
+
+    def sparkles(events):
+        return [e for e in events if e['ev'] == 'effect' and e['file'] == 'CowSoundParticels/sparkle.mp3']
+
+    # Five bursts while washing, five at the vet; every germ shot, the last kind-3 germ last.
+    assert len(sparkles(between('WashScene', 'VeternaityScene'))) == 5
+    assert len(sparkles(between('VeternaityScene', 'GermMiniGameScene'))) == 5
+    germ = [e['text'] for e in r.events[r.events.index(r.first('scene', name='GermMiniGameScene')):]
+            if e['ev'] == 'log' and (e['text'].startswith('count=') or e['text'].startswith('vacum'))]
+    assert len(germ) == 14 and germ[-1] == 'vacum -= 0', germ
+
+
+if __name__ == '__main__':
+    main(globals())
