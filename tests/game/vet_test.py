@@ -3,6 +3,7 @@ turn, the injection's two timed phases, the five bursts, the box that opens the 
 from runner import find_nodes, main
 
 VET = 'VeternaityScene'
+SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
 TUBE = (157.1831, 247.99994)
 LOWER = (466.47882, 152)
 UPPER = (562.81683, 288)
@@ -50,7 +51,7 @@ class Room:
     """Points of the room read from its first dump, so that the gestures follow the pictures' sizes."""
 
     def __init__(self, game):
-        r = game.play('dump\n', start=VET)
+        r = game.play('dump\n', start=VET, size=SMALL)
         assert r.code == 0, r.stderr
         self.tree = r.trees()[0]
         # A grown blob: its top-right corner stays, it hangs down by its full height.
@@ -111,7 +112,7 @@ def between_dumps(r):
 def test_full_pass_opens_the_germ_game(game):
     room = Room(game)
     script = 'wait 0.5\n' + ''.join(g + w + 'dump\n' for g, w in steps(room))
-    r = game.play(script, start=VET)
+    r = game.play(script, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     t1, t2, t3, t4, t5 = r.trees()[:5]
 
@@ -175,7 +176,7 @@ def test_steps_refuse_input_before_their_turn(game):
                'secondBandage', 'injection', 'filler', 'injectionHand', 'finalBox', 'boxHand')
     for prefix, refused in cases:
         script = 'wait 0.5\n' + prefix + ''.join('dump\n' + g + 'dump\n' for g in refused)
-        r = game.play(script, start=VET)
+        r = game.play(script, start=VET, size=SMALL)
         assert r.code == 0, r.stderr
         pairs = between_dumps(r)[0::2]
         assert len(pairs) == len(refused)
@@ -200,7 +201,7 @@ def test_cream_and_spreading_per_wound(game):
               'down %.3f %.3f\ndump\nmove %.3f %.3f\nup %.3f %.3f\nwait 2.1\ndump\n' % (TUBE + UPPER + UPPER) +
               # The second tap: the bandage box opens at its touch end, not before.
               'down %.3f %.3f\ndump\nup %.3f %.3f\ndump\n' % (room.upper_blob + room.upper_blob))
-    r = game.play(script, start=VET)
+    r = game.play(script, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     lower_only, after_upper_tap, after_lower_tap, picked, both, second_down, second_up = r.trees()
     assert node(lower_only, 'lowerCreamBlob')['scale'] == [1, 1] and node(lower_only, 'upperCreamBlob')['scale'] == [1, 0]
@@ -223,7 +224,7 @@ def test_bandages_one_after_the_other(game):
               # The second, dragged over the bandaged lower wound, lands only on the free upper one.
               'down %.3f %.3f\nmove %.3f %.3f\nmove %.3f %.3f\ndump\nup %.3f %.3f\ndump\n' %
               (BANDAGE_REST + LOWER + UPPER + UPPER))
-    r = game.play(script, start=VET)
+    r = game.play(script, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     first, over_both, placed = r.trees()
     assert at(node(first, 'firstBandage')) == r3(LOWER)
@@ -244,7 +245,7 @@ def test_injection_let_go_and_picked_up_again(game):
               'drag %.3f %.3f %.3f %.3f\nwait 4.1\n' % (INJECTION_LET_GO + (FILLER[0], FILLER[1] - 12)) +
               # The next move of any touch, wherever it began, drags the filled injection.
               'down 800 100\nmove 760 150\ndump\nmove %.3f %.3f\nup %.3f %.3f\ndump\n' % (INJECTION_HAND + INJECTION_HAND))
-    r = game.play(script, start=VET)
+    r = game.play(script, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     let_go, later, dragged, given = r.trees()
     assert at(node(let_go, 'injection')) == r3(INJECTION_LET_GO) and node(let_go, 'injection')['visible']
@@ -259,7 +260,7 @@ def test_final_box_hand_shows_when_the_box_is_touched(game):
     room = Room(game)
     script = ('wait 0.5\n' + done(room, 5) + 'dump\ndown %.3f %.3f\ndump\nmove 250 400\nup 250 400\ndump\n' %
               FINAL_BOX_REST)
-    r = game.play(script, start=VET)
+    r = game.play(script, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     ready, touched, let_go = r.trees()
     assert node(ready, 'finalBox')['visible'] and not node(ready, 'boxHand')['visible']
@@ -271,25 +272,25 @@ def test_final_box_hand_shows_when_the_box_is_touched(game):
 def test_layout_and_the_chosen_cow(game):
     for cow, pic in ((1, 'selection/black cow/1.png'), (2, 'selection/brown cow/1.png'),
                      (3, 'selection/white cow/1.png')):
-        r = game.play('dump\n', start=VET, cow=cow)
+        r = game.play('dump\n', start=VET, cow=cow, size=SMALL)
         tree = r.trees()[0]
         c = node(tree, 'cow')
         assert c['pic'] == pic and at(c) == (456.479, 262.5) and c['z'] == 8 and len(c['children']) >= 6
         assert not node(tree, 'nextButton')['visible'] and node(tree, 'backButton')['visible']
     assert r.of('host', call='showAddBanner')
     # The doctor's ambient actions run: his mouth and arm move, his eyes blink.
-    r = game.play('wait 0.25\ndump\nwait 1.85\ndump\n', start=VET)
+    r = game.play('wait 0.25\ndump\nwait 1.85\ndump\n', start=VET, size=SMALL)
     early, blink = r.trees()
     assert node(early, 'doctorMouth')['rot'] != 0 and node(early, 'doctorArm')['rot'] != 0
     assert node(early, 'doctorClosedEyes')['opacity'] == 0 and node(blink, 'doctorClosedEyes')['opacity'] == 255
 
 
 def test_back_returns_to_washing(game):
-    r = game.play('wait 0.5\ntap %.3f %.3f\nwait 1\n' % BACK, start=VET)
+    r = game.play('wait 0.5\ntap %.3f %.3f\nwait 1\n' % BACK, start=VET, size=SMALL)
     assert r.code == 0, r.stderr
     assert r.scenes() == [VET, 'WashScene']
     assert r.of('effect', file='CowSoundParticels/general_tap.mp3') and not r.of('stopAllEffects')
-    r = game.play('wait 0.5\nback\nwait 0.5\n', start=VET)
+    r = game.play('wait 0.5\nback\nwait 0.5\n', start=VET, size=SMALL)
     assert r.logs('You pressed back button') and r.scenes() == [VET]
 
 
