@@ -6,13 +6,7 @@ bool MilkPackingScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
     setKeypadEnabled(true);
-    // No pictures yet: a plain coloured panel fills the canvas.
-    Sprite* panel = Sprite::create();
-    panel->setTextureRect({0, 0, canvasSize.width, canvasSize.height});
-    panel->setPosition(canvasSize.width / 2, canvasSize.height / 2);
-    panel->setColor({235, 190, 120});
-    addChild(panel, 0);
-    log("MilkPackingScene is not built yet");
+    showNotBuiltYet(kName, {235, 190, 120});
     setTouchEnabled(true);
     return true;
 }

@@ -59,3 +59,12 @@ void SceneFrameBase::leaveTo(Scene* (*make)(), bool stopEffects, float fade) {
     AudioEngine::get().playEffect("CowSoundParticels/general_tap.mp3");
     Director::getInstance()->replaceScene(transitionFade(fade, make()));
 }
+
+void SceneFrameBase::showNotBuiltYet(const char* name, Color3B colour) {
+    Sprite* panel = Sprite::create();
+    panel->setTextureRect({0, 0, canvasSize.width, canvasSize.height});
+    panel->setPosition(canvasSize.width / 2, canvasSize.height / 2);
+    panel->setColor(colour);
+    addChild(panel, 0);
+    log("%s is not built yet", name);
+}

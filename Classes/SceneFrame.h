@@ -32,6 +32,9 @@ protected:
     // canvas origin with z order `z`; returns the menu.
     eng::Menu* addNextBack(int z, std::function<void(eng::Ref*)> handler,
                            eng::Vec2 nextAt = {890.63995f, 580.3299f}, eng::Vec2 backAt = {70.19997f, 430.3299f});
+    // Stands in for a scene class whose chapter is not built yet: a plain panel of one colour over
+    // the canvas, and a log line saying so.
+    void showNotBuiltYet(const char* name, eng::Color3B colour);
     // The usual Next or Back: optionally stop all effects, play the tap, then build the scene with
     // `make` (e.g. &WashScene::scene) and fade to it over 0.5 s.
     void leaveTo(eng::Scene* (*make)(), bool stopEffects = false, float fade = 0.5f);

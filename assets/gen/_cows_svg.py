@@ -12,7 +12,7 @@ HIGHLIGHT = 'fill="#ffffff" fill-opacity="0.35"'
 def f(v):
     """Compact number formatting for path data."""
     s = "%.1f" % v
-    return s[:-2] if s.endswith(".0") else s
+    return s[:-2] if s.endswith(".0") else ("0" if s == "-0" else s)
 
 
 def pts(points):
