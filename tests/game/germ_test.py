@@ -386,7 +386,7 @@ def test_shooting_every_germ(game):
     # chain of its own from then on; each chain plays once more after the last germ and stops.
     got = [(e['frame'] - rp.base, e['file']) for e in r.of('effect') if 'germ_' in e['file']]
     assert got == rp.sounds
-    last = max(tap['frame'] for tap in taps) - rp.base
+    last = r.first('log', text='vacum -= 0')['frame'] - rp.base
     after = [f for f, _ in got if f > last]
     assert len(after) == 15 and max(after) <= last + 180  # fifteen chains, each with one last sound
 
