@@ -106,7 +106,7 @@ bool GermMiniGameScene::init() {
     }
     thirdGerms = makeList(thirdGermSprites, 4);
 
-    // Next sits lower here than elsewhere, below the hint picture.
+    // Next sits lower here than elsewhere, over the place of the hint card, which is gone by then.
     addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 430.3299f});
     nextButton->setName("nextButton");
     backButton->setName("backButton");

@@ -75,8 +75,8 @@ void VeternaityScene::buildLayout() {
 #define FIELD(f) #f, &V::f
     // clang-format off
     static constexpr Row kLayout[] = {
-        // field                 picture                                                  parent      position                    z    anchor     scale x, y  rot  look                 pulse
-        {FIELD(background),       "veternatiy scene/bg.png",                               nullptr,    {480, 320},                 0,   kCentre,   1, 1,       0,   kShown,              0, 0},
+        // field                  picture                                                  parent      position                    z    anchor     scale x, y  rot  look                 pulse
+        {FIELD(background),       "veternatiy scene/bg.png",                               nullptr,    {480, 320},                 0,   kCentre,   1, 1,       0,   kShown,              0, 0},  // canvas centre
         {FIELD(doctor),           "veternatiy scene/doctor/1.png",                         nullptr,    {823.09845f, 290},          3,   kCentre,   1, 1,       0,   kShown,              0, 0},
         {FIELD(doctorClosedEyes), "veternatiy scene/doctor/closed-eyes.png",               &V::doctor, {74.36627f, 536},           4,   kCentre,   1, 1,       0,   kShown,              0, 0},
         {FIELD(doctorMouth),      "veternatiy scene/doctor/mouth-ani.png",                 &V::doctor, {69.29584f, 504},           4,   kCentre,   1, 1,       0,   kShown,              0, 0},
