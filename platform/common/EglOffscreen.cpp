@@ -65,6 +65,10 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
     return true;
 }
 
+bool EglOffscreen::makeCurrent() {
+    return display_ && context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+}
+
 bool EglOffscreen::recreate(std::string& error) {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);

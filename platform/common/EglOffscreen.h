@@ -11,6 +11,8 @@ public:
     ~EglOffscreen();
     // Creates the context, makes it current and makes a w x h framebuffer; false (with `error`) on failure.
     bool create(int w, int h, std::string& error);
+    // Makes this context current on the calling thread again (after another context was used there).
+    bool makeCurrent();
     // The framebuffer frames are drawn into.
     unsigned framebuffer() const { return fbo_; }
     // Re-creates the framebuffer at another size.

@@ -1,0 +1,440 @@
+// N rotated, scaled sprites from four pictures, drawn each frame through our engine (a layer of
+// sprites, the director's frame, our renderer on the offscreen context) and through SDL's own 2D
+// renderer, with the same pictures, places, angles and scales on a frame of the same size. Every
+// frame ends with glFinish, so the times include the rasterising. A table of both and their ratio
+// is printed after the runs.
+#include <SDL.h>
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/EglOffscreen.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr int kFrameW = 960, kFrameH = 640;
+constexpr int kPictures = 4, kPictureSize = 64;
+constexpr int kSpriteCounts[] = {100, 1000, 5000, 20000};
+
+// Where sprite i goes. Consecutive sprites share a picture in runs, as the sprites of one layer of a
+// game scene mostly do, so batching has something to find.
+struct Placement {
+    float x, y, rotation, scale;
+    int picture;
+};
+
+// Scattered but the same in every run.
+uint32_t scatter(uint32_t i, uint32_t salt) {
+    uint32_t h = (i + 1) * 2654435761u ^ salt;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    return h ^ (h >> 13);
+}
+
+std::vector<Placement> placements(int n) {
+    std::vector<Placement> out;
+    out.reserve(size_t(n));
+    int picture = 0, runLeft = 0;
+    for (int i = 0; i < n; ++i) {
+        if (runLeft == 0) {
+            picture = (picture + 1 + i % 3) % kPictures;
+            runLeft = 10 + (i * 7) % 31;  // runs of 10 to 40
+        }
+        --runLeft;
+        auto u = uint32_t(i);
+        out.push_back({float(16 + scatter(u, 0x5eed) % (kFrameW - 32)), float(16 + scatter(u, 0xbeef) % (kFrameH - 32)),
+                       float(scatter(u, 0xa11) % 360), 0.5f + float(scatter(u, 0x5ca1e) % 8) / 8.0f, picture});
+    }
+    return out;
+}
+
+// RGBA rows top first: a disc with a soft rim and a stripe, a different colour per picture.
+std::vector<uint8_t> picturePixels(int k) {
+    static const uint8_t colours[kPictures][3] = {{230, 80, 60}, {70, 170, 90}, {60, 110, 220}, {240, 200, 60}};
+    std::vector<uint8_t> px(size_t(kPictureSize) * kPictureSize * 4);
+    float c = (kPictureSize - 1) / 2.0f;
+    for (int y = 0; y < kPictureSize; ++y)
+        for (int x = 0; x < kPictureSize; ++x) {
+            float d = std::hypot(float(x) - c, float(y) - c);
+            float alpha = std::clamp(c + 0.5f - d, 0.0f, 1.0f);
+            bool stripe = y < kPictureSize / 3;  // marks the top, so a wrong flip shows
+            uint8_t* p = &px[size_t(y * kPictureSize + x) * 4];
+            p[0] = stripe ? 255 : colours[k][0];
+            p[1] = stripe ? 255 : colours[k][1];
+            p[2] = stripe ? 255 : colours[k][2];
+            p[3] = uint8_t(alpha * 255.0f + 0.5f);
+        }
+    return px;
+}
+
+// The angle of a sprite in a frame: every sprite turns a degree a frame.
+float angleAt(const Placement& p, long frame) { return std::fmod(p.rotation + float(frame), 360.0f); }
+
+// ---------------------------------------------------------------------------------------------
+// Our engine.
+
+struct Ours {
+    platform::EglOffscreen gl;
+    eng::Renderer* renderer = nullptr;
+    eng::Texture2D* pictures[kPictures] = {};
+    std::vector<eng::Sprite*> sprites;  // owned by the running scene
+    std::string error;
+
+    bool open() {
+        if (!gl.create(kFrameW, kFrameH, error)) return false;
+        renderer = new eng::Renderer();
+        if (!renderer->initGL()) {
+            error = "renderer cannot initialise";
+            return false;
+        }
+        renderer->setDefaultFramebuffer(gl.framebuffer());
+        auto* view = eng::GLView::getShared();
+        view->setFrameSize(kFrameW, kFrameH);
+        view->setDesignResolutionSize(kFrameW, kFrameH, eng::ResolutionPolicy::ExactFit);
+        auto* d = eng::Director::getInstance();
+        d->setOpenGLView(view);
+        d->setRenderer(renderer);
+        for (int k = 0; k < kPictures; ++k) {
+            auto px = picturePixels(k);
+            pictures[k] = eng::Texture2D::createWithPixels(px.data(), kPictureSize, kPictureSize,
+                                                           "bench/picture" + std::to_string(k));
+            pictures[k]->retain();
+        }
+        return true;
+    }
+
+    // A scene of one layer holding the sprites, running at once.
+    void build(const std::vector<Placement>& ps) {
+        gl.makeCurrent();
+        auto* d = eng::Director::getInstance();
+        d->reset();
+        sprites.clear();
+        auto* layer = eng::Layer::create();
+        for (const Placement& p : ps) {
+            auto* s = eng::Sprite::createWithTexture(pictures[p.picture]);
+            s->setPosition(p.x, p.y);
+            s->setRotation(p.rotation);
+            s->setScale(p.scale);
+            layer->addChild(s);
+            sprites.push_back(s);
+        }
+        auto* scene = eng::Scene::create();
+        scene->addChild(layer);
+        d->runWithScene(scene);
+    }
+
+    void frame(const std::vector<Placement>& ps, long n) {
+        for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->setRotation(angleAt(ps[i], n));
+        eng::Director::getInstance()->mainLoop(1.0 / 60);
+        glFinish();
+    }
+
+    void close() {
+        gl.makeCurrent();
+        eng::Director::getInstance()->reset();
+        eng::Director::getInstance()->setRenderer(nullptr);
+        for (auto* p : pictures)
+            if (p) p->release();
+        eng::TextureCache::get().removeAllTextures();
+        delete renderer;
+        renderer = nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// SDL's 2D renderer, on its offscreen video driver and Mesa's GLES2 when it can have them.
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* pictures[kPictures] = {};
+    SDL_GLContext context = nullptr;  // null for the software renderer
+    void (*finish)() = nullptr;
+    std::string backend, glRenderer, error;
+
+    bool open() {
+        // The offscreen driver needs no display; the caller's environment may name another.
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // SDL batches its draws only by default when no driver is named; it must not lose that.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // The same filtering as our textures.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        // The same framebuffer format as ours, RGBA8 (SDL's default has no alpha channel to blend).
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        window = SDL_CreateWindow("renderer bench", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window) window = SDL_CreateWindow("renderer bench", 0, 0, kFrameW, kFrameH, SDL_WINDOW_HIDDEN);
+        if (!window) {
+            error = std::string("SDL window: ") + SDL_GetError();
+            return false;
+        }
+        for (const char* driver : {"opengles2", "opengl", "software"}) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+            renderer = SDL_CreateRenderer(window, -1, 0);
+            if (renderer) break;
+        }
+        if (!renderer) {
+            error = std::string("SDL renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        backend = info.name;
+        context = SDL_GL_GetCurrentContext();
+        if (context) {
+            finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            auto getString = reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
+            auto getInteger = reinterpret_cast<void (*)(GLenum, GLint*)>(SDL_GL_GetProcAddress("glGetIntegerv"));
+            if (getString && getString(GL_RENDERER)) glRenderer = reinterpret_cast<const char*>(getString(GL_RENDERER));
+            GLint alpha = 0;
+            if (getInteger) getInteger(GL_ALPHA_BITS, &alpha);
+            glRenderer += ", " + std::to_string(alpha) + " alpha bits";
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (w != kFrameW || h != kFrameH) {
+            error = "SDL's output is " + std::to_string(w) + "x" + std::to_string(h);
+            return false;
+        }
+        for (int k = 0; k < kPictures; ++k) {
+            auto px = picturePixels(k);
+            pictures[k] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPictureSize,
+                                            kPictureSize);
+            if (!pictures[k]) {
+                error = std::string("SDL texture: ") + SDL_GetError();
+                return false;
+            }
+            SDL_UpdateTexture(pictures[k], nullptr, px.data(), kPictureSize * 4);
+            SDL_SetTextureBlendMode(pictures[k], SDL_BLENDMODE_BLEND);
+        }
+        return true;
+    }
+
+    // SDL remembers which context it made current and does nothing when asked for that one again;
+    // after our context was used on this thread, let go first so that SDL's really is current.
+    void takeContext() {
+        if (!context) return;
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_MakeCurrent(window, context);
+    }
+
+    void frame(const std::vector<Placement>& ps, long n) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const Placement& p : ps) {
+            float size = kPictureSize * p.scale;
+            // Canvas points are y up; SDL's are y down. Both turn clockwise on the screen.
+            SDL_FRect dst{p.x - size / 2, float(kFrameH) - p.y - size / 2, size, size};
+            SDL_RenderCopyExF(renderer, pictures[p.picture], nullptr, &dst, angleAt(p, n), nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        if (finish) {
+            finish();
+        } else {
+            uint8_t px[4];
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+        }
+    }
+
+    // The frame's pixels, RGBA rows top first.
+    std::vector<uint8_t> pixels() {
+        std::vector<uint8_t> px(size_t(kFrameW) * kFrameH * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kFrameW * 4);
+        return px;
+    }
+
+    void close() {
+        takeContext();
+        for (auto* t : pictures)
+            if (t) SDL_DestroyTexture(t);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Ours* ours = nullptr;
+Sdl* sdl = nullptr;
+
+double seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Each iteration draws one frame with our engine and then one with SDL, timing each alone, so a
+// machine whose load changes (other builds, other tests) weighs on both alike. The iteration's time
+// is the sum; the counters hold each side's own figures. CPU time is the whole process's (the
+// rasteriser's threads too): the work done, whatever else the machine does. Thread time is the
+// calling thread's alone: the renderer and the driver's front end, without the rasterising.
+void BM_Renderers(benchmark::State& state) {
+    if (!ours || !sdl) {
+        state.SkipWithError(!ours ? "no offscreen context for our renderer" : "no SDL renderer");
+        return;
+    }
+    auto ps = placements(int(state.range(0)));
+    ours->build(ps);
+    long n = 0;
+    ours->frame(ps, n);  // first upload of the pictures on both sides
+    sdl->takeContext();
+    sdl->frame(ps, n++);
+    ours->renderer->resetDrawCalls();
+    double wall[2] = {}, cpu[2] = {}, thread[2] = {};
+    for (auto _ : state) {
+        double took = 0;
+        // Who goes first changes every frame, so neither side always follows the other.
+        for (int k = 0; k < 2; ++k) {
+            int side = (k + int(n)) % 2;
+            if (side == 0) ours->gl.makeCurrent(); else sdl->takeContext();
+            double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID),
+                   t0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+            if (side == 0) ours->frame(ps, n); else sdl->frame(ps, n);
+            double w = seconds(CLOCK_MONOTONIC) - w0;
+            wall[side] += w;
+            cpu[side] += seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
+            thread[side] += seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+            took += w;
+        }
+        ++n;
+        state.SetIterationTime(took);
+    }
+    ours->gl.makeCurrent();
+    double frames = double(state.iterations());
+    state.counters["ours_ms"] = wall[0] * 1e3 / frames;
+    state.counters["sdl_ms"] = wall[1] * 1e3 / frames;
+    state.counters["sdl/ours"] = wall[1] / wall[0];
+    state.counters["ours_cpu_ms"] = cpu[0] * 1e3 / frames;
+    state.counters["sdl_cpu_ms"] = cpu[1] * 1e3 / frames;
+    state.counters["ours_thread_ms"] = thread[0] * 1e3 / frames;
+    state.counters["sdl_thread_ms"] = thread[1] * 1e3 / frames;
+    state.counters["ours_draws"] = double(ours->renderer->drawCalls()) / frames;
+}
+
+// Prints the usual console lines, then both renderers side by side.
+class SideBySide : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            // With repetitions, the median stands for the set.
+            bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median") continue;
+            Row& row = rows_[std::stol(r.run_name.args)];
+            if (!aggregate && row.fromAggregate) continue;
+            row.fromAggregate = aggregate;
+            for (auto& [name, value] : row.values)
+                if (auto it = r.counters.find(name); it != r.counters.end()) value = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n| sprites | ours ms/frame | SDL ms/frame | SDL / ours | CPU ms ours / SDL | "
+                    "calling thread ms ours / SDL | our draw calls |\n|---:|---:|---:|---:|---:|---:|---:|\n");
+        for (auto& [n, row] : rows_) {
+            auto& v = row.values;
+            std::printf("| %ld | %.2f | %.2f | %.2f | %.1f / %.1f | %.2f / %.2f | %.0f |\n", n, v.at("ours_ms"),
+                        v.at("sdl_ms"), v.at("sdl/ours"), v.at("ours_cpu_ms"), v.at("sdl_cpu_ms"),
+                        v.at("ours_thread_ms"), v.at("sdl_thread_ms"), v.at("ours_draws"));
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        std::map<std::string, double> values{{"ours_ms", 0}, {"sdl_ms", 0}, {"sdl/ours", 0}, {"ours_cpu_ms", 0},
+                                             {"sdl_cpu_ms", 0}, {"ours_thread_ms", 0},
+                                             {"sdl_thread_ms", 0}, {"ours_draws", 0}};
+        bool fromAggregate = false;
+    };
+    std::map<long, Row> rows_;
+};
+
+// Both renderers draw one frame of the same sprites; they should look alike (the pictures are
+// filtered by two different programs, so a small difference remains).
+void comparePictures() {
+    auto ps = placements(1000);
+    ours->build(ps);
+    ours->frame(ps, 0);
+    auto a = ours->gl.readPixels();
+    sdl->takeContext();
+    sdl->frame(ps, 0);
+    auto b = sdl->pixels();
+    double sum = 0;
+    long differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        sum += d;
+        if (d > 64) ++differing;
+    }
+    std::printf("picture check (1000 sprites): mean largest channel difference %.2f / 255, %.2f%% of pixels differ by more than 64\n",
+                sum / double(a.size() / 4), 100.0 * double(differing) / double(a.size() / 4));
+    if (const char* dir = std::getenv("BENCH_SHOTS")) {
+        platform::writePng(std::string(dir) + "/ours.png", a, kFrameW, kFrameH);
+        platform::writePng(std::string(dir) + "/sdl.png", b, kFrameW, kFrameH);
+    }
+    ours->gl.makeCurrent();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    eng::trace::setSink(nullptr);
+
+    ours = new Ours();
+    if (!ours->open()) {
+        std::fprintf(stderr, "our renderer: %s\n", ours->error.c_str());
+        delete ours;
+        ours = nullptr;
+    } else {
+        GLint alpha = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alpha);
+        std::printf("ours: engine renderer on EGL offscreen, %s, %d alpha bits\n",
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)), alpha);
+    }
+    sdl = new Sdl();
+    if (!sdl->open()) {
+        std::fprintf(stderr, "SDL renderer: %s\n", sdl->error.c_str());
+        sdl->close();
+        delete sdl;
+        sdl = nullptr;
+    } else {
+        std::printf("SDL: video driver %s, render backend %s%s%s\n", SDL_GetCurrentVideoDriver(), sdl->backend.c_str(),
+                    sdl->glRenderer.empty() ? "" : ", ", sdl->glRenderer.c_str());
+    }
+    if (ours && sdl) comparePictures();
+    std::fflush(stdout);
+
+    for (int n : kSpriteCounts)
+        benchmark::RegisterBenchmark("renderers", BM_Renderers)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
+    SideBySide reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                              : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    if (sdl) sdl->close();
+    if (ours) ours->close();
+    delete sdl;
+    delete ours;
+    return 0;
+}

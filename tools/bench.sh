@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the release configuration and runs the benchmarks: our renderer against SDL's own 2D
+# renderer, and the headless runner's game seconds per wall second. Prints a summary at the end;
+# the full outputs stay in build/release/bench-results/. Options are passed to the renderer
+# benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake --preset release >/dev/null
+cmake --build build/release -j"$jobs" --target bench_targets
+out=build/release/bench-results
+mkdir -p "$out"
+game=build/release/app/vellomar
+# The game is optional here: without it only the engine demo is timed.
+if ! cmake --build build/release -j"$jobs" --target vellomar >"$out/game-build.log" 2>&1; then
+    echo "bench: the game does not build (see $out/game-build.log); timing the engine demo only" >&2
+    game=""
+fi
+
+build/release/bench/renderer_bench --benchmark_repetitions=3 --benchmark_min_time=1 \
+    --benchmark_out="$out/renderer.json" --benchmark_out_format=json "$@" | tee "$out/renderer.txt"
+bench/runner_bench.sh build/release/tests/engine_demo ${game:+"$game"} | tee "$out/runner.txt"
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+{
+    echo
+    echo "## Summary ($(date -u +%Y-%m-%d), $(nproc) cores, ${cpu:-unknown CPU}, load $(cut -d' ' -f1-3 /proc/loadavg))"
+    echo
+    grep -E '^(ours|SDL):' "$out/renderer.txt"
+    echo
+    echo "Renderer, one frame of N sprites (median of the repetitions):"
+    echo
+    sed -n '/^| sprites/,$p' "$out/renderer.txt"
+    echo
+    echo "Headless runner:"
+    echo
+    cat "$out/runner.txt"
+} | tee "$out/summary.md"
