@@ -278,11 +278,12 @@ double seconds(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Each iteration draws one frame with our engine and then one with SDL, timing each alone, so a
-// machine whose load changes (other builds, other tests) weighs on both alike. The iteration's time
-// is the sum; the counters hold each side's own figures. CPU time is the whole process's (the
-// rasteriser's threads too): the work done, whatever else the machine does. Thread time is the
-// calling thread's alone: the renderer and the driver's front end, without the rasterising.
+// Each iteration draws one frame with our engine and one with SDL, timing each alone, so a machine
+// whose load changes (other builds, other tests) weighs on both alike. The iteration's time is the
+// sum; the counters hold each side's own figures: the median frame time and means of CPU time. CPU
+// time is the whole process's (the rasteriser's threads too): the work done, whatever else the
+// machine does. Thread time is the calling thread's alone: the renderer and the driver's front end,
+// without the rasterising.
 void BM_Renderers(benchmark::State& state) {
     if (!ours || !sdl) {
         state.SkipWithError(!ours ? "no offscreen context for our renderer" : "no SDL renderer");
@@ -295,7 +296,8 @@ void BM_Renderers(benchmark::State& state) {
     sdl->takeContext();
     sdl->frame(ps, n++);
     ours->renderer->resetDrawCalls();
-    double wall[2] = {}, cpu[2] = {}, thread[2] = {};
+    std::vector<double> wall[2];
+    double cpu[2] = {}, thread[2] = {};
     for (auto _ : state) {
         double took = 0;
         // Who goes first changes every frame, so neither side always follows the other.
@@ -306,7 +308,7 @@ void BM_Renderers(benchmark::State& state) {
                    t0 = seconds(CLOCK_THREAD_CPUTIME_ID);
             if (side == 0) ours->frame(ps, n); else sdl->frame(ps, n);
             double w = seconds(CLOCK_MONOTONIC) - w0;
-            wall[side] += w;
+            wall[side].push_back(w);
             cpu[side] += seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
             thread[side] += seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
             took += w;
@@ -316,9 +318,16 @@ void BM_Renderers(benchmark::State& state) {
     }
     ours->gl.makeCurrent();
     double frames = double(state.iterations());
-    state.counters["ours_ms"] = wall[0] * 1e3 / frames;
-    state.counters["sdl_ms"] = wall[1] * 1e3 / frames;
-    state.counters["sdl/ours"] = wall[1] / wall[0];
+    // The median frame: a frame whose rasteriser threads were put aside by another program does not
+    // move it, as it would move a mean.
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double oursFrame = median(wall[0]), sdlFrame = median(wall[1]);
+    state.counters["ours_ms"] = oursFrame * 1e3;
+    state.counters["sdl_ms"] = sdlFrame * 1e3;
+    state.counters["sdl/ours"] = sdlFrame / oursFrame;
     state.counters["ours_cpu_ms"] = cpu[0] * 1e3 / frames;
     state.counters["sdl_cpu_ms"] = cpu[1] * 1e3 / frames;
     state.counters["ours_thread_ms"] = thread[0] * 1e3 / frames;
