@@ -80,6 +80,11 @@ def test_the_farm_chapter_from_the_title(game):
     assert r.code == 0, (r.code, r.stderr[-2000:])
     assert r.scenes() == ['MainScene', 'LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene',
                           'GermMiniGameScene', 'LoadScene', 'MilkScene'], r.scenes()
+    # The second loading screen starts afresh: a new interstitial request and the full countdown.
+    loads = [e['frame'] for e in r.of('scene', name='LoadScene')]
+    after = [r.first('scene', name='SelectionScene')['frame'], r.first('scene', name='MilkScene')['frame']]
+    assert len(r.of('host', call='requestNewInterstitial')) == 2
+    assert after[0] - loads[0] == after[1] - loads[1] > 13 * 60, (loads, after)
     taps = germ_test.taps_of(r, first_tree=2)
     assert [germ_test.shape(t['events']) for t in taps] == expected
 
