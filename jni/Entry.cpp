@@ -143,6 +143,10 @@ JNIEXPORT void JNICALL RENDERER_METHOD(nativeOnResume)(JNIEnv*, jobject) {
     if (started()) eng::Application::getInstance()->applicationWillEnterForeground();
 }
 
+JNIEXPORT void JNICALL RENDERER_METHOD(nativeOnLowMemory)(JNIEnv*, jobject) {
+    if (started()) eng::Director::getInstance()->purgeCachedData();
+}
+
 // A desktop VM has no screen: the offscreen surface's frame as a picture.
 JNIEXPORT jboolean JNICALL RENDERER_METHOD(nativeSaveFrame)(JNIEnv* env, jobject, jstring path) {
     if (!path) return JNI_FALSE;

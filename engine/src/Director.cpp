@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 namespace eng {
 
@@ -276,6 +277,8 @@ void Director::handleBackKey() {
         l->release();
     }
 }
+
+void Director::purgeCachedData() { TextureCache::get().removeUnusedTextures(); }
 
 void Director::dumpTree() {
     Scene* s = getActiveScene();

@@ -42,6 +42,8 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
+    // Memory is short: drops the textures nothing shows (they load again on next use).
+    void purgeCachedData();
     // Asks the main loop to end.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }

@@ -47,6 +47,9 @@ public class VellomarRenderer {
     /** The activity resumed: drawing and the background music go on. */
     public native void nativeOnResume();
 
+    /** The system is short of memory: pictures no scene shows are dropped (reloaded when needed). */
+    public native void nativeOnLowMemory();
+
     /**
      * Writes the last frame as a PNG file when the game draws offscreen (a desktop VM); false on a
      * real surface or when the file cannot be written.

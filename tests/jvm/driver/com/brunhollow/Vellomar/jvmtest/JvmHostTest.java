@@ -78,6 +78,12 @@ public final class JvmHostTest {
         Path after = work.resolve("after.png");
         check(game.nativeSaveFrame(after.toString()), "the offscreen frame can be saved after re-creation");
         comparePictures(before, after);
+        // Short of memory: pictures on screen stay, so the next frame still looks the same.
+        game.nativeOnLowMemory();
+        render(game, 2);
+        Path lowMemory = work.resolve("low-memory.png");
+        check(game.nativeSaveFrame(lowMemory.toString()), "the offscreen frame can be saved after low memory");
+        comparePictures(before, lowMemory);
         expect(logs("Assert failed: only one application object may exist"), List.of(),
                 "one application object");
 
