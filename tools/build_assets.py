@@ -2,7 +2,7 @@
 """Builds the game's asset folder from the sources under assets/.
 
     build_assets.py --src assets --out build/assets [--work build/assets-work]
-    build_assets.py --out build/assets --check assets.tsv [--parts 2.1,3.2]
+    build_assets.py --out build/assets --check assets.tsv [--only MainScene,LoadScene]
 
 Sources (see the asset contract):
   pictures/**.svg      hand-written SVG, rasterised to <out>/<path>.png at its own width/height
@@ -477,11 +477,11 @@ def build(args):
 # ---------------------------------------------------------------------------------------------
 # Checking a list of expected assets
 
-def parse_parts(text):
+def parse_users(text):
     return {p.strip() for p in text.split(",") if p.strip()} if text else None
 
 
-def check(list_path, out, parts):
+def check(list_path, out, users):
     """Prints the listed assets missing in out; True when none is missing."""
     missing = []
     with open(list_path, encoding="utf-8") as f:
@@ -494,8 +494,8 @@ def check(list_path, out, parts):
             print(f"{list_path}:{number}: expected two tab-separated columns", file=sys.stderr)
             missing.append(row)
             continue
-        asset, named_in = cells[0], cells[1]
-        if parts is not None and not parts & set(re.findall(r"\d+\.\d+", named_in)):
+        asset, used_by = cells[0], cells[1]
+        if users is not None and not users & set(re.findall(r"[^,\s()]+", used_by)):
             continue
         if asset == MOO_PLACEHOLDER:
             asset = MOO_PATH
@@ -514,7 +514,8 @@ def main(argv=None):
     parser.add_argument("--rsvg-convert", help="the rsvg-convert program (default: found on PATH)")
     parser.add_argument("--lame", help="the lame program (default: found on PATH)")
     parser.add_argument("--check", metavar="TSV", help="list the rows of this asset list missing in --out")
-    parser.add_argument("--parts", help="with --check: only rows naming one of these, e.g. 1.3,2.1")
+    parser.add_argument("--only", help="with --check: only rows whose second column names one of these, "
+                                       "e.g. MainScene,LoadScene")
     args = parser.parse_args(argv)
     if not args.src and not args.check:
         parser.error("give --src to build, --check to check, or both")
@@ -523,7 +524,7 @@ def main(argv=None):
     if args.src:
         status = build(args)
     if args.check:
-        if not check(args.check, os.path.abspath(args.out), parse_parts(args.parts)):
+        if not check(args.check, os.path.abspath(args.out), parse_users(args.only)):
             status = status or 1
     return status
 

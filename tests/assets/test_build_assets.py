@@ -170,30 +170,30 @@ class BuildAssetsTest(unittest.TestCase):
         self.assertEqual(rc, 0, err)
         self.assertEqual(set(self.outputs()), {"x/beep.mp3", "x/blip.wav", "fx/burst.plist", "data/info.txt"})
 
-    def test_check_lists_the_missing_assets_of_the_named_parts(self):
+    def test_check_lists_the_missing_assets_of_the_named_users(self):
         self.assertEqual(self.run_build()[0], 0)
         os.makedirs(os.path.join(self.out, "CowSoundParticels"))
         open(os.path.join(self.out, "CowSoundParticels/moo.wav"), "wb").close()
         table = os.path.join(self.tmp, "assets list.tsv")
         with open(table, "w") as f:
-            f.write("path\tnamed in Parts\n"
-                    "main page/sun.png\t2.1\n"
-                    "main page/moon.png\t2.1, 3.1\n"
-                    "boxes/three.png\t5.4\n"
-                    "x/beep.mp3\t3.2, 5.4\n"
-                    "CowSoundParticels/<moo>.wav\t2.1 (the name is ours to choose)\n")
+            f.write("path\tused by\n"
+                    "main page/sun.png\tMainScene\n"
+                    "main page/moon.png\tMainScene, SelectionScene\n"
+                    "boxes/three.png\tPackingScene\n"
+                    "x/beep.mp3\tWashScene, PackingScene\n"
+                    "CowSoundParticels/<moo>.wav\tMainScene (the name is ours to choose)\n")
         cases = [
-            ("2.1", 1, ["main page/moon.png"]),
-            ("5.4", 1, ["boxes/three.png"]),
-            ("3.2", 0, []),
-            ("1.3,6.4", 0, []),
+            ("MainScene", 1, ["main page/moon.png"]),
+            ("PackingScene", 1, ["boxes/three.png"]),
+            ("WashScene", 0, []),
+            ("LoadScene,EndScene", 0, []),
             (None, 1, ["main page/moon.png", "boxes/three.png"]),
         ]
-        for parts, want_rc, want_missing in cases:
-            with self.subTest(parts=parts):
+        for users, want_rc, want_missing in cases:
+            with self.subTest(users=users):
                 cmd = [sys.executable, BUILD, "--out", self.out, "--check", table]
-                if parts:
-                    cmd += ["--parts", parts]
+                if users:
+                    cmd += ["--only", users]
                 proc = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
                 self.assertEqual(proc.returncode, want_rc, proc.stderr)
                 self.assertEqual(proc.stdout.splitlines(), want_missing)
