@@ -1,5 +1,6 @@
-"""The files that the title screen, the loading screen and the scene frame name are in the built asset
-folder and can be read: pictures decode, sounds and particle descriptions parse."""
+"""The files that the built scenes and the scene frame name are in the built asset folder and can be
+read: pictures decode, sounds and particle descriptions parse. The lists are asset_paths_*.txt."""
+import glob
 import os
 import struct
 import subprocess
@@ -12,16 +13,18 @@ from runner import main
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-PATHS = os.path.join(HERE, 'asset_paths_front.txt')
+PATHS = sorted(glob.glob(os.path.join(HERE, 'asset_paths_*.txt')))
 
 PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
 CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}  # by PNG colour type
 
 
 def listed_paths():
-    with open(PATHS, encoding='utf-8') as f:
-        rows = f.read().splitlines()[1:]
-    return [row.split('\t')[0] for row in rows if row.strip()]
+    paths = []
+    for name in PATHS:
+        with open(name, encoding='utf-8') as f:
+            paths += [row.split('\t')[0] for row in f.read().splitlines()[1:] if row.strip()]
+    return paths
 
 
 def png_problem(data):
@@ -127,14 +130,16 @@ def problem_of(full):
 
 
 def test_listed_assets_exist_according_to_the_pipeline(game):
-    p = subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'build_assets.py'), '--check', PATHS,
-                        '--out', game.assets], capture_output=True, text=True)
-    assert p.returncode == 0, 'missing in %s:\n%s%s' % (game.assets, p.stdout, p.stderr)
+    assert PATHS
+    for name in PATHS:
+        p = subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'build_assets.py'), '--check', name,
+                            '--out', game.assets], capture_output=True, text=True)
+        assert p.returncode == 0, 'missing in %s:\n%s%s' % (game.assets, p.stdout, p.stderr)
 
 
 def test_listed_assets_decode(game):
     paths = listed_paths()
-    assert paths, 'no paths listed in ' + PATHS
+    assert paths, 'no paths listed in %s' % PATHS
     bad = ['%s: %s' % (p, why) for p in paths for why in [problem_of(os.path.join(game.assets, p))] if why]
     assert not bad, '\n'.join(bad)
 
@@ -160,6 +165,14 @@ def test_title_and_loading_screen_load_every_file_they_name(game):
     assert r.code == 0, r.stderr
     complaints = [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
     assert not complaints, complaints
+
+
+def test_farm_scenes_load_every_file_they_name(game):
+    for scene in ('SelectionScene', 'WashScene', 'VeternaityScene', 'GermMiniGameScene'):
+        r = game.play('wait 3', start=scene, size='240x160')
+        assert r.code == 0, r.stderr
+        complaints = [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
+        assert not complaints, (scene, complaints)
 
 
 main(globals())
