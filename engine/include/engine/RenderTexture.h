@@ -33,7 +33,7 @@ public:
     bool saveToFile(const std::string& fullPath);
     int getPixelsWide() const { return w_; }
     int getPixelsHigh() const { return h_; }
-    const char* kind() const override { return "rendertexture"; }
+    const char* kind() const override { return "node"; }
 
 private:
     RenderTexture() = default;
