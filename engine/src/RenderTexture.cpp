@@ -12,6 +12,13 @@
 
 namespace eng {
 
+namespace {
+std::vector<RenderTexture*>& liveTargets() {
+    static std::vector<RenderTexture*> all;
+    return all;
+}
+}  // namespace
+
 RenderTexture* RenderTexture::create(int w, int h) {
     auto* rt = new RenderTexture();
     if (!rt->initWithSize(w, h)) {
@@ -34,6 +41,17 @@ bool RenderTexture::initWithSize(int w, int h) {
     texture_->h_ = h;
     texture_->external_ = true;
     texture_->path_ = "";
+    createTarget();
+    liveTargets().push_back(this);
+    sprite_ = Sprite::createWithTexture(texture_);
+    sprite_->setFlippedY(true);  // framebuffer rows run bottom first
+    sprite_->setAnchorPoint({0, 0});
+    addChild(sprite_);
+    setContentSize(Size(float(w), float(h)));
+    return true;
+}
+
+void RenderTexture::createTarget() {
     Renderer* r = Director::getInstance()->getRenderer();
     if (r && r->ready()) {
         GLint prevFb = 0;
@@ -44,27 +62,31 @@ bool RenderTexture::initWithSize(int w, int h) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->name_, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            log("render texture: framebuffer %dx%d is incomplete", w, h);
+            log("render texture: framebuffer %dx%d is incomplete", w_, h_);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFb));
     } else {
         log("render texture: no graphics context; drawing into it does nothing");
     }
-    sprite_ = Sprite::createWithTexture(texture_);
-    sprite_->setFlippedY(true);  // framebuffer rows run bottom first
-    sprite_->setAnchorPoint({0, 0});
-    addChild(sprite_);
-    setContentSize(Size(float(w), float(h)));
-    return true;
+}
+
+void RenderTexture::reloadAll() {
+    for (RenderTexture* rt : liveTargets()) {
+        // The old context took the old names with it.
+        rt->fbo_ = 0;
+        rt->texture_->name_ = 0;
+        rt->createTarget();
+    }
 }
 
 RenderTexture::~RenderTexture() {
+    std::erase(liveTargets(), this);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) {
         if (texture_->name_) glDeleteTextures(1, &texture_->name_);

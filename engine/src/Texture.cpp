@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/RenderTexture.h"
 
 namespace eng {
 
@@ -96,6 +97,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
 void TextureCache::reloadAllTextures() {
     for (auto& [path, tex] : textures_) tex->reload();
     if (white_) white_->reload();
+    RenderTexture::reloadAll();
 }
 
 void TextureCache::removeUnusedTextures() {

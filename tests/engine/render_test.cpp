@@ -158,6 +158,27 @@ TEST_F(RenderTest, TexturesAreLoadedOncePerPathAndSurviveAContextReload) {
     EXPECT_EQ(px[i + 1], 0x34);
 }
 
+TEST_F(RenderTest, RenderTexturesWorkAgainAfterTheContextIsReloaded) {
+    writePicture("r.png", 8, 8, 0xff0000ff);
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    rt->retain();
+    // A real loss: a new context, in which the old names mean nothing.
+    std::string error;
+    ASSERT_TRUE(gl->recreate(error)) << error;
+    renderer->reloadGL();
+    renderer->setDefaultFramebuffer(gl->framebuffer());
+    TextureCache::get().reloadAllTextures();
+    Sprite* s = Sprite::create("r.png");
+    s->setAnchorPoint({0, 0});
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->drawNode(s);
+    rt->end();
+    auto px = rt->readPixels();
+    EXPECT_EQ(px[(15 * 16 + 1) * 4 + 0], 255);  // red in the lower-left corner
+    EXPECT_EQ(px[(0 * 16 + 15) * 4 + 2], 255);  // the clear colour elsewhere
+    rt->release();
+}
+
 TEST_F(RenderTest, UnusedTexturesAreDroppedWhenMemoryIsNeeded) {
     writePicture("keep.png", 4, 4, 0xffffffff);
     writePicture("drop.png", 4, 4, 0xffffffff);

@@ -31,6 +31,8 @@ public:
     std::vector<uint8_t> readPixels();
     // Saves the texture as a PNG the right way up; false (logged) if it cannot be written.
     bool saveToFile(const std::string& fullPath);
+    // After the graphics context was lost: every live render texture gets a new, cleared target.
+    static void reloadAll();
     int getPixelsWide() const { return w_; }
     int getPixelsHigh() const { return h_; }
     const char* kind() const override { return "node"; }
@@ -38,6 +40,8 @@ public:
 private:
     RenderTexture() = default;
     bool initWithSize(int w, int h);
+    // Makes the texture and framebuffer in the current context (cleared to transparent).
+    void createTarget();
     Texture2D* texture_ = nullptr;
     Sprite* sprite_ = nullptr;
     unsigned fbo_ = 0;
