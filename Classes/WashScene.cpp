@@ -162,7 +162,8 @@ void WashScene::buildMeadow() {
         s->setScale(r.scale);
         if (Sprite** kept = slot(r)) *kept = s;
         if (r.slot.group == Cow) {
-            // The growth is started before the walk so that it completes in the frame whose stop ends the walk.
+            // The walk cycle first, then the growth before the move, so that the growth completes in the frame
+            // whose stop ends the walk.
             cow->runAction(walkCycleOf(SelectionScene::cowSelected));
             cow->runAction(scaleTo(16, 1.0f));
             cow->runAction(sequence(moveTo(16, {287.4649f, 256.49997f}), call(this, &WashScene::CoWStopAction)));

@@ -82,39 +82,52 @@ def drag(start, points, release=True):
     return '\n'.join(lines + (['up %g %g' % (points or [start])[-1]] if release else []))
 
 
+# The walk cycle holds each picture 0.3 s (18 frames): (frame, picture) a few frames either side of each swap.
+WALK_FRAMES = [(1, 1), (15, 1), (21, 2), (33, 2), (39, 3), (51, 3), (59, 1)]
+
+
 def test_each_colour_is_washed(game):
+    walk = '\n'.join('frames %d\ndump' % (f - g) for (f, _), (g, _) in zip(WALK_FRAMES, [(0, 0)] + WALK_FRAMES))
     for cow in (1, 2, 3):
-        r = game.play('frames 1\ndump', start='WashScene', cow=cow, size=SMALL)
+        r = game.play(walk, start='WashScene', cow=cow, size=SMALL)
         assert r.code == 0, r.stderr
         assert r.logs('cow Selected in wash scene %d' % cow)
-        (tree,) = r.trees()
+        tree = r.trees()[0]
         c = node(tree, 'cow')
         colour = ('black', 'brown', 'white')[cow - 1]
         assert c['pic'] == 'selection/%s cow/1.png' % colour
+        frames = [node(t, 'cow')['pic'] for t in r.trees()]
+        assert frames == ['selection/%s cow/%d.png' % (colour, n) for _, n in WALK_FRAMES], frames
         folder = 'black cow' if cow == 1 else '4 brown & white cow'
         pics = {p['pic'] for p in find_nodes(c['children'], kind='sprite')}
         assert 'selection/common items/%s/tail-hairs.png' % folder in pics, pics
 
 
 def test_no_tool_reacts_before_the_cow_stops(game):
-    probes = '\n'.join(drag(p, [OUTSIDE]) for p in (CLOTH, BRUSH, SPONGE, SHOWER))
+    # Each tool is held out over the meadow and the tree read before the finger lifts: the release
+    # would put every tool back on the shelf anyway.
+    held = [drag(p, [OUTSIDE], release=False) for p in (CLOTH, BRUSH, SPONGE, SHOWER)]
+    lift = 'up %g %g\n' % OUTSIDE
     r, seg = play_steps(game, [
-        'wait 1\n' + probes,
-        'wait 14.8\n' + probes,                                           # 15.8 s: still walking
-        'wait 0.3',                                                       # 16.1 s: arrived
+        'wait 1\n' + held[0], *(lift + h for h in held[1:]),
+        lift + 'wait 14.8\n' + held[0], *(lift + h for h in held[1:]),    # 15.8 s: still walking
+        lift + 'wait 0.3',                                                # 16.1 s: arrived
         'down %g %g' % CLOTH,
     ], start='WashScene', cow=2)
-    for events, tree in seg[:2]:
+    for events, tree in seg[:8]:
         assert effects(events) == []
         assert not node(tree, 'scrubCloth')['visible'] and node(tree, 'shelfCloth')['visible']
+        assert at(node(tree, 'scrubCloth'), (840.141, 488.49994))
         assert not node(tree, 'handBrush')['visible'] and node(tree, 'brush')['visible']
+        assert at(node(tree, 'handBrush'), (846.90155, 360.49994))
         assert at(node(tree, 'sponge'), (811.4087, 262.49994))
         assert not node(tree, 'shower')['visible'] and node(tree, 'showerButton')['visible']
-    cow = node(seg[2][1], 'cow')
+        assert at(node(tree, 'shower'), (1054.7885, 24.499939))
+    cow = node(seg[8][1], 'cow')
     assert at(cow, (287.4649, 256.49997))
     assert cow['scale'] == [1, 1] and cow['pic'] == 'selection/brown cow/1.png'
-    assert node(seg[2][1], 'shelfCloth')['scale'][0] > 1  # pulsing now
-    assert effects(seg[3][0]) == [CLICK]
+    assert node(seg[8][1], 'shelfCloth')['scale'][0] > 1  # pulsing now
+    assert effects(seg[9][0]) == [CLICK]
 
 
 def test_five_stages_end_only_at_their_releases(game):
@@ -125,26 +138,28 @@ def test_five_stages_end_only_at_their_releases(game):
     px149 = BUBBLE_X0 + 51 + bw / 2 + sw / 2 - 380 - 0.5
     px150 = px149 - 1
     lather = [(BUBBLE_X0 + i, BUBBLE_Y) for i in range(200)]
-    closed_probes = '\n'.join(drag(p, [OUTSIDE]) for p in (BRUSH, SPONGE, SHOWER))
+    # The later tools tried while the cloth's stage is open; the sponge is still held at the dump.
+    closed_probes = '\n'.join([drag(BRUSH, [OUTSIDE]), drag(SHOWER, [OUTSIDE]), drag(SPONGE, [OUTSIDE], release=False)])
+    lift = 'up %g %g\n' % OUTSIDE
 
     steps = [
         'wait 16.1',                                                      # 0 arrived
         drag(CLOTH, [DIRT[0]], release=False),                            # 1 wiping, finger down
         'up %g %g\nwait 1.2' % DIRT[0],                                   # 2 released early
         closed_probes,                                                    # 3 later stages closed
-        drag(CLOTH, DIRT, release=False),                                 # 4 every piece wiped
-        'up %g %g\nwait 1.2' % DIRT[-1],                                  # 5 stage 1 ends
-        drag(CLOTH, [OUTSIDE]) + '\n' + drag(BRUSH, [INSECTS[0]]) + '\nwait 1.2',  # 6
+        lift + drag(CLOTH, DIRT, release=False),                          # 4 every piece wiped
+        'up %g %g\nwait 1.2\n' % DIRT[-1] + drag(CLOTH, [OUTSIDE], release=False),  # 5 stage 1 ends; cloth locked
+        lift + drag(BRUSH, [INSECTS[0]]) + '\nwait 1.2',                  # 6
         drag(BRUSH, INSECTS + INSECTS, release=False),                    # 7 every insect, twice
         'up %g %g\nwait 1.2' % INSECTS[-1],                               # 8 stage 2 ends
         drag(SPONGE, lather[:120] + [(600, 550)]),                        # 9 120 bubbles
         drag(SPONGE, lather[120:199]) + '\n' + drag(SHOWER, [OUTSIDE]),   # 10 199 bubbles
         drag(SPONGE, lather[199:], release=False),                        # 11 the 200th
-        'up %g %g' % lather[-1],                                          # 12 stage 3 ends
+        'up %g %g\nwait 0.5' % lather[-1],                                # 12 stage 3 ends
         drag(SHOWER, [(900, 620)], release=False),                        # 13 first shower move
         'move %g %g\nup %g %g\nwait 0.6' % ((px149, BUBBLE_Y) * 2),       # 14 149 rinsed
         drag(SHOWER, [(px150, BUBBLE_Y)], release=False),                 # 15 the 150th
-        'up %g %g' % (px150, BUBBLE_Y),                                   # 16 stage 4 ends
+        'up %g %g\nwait 0.5' % (px150, BUBBLE_Y),                         # 16 stage 4 ends
         drag(CLOTH, [(429.437, 356)], release=False),                     # 17 drying
         'up 429.437 356',                                                 # 18 finished
         drag(CLOTH, []),                                                  # 19 drying again
@@ -180,10 +195,12 @@ def test_five_stages_end_only_at_their_releases(game):
     assert sparkles(4) == 0 and sparkles(5) == 1
     assert gone(tree[5], dirt) == set(dirt)
     assert effects(ev[5]) == [SPARKLE]
+    # Once the stage is done the cloth is locked: held out over the meadow, it stays on the shelf.
+    assert not node(tree[5], 'scrubCloth')['visible'] and node(tree[5], 'shelfCloth')['visible']
+    assert at(node(tree[5], 'scrubCloth'), (840.141, 488.49994))
 
-    # Stage 2: the locked cloth stays put; each insect plays its own sound once.
+    # Stage 2: each insect plays its own sound once.
     assert effects(ev[6])[0] == CLICK and effects(ev[6]).count(CLICK) == 1
-    assert not node(tree[6], 'scrubCloth')['visible']
     first = gone(tree[6], insects)
     assert 'insect1' in first and first != set(insects)
     assert sorted(effects(ev[6])[1:]) == sorted(INSECT_SOUNDS[insects.index(n)] for n in first)
@@ -241,10 +258,79 @@ def test_five_stages_end_only_at_their_releases(game):
         assert nb['visible'] and not node(t, 'dryingCloth')['visible']
     assert sparkles(19) == 1
 
+    # Each finished stage makes the next tool pulse on the shelf; a pulse stops when its tool is taken.
+    def pulsing(t):
+        return {n for n in ('shelfCloth', 'brush', 'sponge', 'showerButton') if node(t, n)['scale'] != [1, 1]}
+
+    for i, tools in ((4, set()), (5, {'brush'}), (7, set()), (8, {'sponge'}), (11, set()), (12, {'showerButton'}),
+                     (15, set()), (16, {'shelfCloth'}), (17, set())):
+        assert pulsing(tree[i]) == tools, (i, pulsing(tree[i]))
+
     # Next stops the sounds, taps and fades to the vet.
     kinds = [e.get('file', e['ev']) for e in ev[20] if e['ev'] in ('effect', 'stopAllEffects')]
     assert kinds[:2] == ['stopAllEffects', 'CowSoundParticels/general_tap.mp3'], kinds
     assert r.scenes() == ['WashScene', 'VeternaityScene']
+
+
+def plan_first_stroke(tree, tool, pieces):
+    """A finger point for `tool` whose box, compared as it is with the pieces' boxes in the cow's own
+    space, takes exactly one piece, while the same boxes moved to canvas space would take others.
+    Every edge stays at least MARGIN points from touching, so neither reading is a near miss."""
+    cow = node(tree, 'cow')
+    cx, cy, _, _ = box(cow)
+    sx, sy = cow['scale']
+    own = {n: box(node(tree, n)) for n in pieces}
+    canvas = {n: (cx + b[0] * sx, cy + b[1] * sy, cx + b[2] * sx, cy + b[3] * sy) for n, b in own.items()}
+    held = dict(node(tree, tool))
+
+    def reach(a, b):  # > 0: overlapping by that much; < 0: apart by that much
+        return min(a[2] - b[0], b[2] - a[0], a[3] - b[1], b[3] - a[1])
+
+    best = None
+    for x in range(0, 961, 4):
+        for y in range(0, 641, 4):
+            held.update(x=x, y=y)
+            t = box(held)
+            r_own = {n: reach(t, b) for n, b in own.items()}
+            r_canvas = {n: reach(t, b) for n, b in canvas.items()}
+            margin = min(abs(v) for v in list(r_own.values()) + list(r_canvas.values()))
+            hit = {n for n, v in r_own.items() if v > 0}
+            miss = {n for n, v in r_canvas.items() if v > 0}
+            if len(hit) == 1 and miss and not hit & miss and (best is None or margin > best[0]):
+                best = (margin, (x, y), hit, miss)
+    assert best and best[0] >= MARGIN, best
+    return best[1:]
+
+
+MARGIN = 10
+
+
+def test_pieces_are_hit_in_the_cows_own_space(game):
+    r = game.play('wait 16.1\ndump', start='WashScene', cow=1, size=SMALL)
+    assert r.code == 0, r.stderr
+    (rest,) = r.trees()
+    cow = node(rest, 'cow')
+    assert abs(box(cow)[0] - 77.5) < 0.1 and abs(box(cow)[1] - 41.5) < 0.1, box(cow)  # standing, lower-left corner
+    dirt = ['dirt%d' % i for i in range(1, 8)]
+    insects = ['insect%d' % i for i in range(1, 9)]
+    wipe, dirt_hit, dirt_canvas = plan_first_stroke(rest, 'scrubCloth', dirt)
+    sweep, insect_hit, insect_canvas = plan_first_stroke(rest, 'handBrush', insects)
+    # One move each: the cloth's first stroke, then (the rest wiped) the brush's first stroke.
+    r, seg = play_steps(game, [
+        'wait 16.1\n' + drag(CLOTH, [wipe]) + '\nwait 1.2',
+        drag(CLOTH, DIRT) + '\n' + drag(BRUSH, [sweep]) + '\nwait 1.2',
+    ], start='WashScene', cow=1)
+
+    def gone(t, names):
+        return {n for n in names if node(t, n)['opacity'] == 0}
+
+    (wiped_ev, wiped), (swept_ev, swept) = seg
+    assert gone(wiped, dirt) == dirt_hit != dirt_canvas, (dirt_hit, dirt_canvas)
+    assert gone(wiped, insects) == set() and not [f for f in effects(wiped_ev) if 'germ_' in f]
+    assert gone(swept, dirt) == set(dirt)
+    assert gone(swept, insects) == insect_hit != insect_canvas, (insect_hit, insect_canvas)
+    (one,) = insect_hit
+    assert [f for f in effects(swept_ev) if 'germ_' in f] == [INSECT_SOUNDS[insects.index(one)]]
 
 
 def test_back_leads_to_the_farmyard(game):
