@@ -132,6 +132,7 @@ void SelectionScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) 
         c.cow->setLocalZOrder(15);
         selectionLocked = true;
         c.cow->runAction(walkCycleOf(c.value));
+        // Before the move: the stop at the move's end would otherwise cut the growth one frame short.
         c.cow->runAction(scaleTo(10, 0.8f));
         c.cow->runAction(sequence(moveTo(10, {437.88736f, 268.5f}), call(this, &SelectionScene::CoWStopAction)));
         scheduleOnce([this] { next1(); }, 10.3f);

@@ -15,12 +15,37 @@ COWS = [
     (2, 'brownCow', (612, 360.5), 'selection/brown cow/1.png'),
     (3, 'whiteCow', (196.2, 352.5), 'selection/white cow/1.png'),
 ]
+# Where each cow stands then, and its scale.
+SPOTS = {'blackCow': (777.7465, 322), 'brownCow': (611.97174, 360.50003), 'whiteCow': (196.19725, 352.5)}
+STANDING_SCALE = 0.35
+
+# The walk cycle holds each picture 0.3 s (18 frames): (frame, picture) a few frames either side of each
+# swap, counted from the frame in which the walk starts.
+WALK_FRAMES = [(1, 1), (15, 1), (21, 2), (33, 2), (39, 3), (51, 3), (59, 1)]
+DOOR_OPEN = 'CowSoundParticels/door_open.mp3'
 
 
 def node(tree, name):
     hits = find_nodes(tree, name=name)
     assert len(hits) == 1, 'expected one node named %s, found %d' % (name, len(hits))
     return hits[0]
+
+
+def at(n, p, tol=0.01):
+    return abs(n['x'] - p[0]) < tol and abs(n['y'] - p[1]) < tol
+
+
+def walk_dumps(since=0):
+    """A dump at each of WALK_FRAMES, `since` frames of the walk having passed already."""
+    lines = []
+    for frame, _ in WALK_FRAMES:
+        lines.append('frames %d\ndump\n' % (frame - since))
+        since = frame
+    return ''.join(lines)
+
+
+def standing(n, name):
+    return at(n, SPOTS[name]) and n['scale'] == [STANDING_SCALE] * 2 and n['z'] == 8
 
 
 def choices(r):
@@ -73,10 +98,43 @@ def test_each_cow_can_be_chosen_once(game):
         assert cow['pic'] == pic
         # The others did not move; the black cow stays where its entrance ended.
         for _, other, _, other_pic in others:
-            assert node(walked, other)['pic'] == other_pic
-        if value != 1:
-            black = node(walked, 'blackCow')
-            assert abs(black['x'] - 777.7465) < 0.01 and abs(black['y'] - 322) < 0.01, black
+            n = node(walked, other)
+            assert n['pic'] == other_pic and standing(n, other), (name, other, n['x'], n['y'], n['scale'], n['z'])
+
+
+def test_the_entrance_and_the_walk_cycle(game):
+    # The black cow's walk out of the barn, the yard at 3.2 s, then the white cow chosen and walking.
+    r = game.play('dump\n' + walk_dumps() + 'frames %d\ndump\n' % (192 - WALK_FRAMES[-1][0]) +
+                  'tap 196.2 352.5\n' + walk_dumps(since=1), start='SelectionScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    created, *trees = r.trees()
+    coming, end, walking = trees[:7], trees[7], trees[8:]
+    sound = r.of('effect', file=DOOR_OPEN)
+    assert len(sound) == 1 and sound[0]['frame'] == r.first('scene', name='SelectionScene')['frame']
+
+    black = node(created, 'blackCow')
+    assert at(black, (835.07043, 374.5)) and black['scale'] == [0.17, 0.17]
+    assert [node(t, 'blackCow')['pic'] for t in coming] == [
+        'selection/black cow/%d.png' % n for _, n in WALK_FRAMES]
+    for t in coming:  # the others stand still meanwhile
+        assert node(t, 'brownCow')['pic'] == 'selection/brown cow/1.png'
+        assert node(t, 'whiteCow')['pic'] == 'selection/white cow/1.png'
+    # The door swings open at 0.5 s and 1 s.
+    door = [node(t, 'barnDoor') for t in (created, coming[1], coming[3])]
+    assert [(d['pic'], d['z']) for d in door] == [('selection/door ani/1.png', 10), ('selection/door ani/1.png', 10),
+                                                  ('selection/door ani/2.png', 10)]
+
+    # The entrance's end: the black cow stands at its spot, grown, and the door has dropped behind it.
+    assert standing(node(end, 'blackCow'), 'blackCow') and node(end, 'blackCow')['pic'] == 'selection/black cow/1.png'
+    door = node(end, 'barnDoor')
+    assert door['pic'] == 'selection/door ani/3.png' and door['z'] == 7
+
+    # The chosen cow walks on the cycle; the black one does not walk again.
+    assert [node(t, 'whiteCow')['pic'] for t in walking] == [
+        'selection/white cow/%d.png' % n for _, n in WALK_FRAMES]
+    for t in walking:
+        assert node(t, 'blackCow')['pic'] == 'selection/black cow/1.png' and standing(node(t, 'blackCow'), 'blackCow')
+        assert node(t, 'brownCow')['pic'] == 'selection/brown cow/1.png'
 
 
 def test_the_brown_cow_goes_on_to_the_washing_scene(game):
@@ -115,6 +173,8 @@ def test_the_buttons_never_appear(game):
     (tree,) = r.trees()
     buttons = find_nodes(tree, kind='button')
     assert len(buttons) == 2 and not any(b['visible'] for b in buttons)
+    spots = {b['pic']: (b['x'], b['y']) for b in buttons}
+    assert spots == {'btns 2/next-btn.png': (890.63995, 580.3299), 'btns 2/back-btn.png': (70.19997, 580.3299)}, spots
     menu = find_nodes(tree, kind='menu')[0]
     assert menu['z'] == 10
     assert r.scenes() == ['SelectionScene']
