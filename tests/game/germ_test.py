@@ -309,6 +309,7 @@ def test_drift_replays_the_system_generator(game):
 
 def test_layout_at_start(game):
     r = game.play('frames 1\ndump\n', start='GermMiniGameScene')
+    assert r.code == 0, r.stderr
     tree = r.trees()[0]
     seen = {n: node(tree, n)['visible'] for n in ('firstGun', 'secondGun', 'thirdGun', 'firstHint', 'secondHint',
                                                   'thirdHint', 'nextButton', 'backButton')}
@@ -417,11 +418,13 @@ def test_clearing_tap_shoots_the_next_kind_under_the_finger(game):
 def test_germs_of_later_kinds_cannot_be_shot_early(game):
     # A kind-3 germ under the finger while kind 1 is hunted: only kind-1 shots, nothing dies.
     r = game.play('dump\n', start='GermMiniGameScene')
+    assert r.code == 0, r.stderr
     tree = r.trees()[0]
     g = node(tree, 'thirdGermSprites[1]')
     p = (g['x'], g['y'])
     assert not any(inside(p, box(k), -0.5) for k in germs_of(tree, 'first'))
     r = game.play('dump\ntap %.3f %.3f\ndump\n' % p, start='GermMiniGameScene')
+    assert r.code == 0, r.stderr
     [tap] = taps_of(r)
     assert shape(tap['events']) == ['fire gun.mp3'] * 5
     assert len(germs_of(tap['after'], 'third')) == 4

@@ -4,6 +4,7 @@ from runner import find_nodes, main
 
 VET = 'VeternaityScene'
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
+FULL = '960x640'  # the view is the canvas: a point given in the script reaches the scene unchanged
 TUBE = (157.1831, 247.99994)
 LOWER = (466.47882, 152)
 UPPER = (562.81683, 288)
@@ -57,6 +58,16 @@ class Room:
         # A grown blob: its top-right corner stays, it hangs down by its full height.
         self.upper_blob = self.middle(box(node(self.tree, 'upperCreamBlob'), (1, 1)))
         self.lower_blob = self.middle(box(node(self.tree, 'lowerCreamBlob'), (1, 1)))
+        # A blob without cream has no height: its box is its top edge, which every later box keeps. Taps
+        # there reach the blob whatever its growth, so only the scene's own guard can refuse them.
+        self.upper_edge = self.top_edge(node(self.tree, 'upperCreamBlob'))
+        self.lower_edge = self.top_edge(node(self.tree, 'lowerCreamBlob'))
+
+    @staticmethod
+    def top_edge(blob):
+        b = box(blob)
+        assert b[1] == b[3] == blob['y'], b
+        return ((b[0] + b[2]) / 2, blob['y'])
 
     @staticmethod
     def middle(b):
@@ -136,7 +147,8 @@ def test_full_pass_opens_the_germ_game(game):
     inj = node(t4, 'injection')
     assert inj['pic'] == 'veternatiy scene/screen items/injection ani/3.png' and at(inj) == r3(INJECTION_FILLING)
     assert node(t4, 'injectionHand')['visible'] and not node(t4, 'filler')['visible']
-    assert 0 < node(node(t4, 'filler')['children'], 'fillerLiquid')['scale'][1] < 1  # 5 s growth cut off at 4 s
+    # The bottle is hidden at 4 s; its liquid's 5 s growth goes on, unseen.
+    assert 0 < node(node(t4, 'filler')['children'], 'fillerLiquid')['scale'][1] < 1
     assert not node(t4, 'injectionBox')['visible']
 
     inj = node(t5, 'injection')
@@ -159,7 +171,7 @@ def test_steps_refuse_input_before_their_turn(game):
     injection = 'drag %.3f %.3f %.3f %.3f\n' % (room.only_on('injection', ['creamTube', 'firstBandage']) + FILLER)
     final_box = 'drag %.3f %.3f %.3f %.3f\n' % (
         room.only_on('finalBox', ['creamTube', 'firstBandage', 'injection']) + BOX_HAND)
-    blobs = 'tap %.3f %.3f\ntap %.3f %.3f\n' % (room.upper_blob + room.lower_blob)
+    blobs = 'tap %r %r\ntap %r %r\n' % (room.upper_edge + room.lower_edge)  # no cream on either yet
     busy_injection = 'drag %.3f %.3f %.3f %.3f\n' % (INJECTION_FILLING + INJECTION_HAND)
     # (what is done, the gestures that must do nothing then)
     cases = [
@@ -176,7 +188,7 @@ def test_steps_refuse_input_before_their_turn(game):
                'secondBandage', 'injection', 'filler', 'injectionHand', 'finalBox', 'boxHand')
     for prefix, refused in cases:
         script = 'wait 0.5\n' + prefix + ''.join('dump\n' + g + 'dump\n' for g in refused)
-        r = game.play(script, start=VET, size=SMALL)
+        r = game.play(script, start=VET, size=FULL if blobs in refused else SMALL)  # edge taps must be exact
         assert r.code == 0, r.stderr
         pairs = between_dumps(r)[0::2]
         assert len(pairs) == len(refused)
@@ -195,13 +207,14 @@ def test_cream_and_spreading_per_wound(game):
     script = ('wait 0.5\n'
               # Cream on the lower wound only, then let go.
               'down %.3f %.3f\nmove %.3f %.3f\nup %.3f %.3f\nwait 2.1\ndump\n' % (TUBE + LOWER + LOWER) +
-              # The upper blob is not ready; the lower one is, before the other wound has cream.
-              'tap %.3f %.3f\ndump\ntap %.3f %.3f\ndump\n' % (room.upper_blob + room.lower_blob) +
+              # The upper blob is not ready; the lower one is, before the other wound has cream. Both taps
+              # land on the blobs' top edges, which the uncreamed upper blob's box is.
+              'tap %r %r\ndump\ntap %r %r\ndump\n' % (room.upper_edge + room.lower_edge) +
               # Picking the tube again shows both wound hands again.
               'down %.3f %.3f\ndump\nmove %.3f %.3f\nup %.3f %.3f\nwait 2.1\ndump\n' % (TUBE + UPPER + UPPER) +
               # The second tap: the bandage box opens at its touch end, not before.
-              'down %.3f %.3f\ndump\nup %.3f %.3f\ndump\n' % (room.upper_blob + room.upper_blob))
-    r = game.play(script, start=VET, size=SMALL)
+              'down %r %r\ndump\nup %r %r\ndump\n' % (room.upper_edge + room.upper_edge))
+    r = game.play(script, start=VET, size=FULL)
     assert r.code == 0, r.stderr
     lower_only, after_upper_tap, after_lower_tap, picked, both, second_down, second_up = r.trees()
     assert node(lower_only, 'lowerCreamBlob')['scale'] == [1, 1] and node(lower_only, 'upperCreamBlob')['scale'] == [1, 0]
@@ -213,7 +226,8 @@ def test_cream_and_spreading_per_wound(game):
     assert node(both, 'upperCreamBlob')['scale'] == [1, 1]
     assert not node(second_down, 'bandageBox')['visible'] and node(second_down, 'upperCreamSpread')['visible']
     assert node(second_up, 'bandageBox')['visible'] and not node(second_up, 'closedBox')['visible']
-    assert effects(r.events).count(CLICK) == 4  # two picks of the tube, two blobs; the early tap is silent
+    # Two picks of the tube, two blobs; the early tap on the same point as the later one is silent.
+    assert effects(r.events).count(CLICK) == 4
 
 
 def test_bandages_one_after_the_other(game):
@@ -273,13 +287,16 @@ def test_layout_and_the_chosen_cow(game):
     for cow, pic in ((1, 'selection/black cow/1.png'), (2, 'selection/brown cow/1.png'),
                      (3, 'selection/white cow/1.png')):
         r = game.play('dump\n', start=VET, cow=cow, size=SMALL)
+        assert r.code == 0, r.stderr
         tree = r.trees()[0]
         c = node(tree, 'cow')
-        assert c['pic'] == pic and at(c) == (456.479, 262.5) and c['z'] == 8 and len(c['children']) >= 6
+        # Six direct parts: the tail carries the seventh, its hairs.
+        assert c['pic'] == pic and at(c) == (456.479, 262.5) and c['z'] == 8 and len(c['children']) == 6
         assert not node(tree, 'nextButton')['visible'] and node(tree, 'backButton')['visible']
     assert r.of('host', call='showAddBanner')
     # The doctor's ambient actions run: his mouth and arm move, his eyes blink.
     r = game.play('wait 0.25\ndump\nwait 1.85\ndump\n', start=VET, size=SMALL)
+    assert r.code == 0, r.stderr
     early, blink = r.trees()
     assert node(early, 'doctorMouth')['rot'] != 0 and node(early, 'doctorArm')['rot'] != 0
     assert node(early, 'doctorClosedEyes')['opacity'] == 0 and node(blink, 'doctorClosedEyes')['opacity'] == 255
@@ -291,6 +308,7 @@ def test_back_returns_to_washing(game):
     assert r.scenes() == [VET, 'WashScene']
     assert r.of('effect', file='CowSoundParticels/general_tap.mp3') and not r.of('stopAllEffects')
     r = game.play('wait 0.5\nback\nwait 0.5\n', start=VET, size=SMALL)
+    assert r.code == 0, r.stderr
     assert r.logs('You pressed back button') and r.scenes() == [VET]
 
 
