@@ -101,8 +101,8 @@ void SelectionScene::buildYard() {
     farmerArm->runAction(repeatForever(sequence(rotateTo(0.5, 1), rotateTo(0.5, -1))));
     farmerBlink->runAction(repeatForever(sequence(fadeOut(0), delay(2), fadeIn(0), delay(0.2))));
 
-    // The black cow walks out of the barn, growing as it comes nearer. The growth is started first
-    // so that it completes in the frame whose stop ends the walk.
+    // The black cow walks out of the barn, growing as it comes nearer. The growth is started before
+    // the move so that it completes in the frame whose stop ends the walk.
     blackCow->runAction(walkCycleOf(cowrig::kBlack));
     blackCow->runAction(sequence(delay(1.1), scaleTo(2, 0.35f)));
     blackCow->runAction(
