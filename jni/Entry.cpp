@@ -79,6 +79,14 @@ Touches touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
     return t;
 }
 
+// Hands one touch event from the host to the director, once the game has started.
+void deliver(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
+             void (eng::Director::*handle)(const std::vector<int>&, const std::vector<eng::Vec2>&)) {
+    if (!started()) return;
+    Touches t = touches(env, ids, xs, ys);
+    (eng::Director::getInstance()->*handle)(t.ids, t.points);
+}
+
 }  // namespace
 
 #define RENDERER_METHOD(name) Java_com_brunhollow_Vellomar_lib_VellomarRenderer_##name
@@ -105,30 +113,22 @@ JNIEXPORT void JNICALL RENDERER_METHOD(nativeRender)(JNIEnv*, jobject) {
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesBegin)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                            jfloatArray ys) {
-    if (!started()) return;
-    Touches t = touches(env, ids, xs, ys);
-    eng::Director::getInstance()->handleTouchesBegan(t.ids, t.points);
+    deliver(env, ids, xs, ys, &eng::Director::handleTouchesBegan);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesMove)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                           jfloatArray ys) {
-    if (!started()) return;
-    Touches t = touches(env, ids, xs, ys);
-    eng::Director::getInstance()->handleTouchesMoved(t.ids, t.points);
+    deliver(env, ids, xs, ys, &eng::Director::handleTouchesMoved);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesEnd)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                          jfloatArray ys) {
-    if (!started()) return;
-    Touches t = touches(env, ids, xs, ys);
-    eng::Director::getInstance()->handleTouchesEnded(t.ids, t.points);
+    deliver(env, ids, xs, ys, &eng::Director::handleTouchesEnded);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesCancel)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                             jfloatArray ys) {
-    if (!started()) return;
-    Touches t = touches(env, ids, xs, ys);
-    eng::Director::getInstance()->handleTouchesCancelled(t.ids, t.points);
+    deliver(env, ids, xs, ys, &eng::Director::handleTouchesCancelled);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeKeyBack)(JNIEnv*, jobject) {
