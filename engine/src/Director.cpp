@@ -99,7 +99,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     scene->retain();
-    running_ = scene;
+    setRunning(scene);
     traceScene("scene", scene);
     scene->onEnter();
     traceScene("entered", scene);
@@ -124,7 +124,7 @@ void Director::setNextScene() {
         // The old scene stays alive (and keeps running) under the fade until it ends.
         t->setOut(old);
         if (old) old->release();
-        running_ = t;
+        setRunning(t);
         t->onEnter();
         return;
     }
@@ -133,7 +133,7 @@ void Director::setNextScene() {
         old->cleanup();
         old->release();
     }
-    running_ = next;
+    setRunning(next);
     next->onEnter();
     traceScene("entered", next);
 }
@@ -147,13 +147,9 @@ void Director::finishTransition() {
         out->cleanup();
         out->release();
     }
-    running_ = in;  // the reference the fade held passes to the director
+    setRunning(in);  // the reference the fade held passes to the director
     t->release();
     traceScene("entered", in);
-    if (!pending_.empty()) {
-        next_ = pending_.front();
-        pending_.erase(pending_.begin());
-    }
 }
 
 void Director::mainLoop(double dt) {
@@ -164,6 +160,10 @@ void Director::mainLoop(double dt) {
         scheduler_.update(dt);
         if (auto* t = dynamic_cast<TransitionFade*>(running_)) {
             if (t->advance(dt)) finishTransition();
+        }
+        if (!next_ && !isInTransition() && !pending_.empty()) {
+            next_ = pending_.front();
+            pending_.erase(pending_.begin());
         }
         if (next_ && !isInTransition()) setNextScene();
         if (renderer_ && renderer_->ready() && view_) {
@@ -180,17 +180,34 @@ void Director::setGLDefaultValues() {
     if (renderer_) renderer_->applyDefaultState();
 }
 
-void Director::collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus) {
+Director::Tracked::~Tracked() {
+    if (menu) menu->release();
+}
+
+void Director::Tracked::takeMenu(Menu* m) {
+    m->retain();
+    menu = m;
+}
+
+void Director::setRunning(Scene* s) {
+    running_ = s;
+    ++runningSerial_;
+}
+
+void Director::collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus,
+                                   std::vector<Layer*>* keypadLayers) {
     for (Node* c : n->getChildren()) {
         if (auto* l = dynamic_cast<Layer*>(c)) {
             if (l->isTouchEnabled()) layers.push_back(l);
+            if (keypadLayers && l->isKeypadEnabled()) keypadLayers->push_back(l);
+        } else if (auto* m = dynamic_cast<Menu*>(c)) {
+            menus.push_back(m);
         }
-        if (auto* m = dynamic_cast<Menu*>(c)) menus.push_back(m);
-        collectTouchTargets(c, layers, menus);
+        collectTouchTargets(c, layers, menus, keypadLayers);
     }
 }
 
-std::vector<Touch*> Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase) {
+void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase) {
     std::vector<Touch*> forLayers;
     std::vector<Layer*> layers;
     std::vector<Menu*> menus;
@@ -206,9 +223,10 @@ std::vector<Touch*> Director::routeTouches(const std::vector<int>& ids, const st
             auto tr = std::make_unique<Tracked>();
             tr->touch = std::make_unique<Touch>(ids[i], pts[i], canvas);
             // Top-most menu first.
+            tr->scene = runningSerial_;
             for (auto m = menus.rbegin(); m != menus.rend(); ++m)
                 if ((*m)->touchBegan(tr->touch.get())) {
-                    tr->menu = *m;
+                    tr->takeMenu(*m);
                     break;
                 }
             if (!tr->menu) forLayers.push_back(tr->touch.get());
@@ -218,7 +236,9 @@ std::vector<Touch*> Director::routeTouches(const std::vector<int>& ids, const st
         if (it == touches_.end()) continue;  // its start was not delivered
         Tracked* tr = it->get();
         tr->touch->moveTo(pts[i], canvas);
-        if (blocked) {
+        // A touch outlives neither a fade nor the scene it began on: the scene now running never
+        // saw it begin, and the menu that held it may be gone from the screen.
+        if (blocked || tr->scene != runningSerial_ || (tr->menu && !tr->menu->isRunning())) {
             if (phase >= 2) touches_.erase(it);
             continue;
         }
@@ -230,19 +250,20 @@ std::vector<Touch*> Director::routeTouches(const std::vector<int>& ids, const st
             forLayers.push_back(tr->touch.get());
         }
     }
-    if (blocked || forLayers.empty()) return {};
+    if (blocked || forLayers.empty()) return;
     Event ev;
+    // Every layer stays alive until all have been told, whatever a callback removes.
+    for (Layer* l : layers) l->retain();
     for (Layer* l : layers) {
-        l->retain();
+        if (!l->isRunning()) continue;
         switch (phase) {
             case 0: l->onTouchesBegan(forLayers, &ev); break;
             case 1: l->onTouchesMoved(forLayers, &ev); break;
             case 2: l->onTouchesEnded(forLayers, &ev); break;
             default: l->onTouchesCancelled(forLayers, &ev); break;
         }
-        l->release();
     }
-    return forLayers;
+    for (Layer* l : layers) l->release();
 }
 
 void Director::handleTouchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& p) { routeTouches(ids, p, 0); }
@@ -262,20 +283,13 @@ void Director::handleTouchesCancelled(const std::vector<int>& ids, const std::ve
 
 void Director::handleBackKey() {
     if (!running_ || isInTransition() || next_ || !animating_) return;
-    std::vector<Layer*> layers;
-    std::function<void(Node*)> walk = [&](Node* n) {
-        for (Node* c : n->getChildren()) {
-            if (auto* l = dynamic_cast<Layer*>(c))
-                if (l->isKeypadEnabled()) layers.push_back(l);
-            walk(c);
-        }
-    };
-    walk(running_);
-    for (Layer* l : layers) {
-        l->retain();
-        l->onKeyBackClicked();
-        l->release();
-    }
+    std::vector<Layer*> touchLayers, layers;
+    std::vector<Menu*> menus;
+    collectTouchTargets(running_, touchLayers, menus, &layers);
+    for (Layer* l : layers) l->retain();
+    for (Layer* l : layers)
+        if (l->isRunning()) l->onKeyBackClicked();
+    for (Layer* l : layers) l->release();
 }
 
 void Director::purgeCachedData() { TextureCache::get().removeUnusedTextures(); }
@@ -300,7 +314,7 @@ void Director::reset() {
     }
     if (running_) {
         Scene* s = running_;
-        running_ = nullptr;
+        setRunning(nullptr);
         if (auto* t = dynamic_cast<TransitionFade*>(s)) {
             for (Scene* part : {t->takeIn(), t->takeOut()})
                 if (part) {

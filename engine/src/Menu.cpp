@@ -69,35 +69,38 @@ ImageButton* Menu::itemForTouch(Vec2 p) {
     return nullptr;
 }
 
+Menu::~Menu() { select(nullptr); }
+
+void Menu::select(ImageButton* b) {
+    if (b == selected_) return;
+    if (b) b->retain();  // a held button stays valid even if it is taken out of the menu
+    if (selected_) {
+        selected_->unselected();
+        selected_->release();
+    }
+    selected_ = b;
+    if (selected_) selected_->selected();
+}
+
 bool Menu::touchBegan(Touch* t) {
     if (!enabled_ || !isVisible() || selected_) return false;
     for (Node* n = getParent(); n; n = n->getParent())
         if (!n->isVisible()) return false;
-    selected_ = itemForTouch(t->getLocation());
-    if (!selected_) return false;
-    selected_->selected();
-    return true;
+    select(itemForTouch(t->getLocation()));
+    return selected_ != nullptr;
 }
 
-void Menu::touchMoved(Touch* t) {
-    ImageButton* now = itemForTouch(t->getLocation());
-    if (now == selected_) return;
-    if (selected_) selected_->unselected();
-    selected_ = now;
-    if (selected_) selected_->selected();
-}
+void Menu::touchMoved(Touch* t) { select(itemForTouch(t->getLocation())); }
 
 void Menu::touchEnded(Touch* t) {
     ImageButton* b = selected_;
-    selected_ = nullptr;
     if (!b) return;
-    b->unselected();
+    b->retain();
+    select(nullptr);
     if (itemForTouch(t->getLocation()) == b) b->activate();
+    b->release();
 }
 
-void Menu::touchCancelled(Touch*) {
-    if (selected_) selected_->unselected();
-    selected_ = nullptr;
-}
+void Menu::touchCancelled(Touch*) { select(nullptr); }
 
 }  // namespace eng

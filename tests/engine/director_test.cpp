@@ -120,6 +120,65 @@ TEST_F(DirectorTest, ReplaceAskedDuringAFadeIsHonouredAfterIt) {
     EXPECT_FALSE(Director::getInstance()->isInTransition());
 }
 
+TEST_F(DirectorTest, TwoPlainReplacesInOneFrameEndOnTheSecond) {
+    Director::getInstance()->runWithScene(sceneWith(Probe::make(), "A"));
+    Director::getInstance()->replaceScene(sceneWith(Probe::make(), "B"));
+    Director::getInstance()->replaceScene(sceneWith(Probe::make(), "C"));
+    frames(3);
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getName(), "C");
+}
+
+TEST_F(DirectorTest, ATouchDoesNotOutliveTheSceneItBeganOn) {
+    writePicture("b.png", 100, 100, 0xffffffff);
+    Probe* a = Probe::make();
+    int pressed = 0;
+    auto* button = ImageButton::create("b.png", "b.png", [&](Ref*) { ++pressed; });
+    button->setPosition(200, 200);
+    Menu* menu = Menu::create();
+    menu->addChild(button);
+    a->addChild(menu);
+    Director::getInstance()->runWithScene(sceneWith(a, "A"));
+    Probe* b = Probe::make();
+    // One finger holds the button, another rests on the layer, while the scene changes under them.
+    Director::getInstance()->handleTouchesBegan({1, 2}, {{200, 440}, {600, 100}});
+    Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(b, "B")));
+    frames(40);  // the fade ends and scene A, its menu and its button are gone
+    Director::getInstance()->handleTouchesEnded({1, 2}, {{200, 440}, {600, 100}});
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(b->ended, 0);  // B never saw these touches begin
+}
+
+TEST_F(DirectorTest, ALayerRemovedByAnotherDuringDispatchIsNotTold) {
+    struct Remover : Layer {
+        Layer* victim = nullptr;
+        void onTouchesBegan(const std::vector<Touch*>&, Event*) override {
+            if (victim) victim->removeFromParent();
+        }
+        void onKeyBackClicked() override {
+            if (victim) victim->removeFromParent();
+        }
+    };
+    auto* first = new Remover();
+    first->init();
+    first->setTouchEnabled(true);
+    first->setKeypadEnabled(true);
+    first->autorelease();
+    Probe* second = Probe::make();
+    second->retain();
+    Scene* s = sceneWith(first, "A");
+    s->addChild(second);
+    first->victim = second;
+    Director::getInstance()->runWithScene(s);
+    tapView(10, 10);
+    EXPECT_EQ(second->began, 0);
+    Probe* third = Probe::make();
+    s->addChild(third);
+    first->victim = third;
+    Director::getInstance()->handleBackKey();
+    EXPECT_EQ(third->backs, 0);
+    second->release();
+}
+
 TEST_F(DirectorTest, FadeDarkensToBlackThenBrightens) {
     writePicture("white.png", 960, 640, 0xffffffff);
     Probe* a = Probe::make();

@@ -79,17 +79,23 @@ private:
     Director() = default;
     void setNextScene();
     void finishTransition();
-    void collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus);
+    void collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::vector<Menu*>& menus,
+                             std::vector<Layer*>* keypadLayers = nullptr);
+    // A finger being followed: it belongs to the scene it began on and, maybe, a menu of it.
     struct Tracked {
+        ~Tracked();
+        void takeMenu(Menu* m);
         std::unique_ptr<Touch> touch;
-        Menu* menu = nullptr;  // the menu that took it, if any
-        bool live = true;
+        Menu* menu = nullptr;  // retained while it holds the touch
+        long scene = 0;        // the running scene's serial when the touch began
     };
-    std::vector<Touch*> routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase);
+    void setRunning(Scene* s);
+    void routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase);
 
     GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;
     Scene* running_ = nullptr;
+    long runningSerial_ = 0;  // changes whenever running_ does
     Scene* next_ = nullptr;
     std::vector<Scene*> pending_;  // replaces asked for during a fade
     Scheduler scheduler_;

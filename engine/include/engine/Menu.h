@@ -45,6 +45,7 @@ private:
 class Menu : public Node {
 public:
     static Menu* create();
+    ~Menu() override;
     bool init() override;
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
@@ -60,6 +61,8 @@ public:
 
 private:
     Menu() = default;
+    // Shows `b` pressed (null: none), keeping a reference on it while it is held.
+    void select(ImageButton* b);
     ImageButton* selected_ = nullptr;
     bool enabled_ = true;
 };
