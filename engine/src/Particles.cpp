@@ -29,27 +29,24 @@ float randomMinus1To1() { return random01() * 2 - 1; }
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-// A soft round puff made in code: white, alpha falling off towards the rim.
+// A soft round puff made in code: white, alpha falling off towards the rim. It lives in the texture
+// cache under a key no asset path can take, so it reloads with the others after a lost context.
 Texture2D* smokePuff() {
     const std::string key = "<engine smoke puff>";
-    auto& cache = TextureCache::get();
-    (void)cache;
-    static Texture2D* puff = nullptr;
-    if (!puff) {
-        constexpr int n = 64;
-        std::vector<uint8_t> px(n * n * 4);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
-                float d = std::sqrt(dx * dx + dy * dy);
-                float a = d >= 1 ? 0 : std::pow(1 - d, 1.5f);
-                uint8_t* p = &px[size_t(y * n + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * 255);
-            }
-        puff = Texture2D::createWithPixels(px.data(), n, n, key);
-        puff->retain();
-    }
+    if (Texture2D* t = TextureCache::get().getTextureForKey(key)) return t;
+    constexpr int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = d >= 1 ? 0 : std::pow(1 - d, 1.5f);
+            uint8_t* p = &px[size_t(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(a * 255);
+        }
+    Texture2D* puff = Texture2D::createWithPixels(px.data(), n, n, key);
+    TextureCache::get().addTexture(key, puff);
     return puff;
 }
 

@@ -94,6 +94,12 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void TextureCache::addTexture(const std::string& key, Texture2D* tex) {
+    tex->retain();
+    if (auto it = textures_.find(key); it != textures_.end()) it->second->release();
+    textures_[key] = tex;
+}
+
 void TextureCache::reloadAllTextures() {
     for (auto& [path, tex] : textures_) tex->reload();
     if (white_) white_->reload();

@@ -141,6 +141,30 @@ TEST_F(ParticlesTest, SmokeSettingsAndAdditiveSwitch) {
     EXPECT_TRUE(smoke->isActive());
 }
 
+TEST_F(ParticlesTest, SmokeDrawsItsOwnPuffAfterTheContextIsReloaded) {
+    writePicture("red.png", 64, 64, 0xff0000ff);
+    Layer* l = runLayer(Layer::create());
+    ParticleSystem* smoke = ParticleSystem::createSmoke();
+    smoke->setStartColor({0.6f, 0.6f, 0.6f, 1});
+    smoke->setEndColor({0.6f, 0.6f, 0.6f, 1});
+    smoke->setPosition(480, 320);
+    l->addChild(smoke, 1);
+    frames(30);
+    std::string error;
+    ASSERT_TRUE(gl->recreate(error)) << error;
+    renderer->reloadGL();
+    renderer->setDefaultFramebuffer(gl->framebuffer());
+    TextureCache::get().reloadAllTextures();
+    Sprite* red = Sprite::create("red.png");  // drawn first: takes the first name in the new context
+    red->setPosition(100, 100);
+    l->addChild(red, 0);
+    frames(1);
+    auto px = gl->readPixels();
+    size_t i = (size_t(640 - 1 - 330) * 960 + 480) * 4;
+    EXPECT_GT(px[i + 1], 40);  // grey smoke over black, not red
+    EXPECT_NEAR(px[i], px[i + 1], 6);
+}
+
 TEST_F(ParticlesTest, RadialAccelerationPushesOutward) {
     writePicture("w.png", 4, 4, 0xffffffff);
     EmitterDef d;

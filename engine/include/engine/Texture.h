@@ -50,6 +50,8 @@ public:
     // its path and a visible placeholder texture stands in for it.
     Texture2D* addImage(const std::string& path);
     Texture2D* getTextureForKey(const std::string& path) const;
+    // Keeps a texture made in code under `key`, so it reloads with the others.
+    void addTexture(const std::string& key, Texture2D* tex);
     // Re-uploads every cached texture (surface re-creation).
     void reloadAllTextures();
     // Releases textures nobody but the cache holds.
