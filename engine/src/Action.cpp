@@ -19,14 +19,9 @@ constexpr double kEpsilon = 1e-9;
 void IntervalAction::start(Node* target) {
     Action::start(target);
     elapsed_ = 0;
-    first_ = true;
 }
 
 double IntervalAction::step(double dt) {
-    if (first_) {
-        first_ = false;
-        elapsed_ = 0;
-    }
     elapsed_ += dt;
     if (duration_ <= 0) {
         update(1);
@@ -192,19 +187,17 @@ private:
 
 class RepeatForever : public Action {
 public:
-    explicit RepeatForever(ActionPtr a) : inner_(std::move(a)) {}
+    explicit RepeatForever(ActionPtr a) : inner_(std::move(a)), instant_(inner_->duration() <= 0) {}
     void start(Node* t) override {
         Action::start(t);
         inner_->start(t);
     }
     double step(double dt) override {
-        // A zero-length body runs once a frame, never in a tight loop.
-        bool instant = inner_->duration() <= 0;
         for (;;) {
             double left = inner_->step(dt);
             if (g_actionStoppedWhileStepping || left < 0) return -1;
             inner_->start(target_);
-            if (instant) return -1;
+            if (instant_) return -1;  // a zero-length body runs once a frame, never in a tight loop
             dt = left;
             if (dt <= 0) return -1;
         }
@@ -214,6 +207,7 @@ public:
 
 private:
     ActionPtr inner_;
+    bool instant_;
 };
 
 class EaseElasticInOut : public IntervalAction {

@@ -170,8 +170,8 @@ void Scheduler::update(double dt) {
             t->elapsed -= t->interval;
             if (t->elapsed + kEpsilon >= t->interval) t->elapsed = 0;
         }
-        auto fn = t->fn;  // the callback may cancel this timer or add others
-        fn();
+        // Timers are only marked dead while the loop runs, so this one stays valid during its call.
+        t->fn();
     }
     std::erase_if(timers_, [](auto& t) { return t->dead; });
     size_t m = updaters_.size();

@@ -16,6 +16,8 @@ constexpr EGLenum kPlatformSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_ME
 
 EglOffscreen::~EglOffscreen() {
     if (display_) {
+        // Another context may be current on this thread (the benchmark keeps two).
+        if (context_) makeCurrent();
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (tex_) glDeleteTextures(1, &tex_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -62,6 +64,10 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
         return false;
     }
     makeFramebuffer();
+    if (!complete_) {
+        error = "the offscreen framebuffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";
+        return false;
+    }
     return true;
 }
 
@@ -94,6 +100,7 @@ void EglOffscreen::makeFramebuffer() {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void EglOffscreen::resize(int w, int h) {

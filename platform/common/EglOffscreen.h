@@ -30,6 +30,7 @@ private:
     void* context_ = nullptr;
     void* config_ = nullptr;
     unsigned fbo_ = 0, tex_ = 0;
+    bool complete_ = false;
     int w_ = 0, h_ = 0;
 };
 

@@ -34,17 +34,20 @@ int runDesktop(const Options& o, const Game& game) {
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         std::fprintf(stderr, "desktop: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
         return 1;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    if (!ctx) {
+    eng::Renderer renderer;
+    if (!ctx || !renderer.initGL()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
+        if (ctx) SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(win);
+        SDL_Quit();
         return 1;
     }
     SDL_GL_SetSwapInterval(1);
 
-    eng::Renderer renderer;
-    renderer.initGL();
     auto* director = eng::Director::getInstance();
     director->setRenderer(&renderer);
     eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
@@ -141,6 +144,7 @@ int runDesktop(const Options& o, const Game& game) {
     eng::TextureCache::get().removeAllTextures();
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
+    DesktopHost::reapOpeners();
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(win);
     SDL_Quit();

@@ -4,12 +4,28 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <vector>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 
 extern char** environ;
 
 namespace platform {
+
+namespace {
+std::vector<pid_t>& openers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+}  // namespace
+
+void DesktopHost::reapOpeners() {
+    std::erase_if(openers(), [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
 
 bool DesktopHost::openInBrowser(const std::string& url) {
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
@@ -23,9 +39,9 @@ bool DesktopHost::openInBrowser(const std::string& url) {
         eng::log("host: cannot start xdg-open for '%s'", url.c_str());
         return false;
     }
-    // Reap it without blocking the game: xdg-open itself returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped later without blocking the game: the opener may wait for the browser.
+    openers().push_back(pid);
+    reapOpeners();
     return true;
 }
 

@@ -13,6 +13,8 @@ public:
 
     // Hands a web address to the browser opener through an argument vector; only http(s) addresses.
     static bool openInBrowser(const std::string& url);
+    // Collects the browser openers that have finished.
+    static void reapOpeners();
 
 private:
     void* window_;  // SDL_Window*

@@ -20,7 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class Runner {
 public:
-    Runner(const Options& o, eng::Application* app, EglOffscreen& gl) : opts_(o), app_(app), gl_(gl) {}
+    Runner(eng::Application* app, EglOffscreen& gl) : app_(app), gl_(gl) {}
 
     void frames(long n) {
         for (long i = 0; i < n && !eng::Director::getInstance()->hasEnded(); ++i)
@@ -92,7 +92,6 @@ public:
     }
 
 private:
-    const Options& opts_;
     eng::Application* app_;
     EglOffscreen& gl_;
 };
@@ -131,12 +130,12 @@ int runHeadless(const Options& o, const Game& game) {
 
     EglOffscreen gl;
     std::string error;
-    if (!gl.create(o.width, o.height, error)) {
-        std::fprintf(stderr, "runner: %s\n", error.c_str());
+    eng::Renderer renderer;
+    if (!gl.create(o.width, o.height, error) || !renderer.initGL()) {
+        std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
+        eng::trace::setSink(nullptr);
         return 1;
     }
-    eng::Renderer renderer;
-    renderer.initGL();
     renderer.setDefaultFramebuffer(gl.framebuffer());
     director->setRenderer(&renderer);
 
@@ -152,7 +151,7 @@ int runHeadless(const Options& o, const Game& game) {
     eng::Application* app = game.createApplication();
     app->run();
 
-    int code = Runner(o, app, gl).play(script);
+    int code = Runner(app, gl).play(script);
 
     trace.flush();
     director->reset();

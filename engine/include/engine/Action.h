@@ -45,7 +45,6 @@ public:
 protected:
     double duration_;
     double elapsed_ = 0;
-    bool first_ = true;
 };
 
 // --- builders -------------------------------------------------------------------------------

@@ -65,7 +65,6 @@ private:
     int locProj_ = -1, locTex_ = -1;
     long drawCalls_ = 0;
     unsigned defaultFb_ = 0;
-    unsigned whiteName_ = 0;
 };
 
 }  // namespace eng

@@ -27,8 +27,6 @@ public:
     unsigned bind();
     // Uploads the kept pixels again on next use (after the graphics context was lost).
     void reload();
-    // Drops the graphics name without deleting it (the old context is gone).
-    void forgetName() { name_ = 0; }
 
 private:
     friend class TextureCache;
