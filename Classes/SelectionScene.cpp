@@ -101,12 +101,11 @@ void SelectionScene::buildYard() {
     farmerArm->runAction(repeatForever(sequence(rotateTo(0.5, 1), rotateTo(0.5, -1))));
     farmerBlink->runAction(repeatForever(sequence(fadeOut(0), delay(2), fadeIn(0), delay(0.2))));
 
-    // The black cow walks out of the barn, growing as it comes nearer. The growth is started before
-    // the move so that it completes in the frame whose stop ends the walk.
+    // The black cow walks out of the barn, growing as it comes nearer. Move and growth run as one, so
+    // the stop at their end finds the growth complete.
     blackCow->runAction(walkCycleOf(cowrig::kBlack));
-    blackCow->runAction(sequence(delay(1.1), scaleTo(2, 0.35f)));
-    blackCow->runAction(
-        sequence(delay(1.1), moveTo(2, {777.7465f, 322}), call(this, &SelectionScene::CoWStopAction)));
+    blackCow->runAction(sequence(delay(1.1), spawn(moveTo(2, {777.7465f, 322}), scaleTo(2, 0.35f)),
+                                 call(this, &SelectionScene::CoWStopAction)));
     scheduleOnce([this] { blackCome(); }, 3.1f);
     barnDoor->runAction(sequence(delay(0.5), call(this, &SelectionScene::doorAnimation1), delay(0.5),
                                  call(this, &SelectionScene::doorAnimation2)));
@@ -132,9 +131,9 @@ void SelectionScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) 
         c.cow->setLocalZOrder(15);
         selectionLocked = true;
         c.cow->runAction(walkCycleOf(c.value));
-        // Before the move: the stop at the move's end would otherwise cut the growth one frame short.
-        c.cow->runAction(scaleTo(10, 0.8f));
-        c.cow->runAction(sequence(moveTo(10, {437.88736f, 268.5f}), call(this, &SelectionScene::CoWStopAction)));
+        // Move and growth as one, so the stop at their end finds the growth complete.
+        c.cow->runAction(sequence(spawn(moveTo(10, {437.88736f, 268.5f}), scaleTo(10, 0.8f)),
+                                  call(this, &SelectionScene::CoWStopAction)));
         scheduleOnce([this] { next1(); }, 10.3f);
     }
 }

@@ -162,11 +162,10 @@ void WashScene::buildMeadow() {
         s->setScale(r.scale);
         if (Sprite** kept = slot(r)) *kept = s;
         if (r.slot.group == Cow) {
-            // The walk cycle first, then the growth before the move, so that the growth completes in the frame
-            // whose stop ends the walk.
+            // Move and growth as one, so the stop at their end finds the growth complete.
             cow->runAction(walkCycleOf(SelectionScene::cowSelected));
-            cow->runAction(scaleTo(16, 1.0f));
-            cow->runAction(sequence(moveTo(16, {287.4649f, 256.49997f}), call(this, &WashScene::CoWStopAction)));
+            cow->runAction(sequence(spawn(moveTo(16, {287.4649f, 256.49997f}), scaleTo(16, 1.0f)),
+                                    call(this, &WashScene::CoWStopAction)));
         }
     }
     addNextBack(20, [this](Ref* s) { menuNextBack(s); });
