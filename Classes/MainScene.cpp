@@ -1,6 +1,7 @@
 #include "MainScene.h"
 
 #include "LoadScene.h"
+#include "TractorSmoke.h"
 
 using namespace eng;
 
@@ -116,17 +117,8 @@ void MainScene::build(const Row& row) {
 }
 
 void MainScene::showsSmoke() {
-    smoke = ParticleSystem::createSmoke();
+    smoke = addTractorSmoke(tractor, {220.28172f, 84});
     smoke->setName("smoke");
-    smoke->setPosition(220.28172f, 84);
-    tractor->addChild(smoke, 20);
-    smoke->setLife(0.5f);
-    smoke->setDuration(500.5f);
-    smoke->setScale(0.2f);
-    smoke->setStartColor({166 / 255.0f, 166 / 255.0f, 166 / 255.0f, 1});
-    smoke->setEndColor({166 / 255.0f, 166 / 255.0f, 166 / 255.0f, 1});
-    smoke->setGravity({0, 150});
-    smoke->setEmissionRate(100);
 }
 
 void MainScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {

@@ -1,6 +1,7 @@
 #include "SelectionScene.h"
 
 #include "MainScene.h"
+#include "TractorSmoke.h"
 #include "WashScene.h"
 
 using namespace eng;
@@ -173,19 +174,7 @@ void SelectionScene::blackCome() { selectionLocked = false; }
 
 void SelectionScene::next1() { Director::getInstance()->replaceScene(transitionFade(1, WashScene::scene())); }
 
-void SelectionScene::showsSmoke() {
-    smoke = ParticleSystem::createSmoke();
-    smoke->setPosition(223.35216f, 86);
-    tractor->addChild(smoke, 20);
-    smoke->setLife(0.5f);
-    smoke->setDuration(500.5f);
-    smoke->setScale(0.2f);
-    const Color4F grey{166 / 255.f, 166 / 255.f, 166 / 255.f, 1};
-    smoke->setStartColor(grey);
-    smoke->setEndColor(grey);
-    smoke->setGravity({0, 150});
-    smoke->setEmissionRate(100);
-}
+void SelectionScene::showsSmoke() { smoke = addTractorSmoke(tractor, {223.35216f, 86}); }
 
 void SelectionScene::menuNextBack(Ref* sender) {
     // Neither button is ever shown; if one were, it would leave without a sound.
