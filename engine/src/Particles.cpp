@@ -237,12 +237,12 @@ void ParticleSystem::onExit() {
     Node::onExit();
 }
 
-void ParticleSystem::emit() {
+void ParticleSystem::emit(Vec2 originWorld) {
     Particle p{};
     const EmitterDef& d = def_;
     p.timeToLive = std::max(0.0f, d.life + d.lifeVar * randomMinus1To1());
     p.pos = {d.sourcePos.x + d.posVar.x * randomMinus1To1(), d.sourcePos.y + d.posVar.y * randomMinus1To1()};
-    p.startWorld = convertToWorldSpace({0, 0});
+    p.startWorld = originWorld;
     auto c = [](float v, float var) { return std::clamp(v + var * randomMinus1To1(), 0.0f, 1.0f); };
     Color4F start{c(d.startColor.r, d.startColorVar.r), c(d.startColor.g, d.startColorVar.g),
                   c(d.startColor.b, d.startColorVar.b), c(d.startColor.a, d.startColorVar.a)};
@@ -277,8 +277,10 @@ void ParticleSystem::update(double dtd) {
         float rate = def_.emissionRate > 0 ? def_.emissionRate : float(def_.maxParticles) / std::max(0.001f, def_.life);
         float interval = 1.0f / rate;
         emitCounter_ += dt;
+        // Where the emitter stands now, once for every particle born this frame.
+        Vec2 origin = emitCounter_ > interval ? convertToWorldSpace({0, 0}) : Vec2{};
         while (particles_.size() < size_t(def_.maxParticles) && emitCounter_ > interval) {
-            emit();
+            emit(origin);
             emitCounter_ -= interval;
         }
         if (particles_.size() >= size_t(def_.maxParticles)) emitCounter_ = 0;

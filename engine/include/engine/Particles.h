@@ -93,7 +93,8 @@ private:
         float radialAccel, tangentialAccel;
         float angle, degreesPerSecond, radius, deltaRadius;
     };
-    void emit();
+    // Adds one particle; `originWorld` is the emitter's origin in world space.
+    void emit(Vec2 originWorld);
     EmitterDef def_;
     std::vector<Particle> particles_;
     Texture2D* texture_ = nullptr;
