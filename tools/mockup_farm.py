@@ -17,13 +17,15 @@ and hand-written sources are read from assets/pictures/. A picture without a sou
 engineer's, not drawn yet) is drawn as a dashed placeholder of a guessed size and named on
 stderr.
 """
-import base64
 import math
 import os
 import random
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mockup_pictures  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CANVAS_W, CANVAS_H = 960, 640
@@ -74,36 +76,12 @@ class Node:
         return child
 
 
-class Pictures:
-    def __init__(self, scratch):
-        gen_dir = os.path.join(scratch, "gen")
-        # every generator, so that shared pictures drawn by others (cows, hand, buttons) are real
-        gens = sorted(g for g in os.listdir(os.path.join(ROOT, "assets", "gen"))
-                      if g.endswith(".py") and not g.startswith("_"))
-        for g in gens:
-            subprocess.run([sys.executable, os.path.join(ROOT, "assets", "gen", g), gen_dir], check=True)
-        self.roots = [gen_dir, os.path.join(ROOT, "assets", "pictures")]
-        self.cache = {}
+class Pictures(mockup_pictures.Pictures):
+    """A missing picture is drawn as a placeholder of its guessed size."""
 
-    def get(self, asset):
-        """(w, h, data URI or None) of an asset path."""
-        if asset in self.cache:
-            return self.cache[asset]
-        result = None
-        for root in self.roots:
-            src = os.path.join(root, asset[:-4] + ".svg")
-            if os.path.exists(src):
-                png = subprocess.run(["rsvg-convert", src], check=True, stdout=subprocess.PIPE).stdout
-                w = int.from_bytes(png[16:20], "big")
-                h = int.from_bytes(png[20:24], "big")
-                result = (w, h, "data:image/png;base64," + base64.b64encode(png).decode())
-                break
-        if result is None:
-            sys.stderr.write("missing picture (placeholder drawn): %s\n" % asset)
-            w, h = GUESSED.get(asset, (60, 60))
-            result = (w, h, None)
-        self.cache[asset] = result
-        return result
+    def load(self, asset):
+        result = super().load(asset)
+        return result if result else GUESSED.get(asset, (60, 60)) + (None,)
 
 
 def size_of(node, pics):

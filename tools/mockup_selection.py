@@ -11,11 +11,13 @@ mirrored rig). Pictures come from this checkout's assets: the generators are run
 a scratch folder, hand-written sources are read from assets/pictures/. A picture that
 is missing (another engineer's, not yet drawn) is left out and named on stderr.
 """
-import base64
 import math
 import os
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from mockup_pictures import Pictures  # noqa: E402
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,41 +38,6 @@ def mul(a, b):
 
 def translate(x, y):
     return (1, 0, 0, 1, x, y)
-
-
-class Pictures:
-    def __init__(self, scratch):
-        self.scratch = scratch
-        self.cache = {}
-        gen_dir = os.path.join(scratch, "gen")
-        # every generator, so the fan, back fence and tractor of other engineers show too
-        gen_src = os.path.join(ROOT, "assets", "gen")
-        for g in sorted(os.listdir(gen_src)):
-            if g.endswith(".py") and not g.startswith("_"):
-                done = subprocess.run([sys.executable, os.path.join(gen_src, g), gen_dir],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                if done.returncode != 0:
-                    sys.stderr.write("generator failed: %s\n" % g)
-        self.roots = [gen_dir, os.path.join(ROOT, "assets", "pictures")]
-
-    def get(self, asset):
-        """(width, height, data URI) of an asset path, or None when it has no source."""
-        if asset in self.cache:
-            return self.cache[asset]
-        result = None
-        for root in self.roots:
-            src = os.path.join(root, asset[:-4] + ".svg")
-            if os.path.exists(src):
-                png = subprocess.run(["rsvg-convert", src], check=True, stdout=subprocess.PIPE).stdout
-                w = int.from_bytes(png[16:20], "big")
-                h = int.from_bytes(png[20:24], "big")
-                result = (w, h, "data:image/png;base64," + base64.b64encode(png).decode())
-                break
-        if result is None:
-            sys.stderr.write("missing picture: %s\n" % asset)
-        self.cache[asset] = result
-        return result
-
 
 def draw(node, parent_m, pics, out):
     pic = pics.get(node.pic) if node.pic else None
