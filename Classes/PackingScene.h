@@ -1,0 +1,9 @@
+#pragma once
+#include "SceneFrame.h"
+
+// Not built yet: a plain coloured screen stands in for it, so that the chain has somewhere to go.
+class PackingScene : public SceneFrame<PackingScene> {
+public:
+    static constexpr const char* kName = "PackingScene";
+    bool init();
+};
