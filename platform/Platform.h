@@ -15,6 +15,8 @@ struct Options {
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
     int cow = 0;               // 0: leave the game's own value
+    bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
+    bool stats = false;           // headless: print what the run cost at the end
 };
 
 // What the game gives the platform.

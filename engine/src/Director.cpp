@@ -132,6 +132,7 @@ void Director::setNextScene() {
         old->onExit();
         old->cleanup();
         old->release();
+        dropTextures_ = true;
     }
     setRunning(next);
     next->onEnter();
@@ -146,13 +147,14 @@ void Director::finishTransition() {
         out->onExit();
         out->cleanup();
         out->release();
+        dropTextures_ = true;
     }
     setRunning(in);  // the reference the fade held passes to the director
     t->release();
     traceScene("entered", in);
 }
 
-void Director::mainLoop(double dt) {
+void Director::mainLoop(double dt, bool draw) {
     if (ended_) return;
     if (animating_) {
         ++frames_;
@@ -168,12 +170,17 @@ void Director::mainLoop(double dt) {
         if (next_ && !isInTransition()) setNextScene();
         if (renderer_ && renderer_->ready() && view_) {
             Size f = view_->getFrameSize();
-            renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize());
+            renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize(), !draw);
             if (running_) running_->visit(*renderer_, Affine{});
             renderer_->endFrame();
         }
     }
     ReleasePool::get().drain();
+    if (dropTextures_) {
+        // The old scene is gone with everything it held: its pictures leave memory and the GPU.
+        dropTextures_ = false;
+        TextureCache::get().removeUnusedPictures();
+    }
 }
 
 void Director::setGLDefaultValues() {
@@ -330,6 +337,7 @@ void Director::reset() {
     ReleasePool::get().drain();
     frames_ = 0;
     time_ = 0;
+    dropTextures_ = false;
     animating_ = true;
     ended_ = false;
 }

@@ -115,9 +115,10 @@ void Renderer::applyTarget(const Target& t) {
     glUniform1i(locTex_, 0);
 }
 
-void Renderer::beginFrame(int frameW, int frameH, Size canvas) {
+void Renderer::beginFrame(int frameW, int frameH, Size canvas, bool discard) {
     targets_.clear();
-    targets_.push_back({defaultFb_, frameW, frameH, canvas.width, canvas.height});
+    targets_.push_back({defaultFb_, frameW, frameH, canvas.width, canvas.height, discard});
+    if (discard) return;
     applyTarget(targets_.back());
     applyDefaultState();
     glClearColor(0, 0, 0, 1);
@@ -134,7 +135,7 @@ void Renderer::applyDefaultState() {
 void Renderer::endFrame() { flush(); }
 
 void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
-    if (!program_) return;
+    if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
     if (!verts_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4)) flush();
     batchTex_ = tex;
     batchBlend_ = blend;
@@ -142,7 +143,7 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
 }
 
 void Renderer::drawFullRect(Color4F c) {
-    if (targets_.empty()) return;
+    if (targets_.empty() || targets_.back().discard) return;
     const Target& t = targets_.back();
     auto b = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
     QuadVertex v[4] = {{0, 0, 0, 0, b(c.r), b(c.g), b(c.b), b(c.a)},
@@ -196,6 +197,7 @@ void Renderer::popTarget() {
 
 void Renderer::clear(Color4F c) {
     flush();
+    if (!targets_.empty() && targets_.back().discard) return;
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }

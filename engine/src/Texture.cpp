@@ -24,7 +24,56 @@ Texture2D::~Texture2D() {
     if (name_ && !external_) glDeleteTextures(1, &name_);
 }
 
+namespace {
+// A loud magenta and white checker, so a missing picture is seen at once.
+std::vector<uint8_t> checker(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool on = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = 255; p[1] = on ? 0 : 255; p[2] = 255; p[3] = 255;
+        }
+    return px;
+}
+
+// The picture's RGBA pixels, rows top first; false (logged with the path) if it cannot be had.
+bool decodePicture(const std::string& path, std::vector<uint8_t>& out, int& w, int& h) {
+    auto data = FileUtils::get().readAsset(path);
+    if (!data) {
+        log("texture: missing picture '%s'", path.c_str());
+        return false;
+    }
+    int comp = 0;
+    stbi_uc* px = stbi_load_from_memory(data->data(), int(data->size()), &w, &h, &comp, 4);
+    if (!px) {
+        log("texture: cannot decode picture '%s': %s", path.c_str(), stbi_failure_reason());
+        return false;
+    }
+    out.assign(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+Texture2D* makePlaceholder(const std::string& path) {
+    constexpr int n = 64;
+    auto px = checker(n, n);
+    return Texture2D::createWithPixels(px.data(), n, n, path);
+}
+}  // namespace
+
 void Texture2D::upload() {
+    if (pixels_.empty() && fromFile_) {
+        // Dropped after the first upload: the context was lost, so the file is read again.
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (decodePicture(path_, px, w, h) && w == w_ && h == h_) {
+            pixels_ = std::move(px);
+        } else {
+            if (!px.empty()) log("texture: picture '%s' changed size since it was loaded", path_.c_str());
+            pixels_ = checker(w_, h_);
+        }
+    }
     if (pixels_.empty()) return;
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
@@ -34,6 +83,8 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    // The GPU holds a picture's copy now; textures made in code keep theirs, having no file.
+    if (fromFile_) std::vector<uint8_t>().swap(pixels_);
 }
 
 unsigned Texture2D::bind() {
@@ -50,37 +101,20 @@ TextureCache& TextureCache::get() {
     return c;
 }
 
-namespace {
-// A loud magenta and white checker, so a missing picture is seen at once.
-Texture2D* makePlaceholder(const std::string& path) {
-    constexpr int n = 64;
-    std::vector<uint8_t> px(n * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            bool on = ((x / 8) + (y / 8)) % 2 == 0;
-            uint8_t* p = &px[size_t(y * n + x) * 4];
-            p[0] = 255; p[1] = on ? 0 : 255; p[2] = on ? 255 : 255; p[3] = 255;
-        }
-    return Texture2D::createWithPixels(px.data(), n, n, path);
-}
-}  // namespace
-
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     Texture2D* tex = nullptr;
-    if (auto data = FileUtils::get().readAsset(path)) {
-        int w = 0, h = 0, comp = 0;
-        stbi_uc* px = stbi_load_from_memory(data->data(), int(data->size()), &w, &h, &comp, 4);
-        if (px) {
-            tex = Texture2D::createWithPixels(px, w, h, path);
-            stbi_image_free(px);
-        } else {
-            log("texture: cannot decode picture '%s': %s", path.c_str(), stbi_failure_reason());
-        }
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (decodePicture(path, px, w, h)) {
+        tex = new Texture2D();
+        tex->w_ = w;
+        tex->h_ = h;
+        tex->path_ = path;
+        tex->pixels_ = std::move(px);
+        tex->fromFile_ = true;
+        tex->autorelease();
     } else {
-        log("texture: missing picture '%s'", path.c_str());
-    }
-    if (!tex) {
         tex = makePlaceholder(path);
         tex->placeholder_ = true;
     }
@@ -106,15 +140,31 @@ void TextureCache::reloadAllTextures() {
     RenderTexture::reloadAll();
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureCache::removeUnusedTextures() { removeUnused(false); }
+void TextureCache::removeUnusedPictures() { removeUnused(true); }
+
+void TextureCache::removeUnused(bool keepPlaceholders) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
+        Texture2D* t = it->second;
+        if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {
+            t->release();
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+size_t TextureCache::cpuBytes() const {
+    size_t n = white_ ? white_->cpuBytes() : 0;
+    for (auto& [path, tex] : textures_) n += tex->cpuBytes();
+    return n;
+}
+
+size_t TextureCache::gpuBytes() const {
+    size_t n = white_ ? white_->gpuBytes() : 0;
+    for (auto& [path, tex] : textures_) n += tex->gpuBytes();
+    return n;
 }
 
 void TextureCache::removeAllTextures() {

@@ -109,6 +109,8 @@ void EglOffscreen::resize(int w, int h) {
     makeFramebuffer();
 }
 
+void EglOffscreen::finish() const { glFinish(); }
+
 std::vector<uint8_t> EglOffscreen::readPixels() const {
     std::vector<uint8_t> raw(size_t(w_) * size_t(h_) * 4), px(raw.size());
     GLint prev = 0;

@@ -17,6 +17,8 @@ public:
     unsigned framebuffer() const { return fbo_; }
     // Re-creates the framebuffer at another size.
     void resize(int w, int h);
+    // Waits until the driver has done all the drawing asked of it so far.
+    void finish() const;
     // The framebuffer's pixels, RGBA, rows top first.
     std::vector<uint8_t> readPixels() const;
     int width() const { return w_; }

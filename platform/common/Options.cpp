@@ -19,6 +19,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--draw-every-frame") {
+            o.drawEveryFrame = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--trace") {

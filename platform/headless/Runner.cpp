@@ -1,6 +1,10 @@
 // The headless runner: offscreen drawing, the virtual clock, the script and the trace.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,13 +22,62 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// What a run cost, for the benchmarks (--stats).
+struct Stats {
+    long played = 0, drawn = 0, maxDrawCalls = 0;
+    double cpu[2] = {0, 0}, maxCpu[2] = {0, 0};  // game-thread seconds in frames not drawn, drawn
+    size_t peakCpuBytes = 0, peakGpuBytes = 0;
+
+    void frame(bool wasDrawn, double seconds, long drawCalls) {
+        ++played;
+        if (wasDrawn) ++drawn;
+        cpu[wasDrawn] += seconds;
+        maxCpu[wasDrawn] = std::max(maxCpu[wasDrawn], seconds);
+        maxDrawCalls = std::max(maxDrawCalls, drawCalls);
+        peakCpuBytes = std::max(peakCpuBytes, eng::TextureCache::get().cpuBytes());
+        peakGpuBytes = std::max(peakGpuBytes, eng::TextureCache::get().gpuBytes());
+    }
+
+    void print() const {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        long undrawn = played - drawn;
+        std::fprintf(stderr,
+                     "runner stats: frames=%ld drawn=%ld max_draw_calls=%ld"
+                     " cpu_ms_undrawn=%.4f max_cpu_ms_undrawn=%.3f cpu_ms_drawn=%.4f max_cpu_ms_drawn=%.3f"
+                     " textures=%zu cpu_bytes=%zu gpu_bytes=%zu peak_cpu_bytes=%zu peak_gpu_bytes=%zu peak_rss_kb=%ld\n",
+                     played, drawn, maxDrawCalls, undrawn ? cpu[0] * 1e3 / double(undrawn) : 0.0, maxCpu[0] * 1e3,
+                     drawn ? cpu[1] * 1e3 / double(drawn) : 0.0, maxCpu[1] * 1e3, eng::TextureCache::get().count(),
+                     eng::TextureCache::get().cpuBytes(), eng::TextureCache::get().gpuBytes(), peakCpuBytes,
+                     peakGpuBytes, long(ru.ru_maxrss));
+    }
+};
+
 class Runner {
 public:
-    Runner(eng::Application* app, EglOffscreen& gl) : app_(app), gl_(gl) {}
+    Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats)
+        : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats) {}
 
-    void frames(long n) {
-        for (long i = 0; i < n && !eng::Director::getInstance()->hasEnded(); ++i)
-            eng::Director::getInstance()->mainLoop(kFrame);
+    // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
+    // reads back is walked like a drawn one but sends nothing to the driver.
+    void frames(long n, bool seen) {
+        auto* d = eng::Director::getInstance();
+        eng::Renderer* r = d->getRenderer();
+        for (long i = 0; i < n && !d->hasEnded(); ++i) {
+            bool draw = drawAll_ || (seen && i == n - 1);
+            double t0 = stats_ ? threadSeconds() : 0;
+            if (r) r->resetDrawCalls();
+            d->mainLoop(kFrame, draw);
+            if (stats_) stats_->frame(draw && d->isAnimating(), threadSeconds() - t0, r ? r->drawCalls() : 0);
+            // Finished at once, so the driver never holds more than one frame's work.
+            if (draw) gl_.finish();
+        }
     }
 
     eng::Vec2 toView(double x, double y) const {
@@ -43,14 +96,16 @@ public:
     // Returns the exit code.
     int play(const std::vector<Command>& script) {
         auto* d = eng::Director::getInstance();
-        for (const Command& c : script) {
+        std::vector<bool> seen = framesSeen(script);
+        for (size_t k = 0; k < script.size(); ++k) {
+            const Command& c = script[k];
             if (d->hasEnded()) break;
             switch (c.kind) {
                 case Command::Wait:
-                case Command::Frames: frames(c.n); break;
+                case Command::Frames: frames(c.n, seen[k]); break;
                 case Command::Tap:
                     touch(0, c.a, c.b);
-                    frames(1);
+                    frames(1, seen[k]);
                     touch(2, c.a, c.b);
                     break;
                 case Command::Down: touch(0, c.a, c.b); break;
@@ -59,11 +114,11 @@ public:
                 case Command::Drag:
                     touch(0, c.a, c.b);
                     for (long i = 1; i <= c.n; ++i) {
-                        frames(1);
+                        frames(1, false);
                         double t = double(i) / double(c.n);
                         touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t);
                     }
-                    frames(1);
+                    frames(1, seen[k]);
                     touch(2, c.c, c.d);
                     break;
                 case Command::Back: d->handleBackKey(); break;
@@ -92,8 +147,31 @@ public:
     }
 
 private:
+    static bool advances(const Command& c) {
+        return c.kind == Command::Tap || c.kind == Command::Drag ||
+               ((c.kind == Command::Wait || c.kind == Command::Frames) && c.n > 0);
+    }
+
+    // For each command, whether the last frame it plays will be looked at: a shot comes before the
+    // next frame is played, or nothing more is played. The framebuffer keeps that frame through a
+    // stay in the background (nothing is drawn there), so a frame followed by `background` counts
+    // as seen too.
+    static std::vector<bool> framesSeen(const std::vector<Command>& script) {
+        std::vector<bool> seen(script.size(), false);
+        bool next = true;  // the last frame of the run
+        for (size_t k = script.size(); k-- > 0;) {
+            const Command& c = script[k];
+            seen[k] = next;
+            if (c.kind == Command::Shot || c.kind == Command::Background) next = true;
+            else if (advances(c)) next = false;
+        }
+        return seen;
+    }
+
     eng::Application* app_;
     EglOffscreen& gl_;
+    bool drawAll_;
+    Stats* stats_;
 };
 
 }  // namespace
@@ -151,7 +229,9 @@ int runHeadless(const Options& o, const Game& game) {
     eng::Application* app = game.createApplication();
     app->run();
 
-    int code = Runner(app, gl).play(script);
+    Stats stats;
+    int code = Runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr).play(script);
+    if (o.stats) stats.print();
 
     trace.flush();
     director->reset();

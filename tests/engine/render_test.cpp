@@ -193,3 +193,125 @@ TEST_F(RenderTest, UnusedTexturesAreDroppedWhenMemoryIsNeeded) {
 }
 
 }  // namespace
+
+namespace {
+
+using TextureMemoryTest = EngineTest;
+
+TEST_F(TextureMemoryTest, APicturesPixelsLeaveMemoryOnceUploadedAndComeBackFromItsFile) {
+    writePicture("p.png", 16, 8, 0x20a040ff);
+    Texture2D* t = TextureCache::get().addImage("p.png");
+    EXPECT_EQ(t->cpuBytes(), 16u * 8 * 4);  // decoded, not yet drawn
+    EXPECT_EQ(t->gpuBytes(), 0u);
+    Layer* l = runLayer(Layer::create());
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(8, 4);
+    l->addChild(s);
+    frames(1);
+    EXPECT_EQ(t->cpuBytes(), 0u);
+    EXPECT_EQ(t->gpuBytes(), 16u * 8 * 4);
+    EXPECT_EQ(TextureCache::get().cpuBytes(), TextureCache::get().white()->cpuBytes());
+    // A new context: the picture is decoded again from its file, and dropped again once uploaded.
+    std::string error;
+    ASSERT_TRUE(gl->recreate(error)) << error;
+    renderer->reloadGL();
+    renderer->setDefaultFramebuffer(gl->framebuffer());
+    TextureCache::get().reloadAllTextures();
+    frames(1);
+    auto px = gl->readPixels();
+    size_t i = (size_t(640 - 1 - 4) * 960 + 8) * 4;
+    EXPECT_EQ(px[i], 0x20);
+    EXPECT_EQ(px[i + 1], 0xa0);
+    EXPECT_EQ(t->cpuBytes(), 0u);
+    // A picture gone from the folder meanwhile comes back as the placeholder, at the same size.
+    std::filesystem::remove(assets + "/p.png");
+    ASSERT_TRUE(gl->recreate(error)) << error;
+    renderer->reloadGL();
+    renderer->setDefaultFramebuffer(gl->framebuffer());
+    TextureCache::get().reloadAllTextures();
+    frames(1);
+    px = gl->readPixels();
+    EXPECT_EQ(px[i], 255);
+    EXPECT_EQ(px[i + 2], 255);
+    EXPECT_EQ(t->getPixelsWide(), 16);
+    bool logged_ = false;
+    for (auto& line : logged) logged_ |= line.find("missing picture 'p.png'") != std::string::npos;
+    EXPECT_TRUE(logged_);
+}
+
+TEST_F(TextureMemoryTest, TexturesMadeInCodeKeepTheirPixels) {
+    const uint8_t px[4] = {1, 2, 3, 4};
+    Texture2D* t = Texture2D::createWithPixels(px, 1, 1, "<code>");
+    TextureCache::get().addTexture("<code>", t);
+    Layer* l = runLayer(Layer::create());
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(1, 1);
+    l->addChild(s);
+    frames(1);
+    EXPECT_EQ(t->cpuBytes(), 4u);
+    EXPECT_EQ(t->gpuBytes(), 4u);
+}
+
+// A scene showing one sprite of each picture named.
+Scene* sceneOf(std::initializer_list<const char*> pictures) {
+    Scene* s = Scene::create();
+    s->setName("S");
+    Layer* l = Layer::create();
+    for (const char* p : pictures) l->addChild(Sprite::create(p));
+    s->addChild(l);
+    return s;
+}
+
+TEST_F(TextureMemoryTest, TheOldScenesPicturesAreDroppedWhenItIsGone) {
+    writePicture("a.png", 4, 4, 0xff0000ff);
+    writePicture("both.png", 4, 4, 0x00ff00ff);
+    writePicture("b.png", 4, 4, 0x0000ffff);
+    auto* d = Director::getInstance();
+    d->runWithScene(sceneOf({"a.png", "both.png", "missing.png"}));
+    frames(1);
+    d->replaceScene(transitionFade(0.5, sceneOf({"both.png", "b.png"})));
+    frames(29);  // the fade still runs: the old scene and its pictures are there
+    EXPECT_NE(TextureCache::get().getTextureForKey("a.png"), nullptr);
+    frames(2);
+    EXPECT_EQ(TextureCache::get().getTextureForKey("a.png"), nullptr);
+    EXPECT_NE(TextureCache::get().getTextureForKey("both.png"), nullptr);
+    EXPECT_NE(TextureCache::get().getTextureForKey("b.png"), nullptr);
+    // A placeholder stays, so a missing picture is reported once, not in every scene that names it.
+    EXPECT_NE(TextureCache::get().getTextureForKey("missing.png"), nullptr);
+    // A plain replace drops them too, at the end of the frame that swapped the scenes.
+    d->replaceScene(sceneOf({"a.png"}));
+    frames(1);
+    EXPECT_EQ(TextureCache::get().getTextureForKey("b.png"), nullptr);
+    EXPECT_NE(TextureCache::get().getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureMemoryTest, AFrameNotDrawnWalksTheSceneButLeavesTheFramebufferAndTexturesAlone) {
+    writePicture("w.png", 960, 640, 0xffffffff);
+    writePicture("r.png", 8, 8, 0xff0000ff);
+    Layer* l = runLayer(Layer::create());
+    frames(1);  // black
+    Sprite* s = Sprite::create("w.png");
+    s->setPosition(480, 320);
+    l->addChild(s);
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->retain();
+    renderer->resetDrawCalls();
+    Director::getInstance()->mainLoop(testing_support::kFrame, false);
+    EXPECT_EQ(renderer->drawCalls(), 0);
+    EXPECT_EQ(gl->readPixels()[0], 0);  // still the black frame
+    EXPECT_EQ(s->getTexture()->gpuBytes(), 0u);
+    // Drawing into a render texture in between is real drawing.
+    Sprite* red = Sprite::create("r.png");
+    red->setAnchorPoint({0, 0});
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(red);
+    rt->end();
+    EXPECT_EQ(rt->readPixels()[0], 255);
+    Director::getInstance()->mainLoop(testing_support::kFrame, false);
+    EXPECT_EQ(gl->readPixels()[0], 0);
+    frames(1);
+    EXPECT_EQ(gl->readPixels()[0], 255);
+    rt->release();
+}
+
+}  // namespace

@@ -49,7 +49,9 @@ public:
     bool hasEnded() const { return ended_; }
 
     // One frame: advances game time by dt (when animating), swaps scenes, draws, drains the pool.
-    void mainLoop(double dt);
+    // With `draw` false the scene graph is walked as for drawing but nothing reaches the graphics
+    // interface: for frames nobody will see (the headless runner's).
+    void mainLoop(double dt, bool draw = true);
     // Advance without drawing (a renderer-less director only updates).
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
@@ -58,7 +60,7 @@ public:
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return scheduler_.actions(); }
-    // Frames drawn and seconds of game time since start.
+    // Frames played and seconds of game time since start.
     long getFrameCount() const { return frames_; }
     double getTotalTime() const { return time_; }
 
@@ -105,6 +107,7 @@ private:
     long frames_ = 0;
     bool animating_ = true;
     bool ended_ = false;
+    bool dropTextures_ = false;  // a scene was destroyed this frame
 };
 
 // The fade between two scenes: the old one darkens to black over the first half, the new one

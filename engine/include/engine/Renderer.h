@@ -26,7 +26,9 @@ public:
     void setDefaultFramebuffer(unsigned fb) { defaultFb_ = fb; }
     unsigned getDefaultFramebuffer() const { return defaultFb_; }
     // Starts a frame into the default framebuffer: viewport = frame pixels, projection = canvas.
-    void beginFrame(int frameW, int frameH, Size canvas);
+    // A discarded frame takes quads and draws none of them (render targets pushed meanwhile still
+    // draw): the walk over the scene stays the same whether the frame is seen or not.
+    void beginFrame(int frameW, int frameH, Size canvas, bool discard = false);
     void endFrame();
     // Puts blending, depth, culling and the colour mask back to what drawing starts from.
     void applyDefaultState();
@@ -55,6 +57,7 @@ private:
         unsigned fb;
         int w, h;
         float projW, projH;
+        bool discard = false;
     };
     void applyTarget(const Target& t);
     std::vector<QuadVertex> verts_;

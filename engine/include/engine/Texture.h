@@ -23,10 +23,14 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     // The graphics name; 0 until the texture is first drawn.
     unsigned getName() const { return name_; }
-    // The graphics name, uploading the kept pixels first if they are not on the GPU yet.
+    // The graphics name, uploading the pixels first if they are not on the GPU yet.
     unsigned bind();
-    // Uploads the kept pixels again on next use (after the graphics context was lost).
+    // Uploads again on next use (after the graphics context was lost); a picture's file is decoded
+    // again for it.
     void reload();
+    // Bytes of decoded pixels held in memory, and bytes uploaded to the GPU.
+    size_t cpuBytes() const { return pixels_.capacity(); }
+    size_t gpuBytes() const { return name_ && !external_ ? size_t(w_) * size_t(h_) * 4 : 0; }
 
 private:
     friend class TextureCache;
@@ -37,7 +41,8 @@ private:
     int w_ = 0, h_ = 0;
     unsigned name_ = 0;
     bool placeholder_ = false;
-    bool external_ = false;  // owned by a render texture: no kept pixels
+    bool external_ = false;  // owned by a render texture: no pixels of its own
+    bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again
     std::string path_;
 };
 
@@ -54,12 +59,18 @@ public:
     void reloadAllTextures();
     // Releases textures nobody but the cache holds.
     void removeUnusedTextures();
+    // The same, keeping placeholders: a missing picture is reported once, not once a scene.
+    void removeUnusedPictures();
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
+    // Bytes the cached textures hold: decoded pixels in memory, and on the GPU.
+    size_t cpuBytes() const;
+    size_t gpuBytes() const;
     // A 1x1 white texture for pictureless drawing.
     Texture2D* white();
 
 private:
+    void removeUnused(bool keepPlaceholders);
     std::map<std::string, Texture2D*> textures_;
     Texture2D* white_ = nullptr;
 };
