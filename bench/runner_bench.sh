@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The headless runner's speed in seconds of game time per second of wall time: the engine demo with
-# 200 spinning sprites and, when its binary is given, the game's title screen, each playing `wait 60`.
+# 200 spinning sprites and, when its binary is given, the game's title screen, each playing `wait 60`
+# (the game's scenes one by one: headless_bench.py).
 # Each figure is the median of a few runs of the whole program (start-up included); start-up alone
 # (a script of `wait 0`) is shown too.
 # usage: runner_bench.sh ENGINE_DEMO [GAME]

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the release configuration and runs the benchmarks: our renderer against SDL's own 2D
-# renderer, and the headless runner's game seconds per wall second. Prints a summary at the end;
-# the full outputs stay in build/release/bench-results/. Options are passed to the renderer
-# benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5).
+# renderer, the headless runner's game seconds per wall second (the engine demo, and every scene of
+# the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
+# calls and game-thread time a frame. Prints a summary at the end; the full outputs stay in
+# build/release/bench-results/. Options are passed to the renderer benchmark (Google Benchmark's,
+# e.g. --benchmark_repetitions=5); HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -21,7 +23,12 @@ fi
 
 build/release/bench/renderer_bench --benchmark_repetitions=3 --benchmark_min_time=1 \
     --benchmark_out="$out/renderer.json" --benchmark_out_format=json "$@" | tee "$out/renderer.txt"
-bench/runner_bench.sh build/release/tests/engine_demo ${game:+"$game"} | tee "$out/runner.txt"
+bench/runner_bench.sh build/release/tests/engine_demo | tee "$out/runner.txt"
+: >"$out/headless.txt"
+if [[ -n "$game" ]]; then
+    python3 bench/headless_bench.py "$game" build/release/assets --reps "${HEADLESS_BENCH_REPS:-3}" |
+        tee "$out/headless.txt"
+fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 {
@@ -34,7 +41,9 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo
     sed -n '/^| sprites/,$p' "$out/renderer.txt"
     echo
-    echo "Headless runner:"
+    echo "Headless runner, engine demo:"
     echo
     cat "$out/runner.txt"
+    echo
+    cat "$out/headless.txt"
 } | tee "$out/summary.md"

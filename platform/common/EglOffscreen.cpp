@@ -110,6 +110,7 @@ void EglOffscreen::resize(int w, int h) {
 }
 
 void EglOffscreen::finish() const { glFinish(); }
+void EglOffscreen::flush() const { glFlush(); }
 
 std::vector<uint8_t> EglOffscreen::readPixels() const {
     std::vector<uint8_t> raw(size_t(w_) * size_t(h_) * 4), px(raw.size());

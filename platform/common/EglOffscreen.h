@@ -19,6 +19,8 @@ public:
     void resize(int w, int h);
     // Waits until the driver has done all the drawing asked of it so far.
     void finish() const;
+    // Hands the drawing asked for so far to the driver without waiting for it.
+    void flush() const;
     // The framebuffer's pixels, RGBA, rows top first.
     std::vector<uint8_t> readPixels() const;
     int width() const { return w_; }

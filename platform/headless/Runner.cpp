@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +34,7 @@ struct Stats {
     long played = 0, drawn = 0, maxDrawCalls = 0;
     double cpu[2] = {0, 0}, maxCpu[2] = {0, 0};  // game-thread seconds in frames not drawn, drawn
     size_t peakCpuBytes = 0, peakGpuBytes = 0;
+    double playSeconds = 0;  // wall time of the script alone, start-up and tear-down left out
 
     void frame(bool wasDrawn, double seconds, long drawCalls) {
         ++played;
@@ -49,10 +51,10 @@ struct Stats {
         getrusage(RUSAGE_SELF, &ru);
         long undrawn = played - drawn;
         std::fprintf(stderr,
-                     "runner stats: frames=%ld drawn=%ld max_draw_calls=%ld"
+                     "runner stats: frames=%ld drawn=%ld play_s=%.4f max_draw_calls=%ld"
                      " cpu_ms_undrawn=%.4f max_cpu_ms_undrawn=%.3f cpu_ms_drawn=%.4f max_cpu_ms_drawn=%.3f"
                      " textures=%zu cpu_bytes=%zu gpu_bytes=%zu peak_cpu_bytes=%zu peak_gpu_bytes=%zu peak_rss_kb=%ld\n",
-                     played, drawn, maxDrawCalls, undrawn ? cpu[0] * 1e3 / double(undrawn) : 0.0, maxCpu[0] * 1e3,
+                     played, drawn, playSeconds, maxDrawCalls, undrawn ? cpu[0] * 1e3 / double(undrawn) : 0.0, maxCpu[0] * 1e3,
                      drawn ? cpu[1] * 1e3 / double(drawn) : 0.0, maxCpu[1] * 1e3, eng::TextureCache::get().count(),
                      eng::TextureCache::get().cpuBytes(), eng::TextureCache::get().gpuBytes(), peakCpuBytes,
                      peakGpuBytes, long(ru.ru_maxrss));
@@ -75,8 +77,20 @@ public:
             if (r) r->resetDrawCalls();
             d->mainLoop(kFrame, draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadSeconds() - t0, r ? r->drawCalls() : 0);
-            // Finished at once, so the driver never holds more than one frame's work.
-            if (draw) gl_.finish();
+            if (draw) settle();
+        }
+    }
+
+    // A frame read back is finished at once. Drawing every frame, each is handed to the driver and
+    // every few are waited for: the driver works on one frame while the next is built, and never
+    // queues more than a few (left alone, it queues them all and grows without bound).
+    void settle() {
+        constexpr int kFinishEvery = 8;
+        if (!drawAll_ || ++unfinished_ >= kFinishEvery) {
+            gl_.finish();
+            unfinished_ = 0;
+        } else {
+            gl_.flush();
         }
     }
 
@@ -171,6 +185,7 @@ private:
     eng::Application* app_;
     EglOffscreen& gl_;
     bool drawAll_;
+    int unfinished_ = 0;  // frames handed to the driver since it was last waited for
     Stats* stats_;
 };
 
@@ -230,7 +245,9 @@ int runHeadless(const Options& o, const Game& game) {
     app->run();
 
     Stats stats;
+    auto t0 = std::chrono::steady_clock::now();
     int code = Runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr).play(script);
+    stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (o.stats) stats.print();
 
     trace.flush();

@@ -1,0 +1,155 @@
+"""The headless runner's figures: game seconds per wall second on every scene, and one run through the
+farm chapter (title to milking) with its peak memory, the texture cache's bytes, draw calls and the
+game thread's time per frame. Each figure is taken drawing only the frames read back (the default)
+and drawing every frame (--draw-every-frame), the two runs taking turns, so the machine's load hits
+both alike; ratios are taken per repetition and their median reported.
+
+usage: headless_bench.py GAME ASSETS [--reps N] [--seconds S] [--size WxH] [--chain-size WxH]
+Prints Markdown tables."""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'game'))
+
+
+def scenes():
+    """Every scene class the game registers, in file order."""
+    names = []
+    classes = os.path.join(ROOT, 'Classes')
+    for f in sorted(os.listdir(classes)):
+        if f.endswith('.cpp'):
+            with open(os.path.join(classes, f)) as src:
+                names += re.findall(r'VELLOMAR_REGISTER_SCENE\((\w+)\)', src.read())
+    return names
+
+
+def run(game, assets, script, work, extra=()):
+    """Plays `script`; returns (wall seconds, the --stats fields)."""
+    spath = os.path.join(work, 'script.txt')
+    with open(spath, 'w') as f:
+        f.write(script)
+    cmd = [game, '--headless', '--assets', assets, '--writable', work, '--script', spath, '--stats'] + list(extra)
+    t0 = time.perf_counter()
+    p = subprocess.run(cmd, cwd=work, capture_output=True, text=True)
+    wall = time.perf_counter() - t0
+    if p.returncode != 0:
+        sys.exit('headless bench: %s failed (%d): %s' % (' '.join(cmd), p.returncode, p.stderr[-1500:]))
+    line = [l for l in p.stderr.splitlines() if l.startswith('runner stats:')][-1]
+    stats = {k: float(v) for k, v in re.findall(r'(\w+)=([\d.]+)', line)}
+    return wall, stats
+
+
+def chain_script(game, assets, work, size):
+    """The farm chapter as the chapter test plays it, germs planned from a first run."""
+    import chapter_test
+    import germ_test
+    import vet_test
+    from runner import Game
+    g = Game(game, assets, work)
+    room = vet_test.Room(g)
+    prefix = chapter_test.until_germs(room)
+    r = g.play(prefix + 'dump\n', size=size)
+    if r.code != 0:
+        sys.exit('headless bench: the chapter does not play: %s' % r.stderr[-1500:])
+    made = r.first('scene', name='GermMiniGameScene')['frame']
+    dumped = r.of('tree')[-1]
+    rp = germ_test.synced(dumped['nodes'], dumped['frame'] - made, germ_test.sizes_of(dumped['nodes']))
+    shots, _ = germ_test.plan(rp, 14)
+    return prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % chapter_test.GERM_NEXT +
+                             'wait 0.6\nexpect scene LoadScene\nwait 14\nexpect scene MilkScene\nwait 2\n')
+
+
+MODES = [('read back', []), ('every frame', ['--draw-every-frame'])]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('game')
+    ap.add_argument('assets')
+    ap.add_argument('--reps', type=int, default=3)
+    ap.add_argument('--seconds', type=float, default=60)
+    ap.add_argument('--size', default='240x160')
+    ap.add_argument('--chain-size', default='960x640')
+    ap.add_argument('--only', default='', help='scenes whose names contain this')
+    a = ap.parse_args()
+    game, assets = os.path.abspath(a.game), os.path.abspath(a.assets)
+    work = tempfile.mkdtemp(prefix='headless-bench-')
+    frames = round(a.seconds * 60)
+
+    print('### Game seconds per wall second, `wait %g` from the scene, %s, %d repetitions\n' %
+          (a.seconds, a.size, a.reps))
+    print('The script alone: from its first command to its end, start-up (libraries, the graphics '
+          'context, the first scene) and tear-down left out. Ratio: every frame / read back, per '
+          'repetition, median.\n')
+    print('| scene | read back: game s / wall s, whole program | the script alone | every frame: the script alone | '
+          'ratio | start-up s | max draw calls a frame | game-thread ms a frame, not drawn / drawn |')
+    print('|---|---:|---:|---:|---:|---:|---:|---:|')
+    for scene in [s for s in scenes() if a.only in s]:
+        whole, alone, every_alone, ratios, starts = [], [], [], [], []
+        last = {}
+        opts = ['--start', scene, '--cow', '2', '--size', a.size]
+        for _ in range(a.reps):
+            walls = {}
+            for mode, extra in MODES:
+                walls[mode], last[mode] = run(game, assets, 'wait %g\n' % a.seconds, work, opts + extra)
+            lazy, every = last['read back'], last['every frame']
+            whole.append(a.seconds / walls['read back'])
+            alone.append(a.seconds / lazy['play_s'])
+            every_alone.append(a.seconds / every['play_s'])
+            ratios.append(every['play_s'] / lazy['play_s'])
+            starts.append(walls['read back'] - lazy['play_s'])
+        print('| %s | %.0f | %.0f | %.0f | %.1f | %.2f | %d | %.3f / %.3f |' % (
+            scene, statistics.median(whole), statistics.median(alone), statistics.median(every_alone),
+            statistics.median(ratios), statistics.median(starts), last['every frame']['max_draw_calls'],
+            last['read back']['cpu_ms_undrawn'], last['every frame']['cpu_ms_drawn']))
+    print()
+
+    for size in [a.chain_size] + ([a.size] if a.size != a.chain_size else []):
+        script = chain_script(game, assets, os.path.join(work, 'plan-' + size), size)
+        game_s = None
+        rows = {m: [] for m, _ in MODES}
+        for _ in range(a.reps):
+            for mode, extra in MODES:
+                wall, st = run(game, assets, script, work, ['--size', size] + extra)
+                game_s = st['frames'] / 60
+                rows[mode].append((wall, st))
+        print('### The farm chapter, title to milking (%.0f game s), %s, %d repetitions\n' % (game_s, size, a.reps))
+        print('| | read back | every frame |')
+        print('|---|---:|---:|')
+
+        def med(mode, f):
+            return statistics.median(f(w, s) for w, s in rows[mode])
+
+        def row(label, f, fmt):
+            print('| %s | %s | %s |' % (label, fmt % med('read back', f), fmt % med('every frame', f)))
+
+        row('game s / wall s, whole program', lambda w, s: game_s / w, '%.0f')
+        row('game s / wall s, the script alone', lambda w, s: game_s / s['play_s'], '%.0f')
+        row('frames drawn', lambda w, s: s['drawn'], '%.0f')
+        row('peak memory (max RSS), MB', lambda w, s: s['peak_rss_kb'] / 1024, '%.0f')
+        row('texture cache peak, CPU MB', lambda w, s: s['peak_cpu_bytes'] / 2**20, '%.1f')
+        row('texture cache peak, GPU MB', lambda w, s: s['peak_gpu_bytes'] / 2**20, '%.1f')
+        print('| max draw calls a frame | %d | %d |' % (
+            max(s['max_draw_calls'] for _, s in rows['read back']),
+            max(s['max_draw_calls'] for _, s in rows['every frame'])))
+        row('game-thread ms a frame not drawn (mean)', lambda w, s: s['cpu_ms_undrawn'], '%.3f')
+        row('game-thread ms a frame not drawn (max)', lambda w, s: s['max_cpu_ms_undrawn'], '%.2f')
+        row('game-thread ms a drawn frame (mean)', lambda w, s: s['cpu_ms_drawn'], '%.3f')
+        print()
+        for mode, _ in MODES:
+            _, s = rows[mode][-1]
+            print('At the end (%s): %d textures cached, %.2f MB of pixels in memory, %.2f MB on the GPU.' % (
+                mode, s['textures'], s['cpu_bytes'] / 2**20, s['gpu_bytes'] / 2**20))
+        print()
+
+
+if __name__ == '__main__':
+    main()
