@@ -13,7 +13,7 @@ import _title_cow as cow
 import _title_people as people
 import _title_props as props
 from _title_scenery import (barn, bush, cloud, flower, hills, silo, sky, sun, tree, tuft)
-from _title_svg import (DARK_GRASS, GRASS, doc, ellipse, main, path, rect)
+from _title_svg import (DARK_GRASS, GRASS, circle, doc, ellipse, highlight_ellipse, main, path, poly, rect)
 
 
 def background():
@@ -51,11 +51,26 @@ def background():
     return doc(960, 640, p, defs=defs)
 
 
+def play_button():
+    """The one button a child needs, so it outshines the two store links beside it within the same
+    92 px (a larger box would reach over theirs): a sunny yellow ring, a deep green face and a big
+    fat triangle, nudged right so it looks centred."""
+    s = 92
+    c = s / 2
+    p = [circle(c, c, c - 3, "#ffd23f", 5),
+         circle(c, c, c - 13, "#2fa83a", 4),
+         circle(c, c + 2, c - 19, "#43c24d"),
+         poly([(c - 11, c - 21), (c - 11, c + 21), (c + 23, c)], "#ffffff", 5, stroke_linejoin="round"),
+         highlight_ellipse(c - 12, c + 24, 15, 5, rot=12),
+         circle(c, c, c - 8, "none", 2.5, "#ffffff", stroke_opacity="0.6")]
+    return doc(s, s, p)
+
+
 PICTURES = {
     "main page/bg.png": background,
     "main page/character.png": people.farmer,
     "main page/eye-blinking.png": people.eye_blinking,
-    "main page/1.png": props.play_button,
+    "main page/1.png": play_button,
     "main page/2.png": props.developer_button,
     "main page/3.png": props.store_button,
     "main page/txt.png": props.title_text,
