@@ -5,16 +5,47 @@
 //   sound_probe <out dir> <file>...
 // Prints one line "rate <Hz> effect <volume> music <volume> max <volume>", then per file
 // "ok <index> <frames> <path>" (the frames are in <out dir>/<index>.raw) or "fail <index> <path>".
+//
+//   sound_probe --music <file> <frames> <out file>
+// Plays <file> as the looping background music into SDL's disk driver, as fast as it mixes, and
+// writes at least <frames> frames of the mix to <out file> (interleaved 16-bit, kMixChannels).
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "common/SdlAudio.h"
 
+namespace {
+
+int recordMusic(const char* file, long frames, const char* out) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out, 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    auto audio = platform::SdlAudio::open(false);
+    if (!audio || !audio->playMusic(file, true)) {
+        std::fprintf(stderr, "sound_probe: cannot play %s as music\n", file);
+        return 1;
+    }
+    const long long bytes = static_cast<long long>(frames) * platform::SdlAudio::kMixChannels * 2;
+    for (int waited = 0; waited < 60000; waited += 10) {
+        struct stat st {};
+        if (stat(out, &st) == 0 && st.st_size >= bytes) return 0;
+        SDL_Delay(10);
+    }
+    std::fprintf(stderr, "sound_probe: the mix did not reach %ld frames\n", frames);
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--music") return recordMusic(argv[2], std::atol(argv[3]), argv[4]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: sound_probe <out dir> <file>...\n");
         return 2;

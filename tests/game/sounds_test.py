@@ -110,6 +110,7 @@ def built_sounds(assets):
 
 class Context:
     def __init__(self, a):
+        self.probe, self.work = a.probe, a.work
         self.assets = a.assets
         self.paths = built_sounds(a.assets)
         self.loops = looping_sounds(a.classes)
@@ -215,6 +216,29 @@ def test_loops_join_without_a_gap_or_a_click(c):
     for p in sorted(c.loops):
         bad += seam_faults(p, c.sounds[p])
     assert not bad, '; '.join(bad)
+
+
+def test_the_music_loops_as_it_decodes(c):
+    # Played as looping music (its own decoder path, not an effect's), each pass is the decoded
+    # file again, sample for sample: nothing is added or lost where the passes meet.
+    for m in c.music:
+        period = len(c.sounds[m].x)
+        out = os.path.join(c.work, 'music.raw')
+        if os.path.exists(out):
+            os.remove(out)
+        p = subprocess.run([c.probe, '--music', os.path.join(c.assets, m), str(3 * period), out],
+                           capture_output=True, text=True, timeout=120)
+        assert p.returncode == 0, p.stderr
+        mix = array.array('h')
+        with open(out, 'rb') as f:
+            mix.frombytes(f.read())
+        if sys.byteorder == 'big':
+            mix.byteswap()
+        left = mix[0::2]
+        start = next(i for i, v in enumerate(left) if v != 0)
+        assert len(left) >= start + 2 * period, 'the mix is too short'
+        worst = max(abs(left[start + i] - left[start + period + i]) for i in range(period))
+        assert worst <= 1, '%s: the second pass differs from the first by up to %d' % (m, worst)
 
 
 def test_a_seam_fault_is_caught():
