@@ -19,9 +19,9 @@ public:
     static constexpr int kMixChannels = 2;
 
     // The mix's levels, for every effect and for the music. Identical copies of a sound started in
-    // one frame add up sample for sample; the germ game starts five gun sounds at once, with a
-    // germ's voice and the music over them, and that pile-up must stay below full scale. The music
-    // sits about 10 dB under the effects so that the effects read over it.
+    // one frame add up sample for sample: one tap in the germ game can start a gun sound five
+    // times, the other gun and two germs' voices with it, over the music, and that pile-up must
+    // stay below full scale. The music sits about 10 dB under the effects so they read over it.
     static constexpr int kEffectVolume = 48;  // of MIX_MAX_VOLUME (128): about -8.5 dB
     static constexpr int kMusicVolume = 18;   // about -17 dB
 
