@@ -376,5 +376,32 @@ def test_unloading_back_leads_to_the_drum_loading(game):
     assert effects(r, TAP) and not r.of('stopAllEffects')
 
 
+# --- the chapter as one script -------------------------------------------------------------------
+
+def arrived_handle(game):
+    """Where the handle is on the canvas once the trolley has arrived in the factory yard."""
+    r = game.play('wait 5.5\ndump\n', start='Loading2Scene', size=SMALL)
+    assert r.code == 0, r.stderr[-2000:]
+    return handle_point(r.trees()[0])
+
+
+def chapter(handle):
+    """From a freshly entered milking shed to the boiling scene, as a child plays it: the three
+    machines, Next, the handle and the four drums, the drive, the tap on the handle, Next."""
+    milk = ''.join('down %d %d\nmove 300 120\nmove %d %d\nup %d %d\nwait 0.2\n' % (STACK + UNDER_COW + UNDER_COW)
+                   for _ in range(3))
+    drums = ''.join(drag(d, GATE) + 'wait 0.2\n' for d in DRUMS)
+    return ('dump\n' + milk +
+            'wait 0.5\ntap %.3f %.3f\n' % NEXT +
+            'wait 0.6\nexpect scene LoadingScene\n'
+            'wait 0.3\ntap %.3f %.3f\n' % HANDLE + drums +
+            # The tractor leaves 10 s after the last drum reaches the gate; the drive lasts 10 s.
+            'wait 10.6\nexpect scene Loading1Scene\n'
+            'wait 10.6\nexpect scene Loading2Scene\n'
+            'wait 5.5\ntap %.3f %.3f\n' % handle +
+            'wait 10.2\ntap %.3f %.3f\n' % NEXT +
+            'wait 0.6\nexpect scene BoilingScene\n')
+
+
 if __name__ == '__main__':
     main(globals())
