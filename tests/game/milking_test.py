@@ -403,5 +403,14 @@ def chapter(handle):
             'wait 0.6\nexpect scene BoilingScene\n')
 
 
+def test_the_chapter_plays_through_and_loads_every_file_it_names(game):
+    for cow in (1, 3):
+        r = game.play(chapter(arrived_handle(game)), start='MilkScene', cow=cow, size=SMALL)
+        assert r.code == 0, (cow, r.stderr[-2000:])
+        assert r.scenes() == ['MilkScene', 'LoadingScene', 'Loading1Scene', 'Loading2Scene', 'BoilingScene']
+        complaints = [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
+        assert not complaints, (cow, complaints)
+
+
 if __name__ == '__main__':
     main(globals())
