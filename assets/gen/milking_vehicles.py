@@ -52,6 +52,20 @@ LIFT_YELLOW = "#ffb81c"
 LIFT_DARK = "#d98e0b"
 
 
+def driver(x, y, cap, facing):
+    """A smiling driver's head in a cap, looking the way the vehicle drives (1 right, -1 left)."""
+    k = facing
+    out = [ellipse(x, y, 15, 16, "#ffd2a8", width=3.5)]
+    out.append(path("M%s,%s C%s,%s %s,%s %s,%s Z" % (f(x - 16), f(y + 6), f(x - 14), f(y + 24), f(x + 14), f(y + 24),
+                                                     f(x + 16), f(y + 6)), cap, width=3.5))
+    out.append(path("M%s,%s L%s,%s" % (f(x + k * 18), f(y + 6), f(x + k * 28), f(y + 4)), stroke=OUTLINE, width=5))
+    out.append(path("M%s,%s L%s,%s" % (f(x + k * 18), f(y + 6), f(x + k * 27), f(y + 4)), stroke=cap, width=2.5))
+    out.append(circle(x + k * 6, y + 1, 2.2, OUTLINE, stroke=None))
+    out.append(path("M%s,%s Q%s,%s %s,%s" % (f(x + k * 10), f(y - 6), f(x + k * 5), f(y - 11), f(x), f(y - 7)),
+                    width=2.5))
+    return "".join(out)
+
+
 def tyre(r, hub_r, spokes, note):
     """A round tyre with tread blocks, a yellow hub and bolts; the bolts and spokes show it turn."""
     size = int(2 * r + 8)
@@ -117,9 +131,10 @@ def trolley():
     p.append(rect(556, 104, 84, 64, 8, GLASS, width=4))
     p.append(path("M564,160 L588,112", stroke="#ffffff", width=5, extra='stroke-opacity="0.7"'))
     p.append(rect(536, 176, 124, 14, 6, TRACTOR_DARK, width=5))
-    # seat and steering wheel seen through the window
-    p.append(path("M606,106 L606,128 L626,128", stroke=OUTLINE, width=5))
-    p.append(ellipse(578, 126, 14, 5, "#6b6f78", width=3))
+    # the driver, looking ahead, and his steering wheel, seen through the window
+    p.append(driver(604, 136, "#3b7dd8", 1))
+    p.append(path("M592,104 L592,118 C592,124 616,124 616,118 L616,104 Z", "#e84a3c", width=3.5))
+    p.append(ellipse(630, 122, 12, 4, "#6b6f78", width=3))
     # one soft highlight on the bonnet
     p.append(ellipse(690, 120, 40, 5, stroke=None, extra=HL))
     return doc(760, 194, "\n".join(p), "tractor with its milk trolley; wheels, gates, drums are children")
@@ -193,6 +208,9 @@ def lifter():
     # seat and steering wheel
     p.append(path("M168,110 L168,160 C168,166 172,168 178,168 L190,168", stroke=OUTLINE, width=10))
     p.append(path("M168,110 L168,160 C168,166 172,168 178,168 L190,168", stroke="#3b7dd8", width=6))
+    p.append(driver(184, 190, "#e84a3c", -1))
+    p.append(path("M170,168 L170,140 C170,134 198,134 198,140 L198,170 C192,176 176,176 170,168 Z", "#3b7dd8",
+                  width=3.5))
     p.append(path("M120,104 L110,140", stroke="#4a4f58", width=5))
     p.append(ellipse(108, 144, 16, 5, "#6b6f78", width=3.5))
     # body with a rounded counterweight at the back (right)
