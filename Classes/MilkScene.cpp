@@ -28,11 +28,7 @@ bool MilkScene::init() {
     setKeypadEnabled(true);
 
     using namespace layout;
-    Rests rests = build(this, canvasSize,
-                        {
-                            // field          name        picture                         parent   place                   z
-                            {&background,     "background", "milk scene/bg.png",          nullptr, kCentre,                0},
-                        });
+    build(this, canvasSize, {{&background, "background", "milk scene/bg.png", nullptr, kCentre, 0}});
     cow = cowrig::makeCow(SelectionScene::cowSelected, false, parts, milkingPicture(SelectionScene::cowSelected));
     cow->setName("cow");
     cow->setPosition(456.47897f, 262.5f);
@@ -48,8 +44,7 @@ bool MilkScene::init() {
               {&machine2,       "machine2",       "milk scene/milk-machine.png", nullptr, halfWidth(-200, 20),     11, Hidden},
               {&machine3,       "machine3",       "milk scene/milk-machine.png", nullptr, halfWidth(-200, 20),     12, Hidden},
               {&indicationHand, "indicationHand", "indication-hand.png",         nullptr, halfWidth(-200, 50),     15, Shown, 0.5f, 0.5f, 90},
-          },
-          rests);
+          });
     // The hand starts once from y 50; every later round starts from y 80.
     indicationHand->runAction(
         repeatForever(sequence(moveTo(2, {570, 150}), moveTo(0, {canvasSize.width / 2 - 200, 80}))));
