@@ -51,6 +51,15 @@ for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
 done
 
+# Only the frames read back are drawn: before a shot, before the background, and the last.
+printf 'wait 1\nshot a.png\nwait 0.5\nbackground\nwait 1\nforeground\ntap 480 320\nwait 1\n' >"$work/lazy.txt"
+(cd "$work" && run --script lazy.txt --stats); code=$?
+check "lazy run exits 0" '[ $code -eq 0 ]'
+check "stats count the frames played and the three drawn" 'grep -q "runner stats: frames=211 drawn=3 " "$work/stderr"'
+check "stats report the texture cache and peak memory" 'grep -q "cpu_bytes=[0-9]* gpu_bytes=[0-9]* .*peak_rss_kb=[1-9]" "$work/stderr"'
+(cd "$work" && run --script lazy.txt --stats --draw-every-frame); code=$?
+check "every frame drawn on request, none in the background" '[ $code -eq 0 ] && grep -q "runner stats: frames=211 drawn=151 " "$work/stderr"'
+
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
 check "start on a named scene" '[ $code -eq 3 ]'
 "$demo" --headless --ads sometimes 2>/dev/null; code=$?
