@@ -1,6 +1,7 @@
 #include "MilkFillingScene.h"
 
 #include "FillingScene.h"
+#include "Conveyor.h"
 #include "Layout.h"
 #include "LoadScene.h"
 
@@ -40,26 +41,26 @@ bool MilkFillingScene::init() {
     constexpr Vec2 lever{0.5f, 0.2f};  // levers turn about their foot
     // clang-format off
     build(this, canvasSize, {
-        {&background,    "background",    "milk filling scene/bg.png",                                      nullptr, kCentre,                  0},
-        {&beltMechanism, "beltMechanism", "factory scene/butter packing scene/conveyer belt/mechanism.png", nullptr, {478.30988f, 20},          1},
-        {&gear1,         "gear1",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr, {248.45071f, 20},          2},
-        {&gear2,         "gear2",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr, {579.71826f, 20},          2},
-        {&gear3,         "gear3",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr, {904.22534f, 20},          2},
-        {&belt,          "belt",          "factory scene/butter packing scene/conveyer belt/belt.png",      nullptr, {479.99997f, 80},          3},
-        {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png",                              nullptr, {-60.422638f, 140.00009f}, 5},
-        {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png",                              nullptr, {-60.422638f, 140.00009f}, 5},
-        {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png",                              nullptr, {-60.422638f, 140.00009f}, 5},
-        {&milkStream1,   "milkStream1",   "milk filling scene/milk ani/1.png",                              nullptr, {194.36609f, 166.00002f},  4, Hidden},
-        {&milkStream2,   "milkStream2",   "milk filling scene/milk ani/1.png",                              nullptr, {463.09845f, 167.99998f},  4, Hidden},
-        {&milkStream3,   "milkStream3",   "milk filling scene/milk ani/1.png",                              nullptr, {723.3802f, 165.99998f},   4, Hidden},
+        {&background,    "background",    "milk filling scene/bg.png",         nullptr, kCentre,                   0},
+        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                nullptr, {478.30988f, 20},          1},
+        {&gear1,         "gear1",         conveyor::kGear,                     nullptr, {248.45071f, 20},          2},
+        {&gear2,         "gear2",         conveyor::kGear,                     nullptr, {579.71826f, 20},          2},
+        {&gear3,         "gear3",         conveyor::kGear,                     nullptr, {904.22534f, 20},          2},
+        {&belt,          "belt",          conveyor::kBelt,                     nullptr, {479.99997f, 80},          3},
+        {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
+        {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
+        {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
+        {&milkStream1,   "milkStream1",   "milk filling scene/milk ani/1.png", nullptr, {194.36609f, 166.00002f},  4, Hidden},
+        {&milkStream2,   "milkStream2",   "milk filling scene/milk ani/1.png", nullptr, {463.09845f, 167.99998f},  4, Hidden},
+        {&milkStream3,   "milkStream3",   "milk filling scene/milk ani/1.png", nullptr, {723.3802f, 165.99998f},   4, Hidden},
     });
     // clang-format on
     addNextBack(20, [this](Ref* s) { menuNextBack(s); }, {890.63995f, 580.3299f}, {70.19997f, 580.3299f});
     // clang-format off
     build(this, canvasSize, {
-        {&handle1,        "handle1",        "factory scene/butter packing scene/handle.png", nullptr, {196.05637f, 276.00003f}, 10, Shown, 1, 1, 0, lever},
-        {&handle2,        "handle2",        "factory scene/butter packing scene/handle.png", nullptr, {461.40848f, 276.00003f}, 10, Shown, 1, 1, 0, lever},
-        {&handle3,        "handle3",        "factory scene/butter packing scene/handle.png", nullptr, {726.76056f, 276.00003f}, 10, Shown, 1, 1, 0, lever},
+        {&handle1,        "handle1",        "factory scene/butter packing scene/handle.png", nullptr, {196.05637f, 276.00003f}, 10, Shown,  1,    1,    0, lever},
+        {&handle2,        "handle2",        "factory scene/butter packing scene/handle.png", nullptr, {461.40848f, 276.00003f}, 10, Shown,  1,    1,    0, lever},
+        {&handle3,        "handle3",        "factory scene/butter packing scene/handle.png", nullptr, {726.76056f, 276.00003f}, 10, Shown,  1,    1,    0, lever},
         {&indicationHand, "indicationHand", "indication-hand.png",                           nullptr, {196.05637f, 256.00003f}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
@@ -69,7 +70,8 @@ bool MilkFillingScene::init() {
     // One stream flickers for all three, seen or not.
     milkStream1->runAction(repeatForever(
         sequence(call(this, &M::MilkAnimation1), delay(0.2), call(this, &M::MilkAnimation2), delay(0.2))));
-    turnGears();
+    line = Conveyor(gear1, gear2, gear3);
+    line.run(0.4f);
 
     setTouchEnabled(true);
     return true;
@@ -99,29 +101,22 @@ void MilkFillingScene::pullLever(int i, Vec2 p) {
 
 // --- the line -----------------------------------------------------------------------------------
 
-void MilkFillingScene::turnGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->runAction(repeatForever(sequence(rotateTo(0.4, 180), rotateTo(0.4, 360))));
-}
-
-void MilkFillingScene::stopGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->stopAllActions();
-}
 
 void MilkFillingScene::milk1Placed() {
-    stopGears();
+    line.stop();
     pack1Placed = true;
     indicationHand->setVisible(true);  // created over lever 1
 }
 
 void MilkFillingScene::milk2Placed() {
-    stopGears();
+    line.stop();
     pack2Placed = true;
     indicationHand->setPosition(kStations[1].hand);
     indicationHand->setVisible(true);
 }
 
 void MilkFillingScene::milk3Placed() {
-    stopGears();
+    line.stop();
     pack3Placed = true;
     indicationHand->setPosition(kStations[2].hand);
     indicationHand->setVisible(true);
@@ -131,7 +126,7 @@ void MilkFillingScene::stopPack1() {
     showParitcles();
     milkPack1->runAction(sequence(delay(1), moveTo(4, kStations[0].leave)));
     milkPack2->runAction(sequence(delay(3), moveTo(5, kStations[1].arrival), call(this, &M::milk2Placed)));
-    turnGears();
+    line.run(0.4f);
     handle1->runAction(rotateTo(1, 0));
     milkStream1->setVisible(false);
 }
@@ -140,7 +135,7 @@ void MilkFillingScene::stopPack2() {
     showParitcles();
     milkPack2->runAction(sequence(delay(1), moveTo(4, kStations[1].leave)));
     milkPack3->runAction(sequence(delay(3), moveTo(5, kStations[2].arrival), call(this, &M::milk3Placed)));
-    turnGears();
+    line.run(0.4f);
     handle2->runAction(rotateTo(1, 0));
     milkStream2->setVisible(false);
 }
@@ -148,7 +143,7 @@ void MilkFillingScene::stopPack2() {
 void MilkFillingScene::stopPack3() {
     showParitcles();
     milkPack3->runAction(sequence(delay(1), moveTo(4, kStations[2].leave)));
-    turnGears();  // and they keep turning until the scene is left
+    line.run(0.4f);  // and they keep turning until the scene is left
     handle3->runAction(rotateTo(1, 0));
     milkStream3->setVisible(false);
     nextButton->setVisible(true);  // shown since lever 3 was pulled

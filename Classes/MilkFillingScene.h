@@ -2,6 +2,7 @@
 // The milk hall: the belt brings three empty packs, one after the other, under three filling
 // stations; a tap on a station's lever fills its pack with milk, then the pack rides off and the
 // next one comes in.
+#include "Conveyor.h"
 #include "SceneFrame.h"
 
 class MilkFillingScene : public SceneFrame<MilkFillingScene> {
@@ -30,9 +31,6 @@ private:
     struct Station;
     static const Station kStations[3];
 
-    // Gear turning on all three gears, and the belt standing still.
-    void turnGears();
-    void stopGears();
     // A lever tap at `p` for one station.
     void pullLever(int station, eng::Vec2 p);
 
@@ -53,6 +51,7 @@ private:
     eng::Sprite* handle2 = nullptr;
     eng::Sprite* handle3 = nullptr;
     eng::Sprite* indicationHand = nullptr;
+    Conveyor line;  // turns gear1, gear2 and gear3
 
     // Progress: a station's lever works once its pack stands under it, and only once.
     bool pack1Placed = false;

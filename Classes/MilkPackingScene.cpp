@@ -1,8 +1,10 @@
 #include "MilkPackingScene.h"
 
+#include "Conveyor.h"
 #include "Layout.h"
 #include "MilkFillingScene.h"
 #include "StoreScene.h"
+#include "Switches.h"
 
 using namespace eng;
 
@@ -40,49 +42,43 @@ bool MilkPackingScene::init() {
     using namespace layout;
     // clang-format off
     build(this, canvasSize, {
-        {&background,    "background",    "factory scene/butter storing scene/bg.png",                      nullptr,    kCentre,              0},
-        {&beltMechanism, "beltMechanism", "factory scene/butter packing scene/conveyer belt/mechanism.png", nullptr,    {478.30988f, 20},     2},
-        {&gear1,         "gear1",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {248.45071f, 20},     3},
-        {&gear2,         "gear2",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {579.71826f, 20},     3},
-        {&gear3,         "gear3",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {904.22534f, 20},     3},
-        {&belt,          "belt",          "factory scene/butter packing scene/conveyer belt/belt.png",      nullptr,    {479.99997f, 80},     4},
-        {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png",            nullptr,    halfWidth(0, 510),    1},
-        {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",               nullptr,    {327.88727f, 342},    2},
-        {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",               &pressBody, {65.91547f, 136},     2},
-        {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",               &pressBody, {65.91547f, 136},     2, Hidden},
-        {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png",                              nullptr,    {-100.36612f, 140},   5},
-        {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png",                              nullptr,    {-100.09848f, 140},   5},
-        {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png",                              nullptr,    {-100.7605f, 140},    5},
-        {&box,           "box",           "milk packing/box.png",                                           nullptr,    {802.16895f, 147.99998f}, 1},
-        {&boxSlot1,      "boxSlot1",      "milk packing/milk-in-box.png",                                   nullptr,    {781.2675f, 150},     5, Hidden},
-        {&boxSlot2,      "boxSlot2",      "milk packing/milk-in-box.png",                                   nullptr,    {826.90137f, 153.99998f}, 5, Hidden},
-        {&boxSlot3,      "boxSlot3",      "milk packing/milk-in-box.png",                                   nullptr,    {874.2253f, 159.99998f},  5, Hidden},
+        {&background,    "background",    "factory scene/butter storing scene/bg.png",           nullptr,    kCentre,                  0},
+        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                                  nullptr,    {478.30988f, 20},         2},
+        {&gear1,         "gear1",         conveyor::kGear,                                       nullptr,    {248.45071f, 20},         3},
+        {&gear2,         "gear2",         conveyor::kGear,                                       nullptr,    {579.71826f, 20},         3},
+        {&gear3,         "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},         3},
+        {&belt,          "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},         4},
+        {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png", nullptr,    halfWidth(0, 510),        1},
+        {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",    nullptr,    {327.88727f, 342},        2},
+        {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",    &pressBody, {65.91547f, 136},         2},
+        {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",    &pressBody, {65.91547f, 136},         2, Hidden},
+        {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png",                   nullptr,    {-100.36612f, 140},       5},
+        {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png",                   nullptr,    {-100.09848f, 140},       5},
+        {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png",                   nullptr,    {-100.7605f, 140},        5},
+        {&box,           "box",           "milk packing/box.png",                                nullptr,    {802.16895f, 147.99998f}, 1},
+        {&boxSlot1,      "boxSlot1",      "milk packing/milk-in-box.png",                        nullptr,    {781.2675f, 150},         5, Hidden},
+        {&boxSlot2,      "boxSlot2",      "milk packing/milk-in-box.png",                        nullptr,    {826.90137f, 153.99998f}, 5, Hidden},
+        {&boxSlot3,      "boxSlot3",      "milk packing/milk-in-box.png",                        nullptr,    {874.2253f, 159.99998f},  5, Hidden},
     });
     // clang-format on
     milkPack1->runAction(sequence(moveTo(2, kUnderPress), call(this, &M::Pack1CallBack)));
 
-    Menu* menu = addNextBack(20, [this](Ref* s) { menuNextBack(s); });
-    stopSwitch = ImageButton::create("factory scene/boiling scene/boilor btn/2.png",
-                                     "factory scene/boiling scene/boilor btn/2.png", this, &M::menuNextBack);
-    stopSwitch->setPosition(471.5493f, 356);
-    stopSwitch->setVisible(false);
-    stopSwitch->setName("stopSwitch");
-    startSwitch = ImageButton::create("factory scene/boiling scene/boilor btn/3.png",
-                                      "factory scene/boiling scene/boilor btn/3.png", this, &M::menuNextBack);
-    startSwitch->setPosition(471.5493f, 356);
-    startSwitch->setEnabled(false);  // until a pack waits under the press
-    startSwitch->setName("startSwitch");
+    auto handler = [this](Ref* s) { menuNextBack(s); };
+    Menu* menu = addNextBack(20, handler);
+    stopSwitch = switches::makeStop({471.5493f, 356}, handler);
+    startSwitch = switches::makeStart({471.5493f, 356}, handler, false);  // until a pack waits under the press
     menu->addChild(stopSwitch);
     menu->addChild(startSwitch);
 
     // clang-format off
     build(this, canvasSize, {
-        {&switchBase,     "switchBase",     "factory scene/boiling scene/boilor btn/1.png", nullptr, {471.5493f, 356},  1},
-        {&indicationHand, "indicationHand", "indication-hand.png",                          nullptr, {471.39438f, 340}, 21, Hidden, 0.5f, 0.5f, 90},
+        {&switchBase,     "switchBase",     switches::kBase,       nullptr, {471.5493f, 356},  1},
+        {&indicationHand, "indicationHand", "indication-hand.png", nullptr, {471.39438f, 340}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
     indicationHand->runAction(pulse(0.6f, 0.5f));
-    turnGears();
+    line = Conveyor(gear1, gear2, gear3);
+    line.run(0.4f);
 
     for (int i = 0; i < 3; ++i) {
         const Pack& k = kPacks[i];
@@ -133,8 +129,7 @@ void MilkPackingScene::pressStart() {
     const Pack& k = kPacks[pressCount - 1];
     if (!(this->*k.arrivedFlag)) return;
     showParitcles();
-    startSwitch->setVisible(false);
-    stopSwitch->setVisible(true);
+    switches::showStop(startSwitch, stopSwitch);
     pressIdle->setVisible(false);
     pressDown->setVisible(true);
     changetexture(this->*k.pack, "milk filling scene/milk-pack2.png");
@@ -152,18 +147,16 @@ void MilkPackingScene::pressStop() {
     pressIdle->setVisible(true);
     Sprite* pack = this->*k.pack;
     if (pressCount < 3) {
-        stopSwitch->setVisible(false);
-        startSwitch->setVisible(true);  // disabled until the next pack arrives
+        switches::showStart(startSwitch, stopSwitch);  // the start switch stays disabled until the next pack arrives
         pack->runAction(moveTo(k.leaveTime, k.leave));
         Sprite* next = this->*kPacks[pressCount].pack;
         next->runAction(sequence(moveTo(2, kUnderPress),
                                  call(this, pressCount == 1 ? &M::Pack2CallBack : &M::Pack3CallBack)));
-        turnGears();
+        line.run(0.4f);
     } else {
         // The last pack: the press is done for good, the belt stays still, boxing begins.
         pack->runAction(moveTo(k.leaveTime, k.leave));
-        startSwitch->setVisible(true);
-        stopSwitch->setVisible(false);
+        switches::showStart(startSwitch, stopSwitch);  // shown, but disabled for good
         stopSwitch->setEnabled(false);
         boxingAllowed = true;
     }
@@ -172,7 +165,7 @@ void MilkPackingScene::pressStop() {
 void MilkPackingScene::arrived(bool& flag) {
     flag = true;
     indicationHand->setVisible(true);
-    stopGears();
+    line.stop();
     startSwitch->setEnabled(true);
 }
 
@@ -180,13 +173,6 @@ void MilkPackingScene::Pack1CallBack() { arrived(pack1Arrived); }
 void MilkPackingScene::Pack2CallBack() { arrived(pack2Arrived); }
 void MilkPackingScene::Pack3CallBack() { arrived(pack3Arrived); }
 
-void MilkPackingScene::turnGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->runAction(repeatForever(sequence(rotateTo(0.4, 180), rotateTo(0.4, 360))));
-}
-
-void MilkPackingScene::stopGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->stopAllActions();
-}
 
 // --- buttons and leaving ------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // seals the waiting pack, the stop switch sends it on towards the box and brings the next. Then each
 // pack is carried into its own slot in the box.
 #include "Drag.h"
+#include "Conveyor.h"
 #include "SceneFrame.h"
 
 class MilkPackingScene : public SceneFrame<MilkPackingScene> {
@@ -29,9 +30,6 @@ private:
     void pressStart();
     void pressStop();
     void arrived(bool& flag);
-    // Gear turning on all three gears, and the belt standing still.
-    void turnGears();
-    void stopGears();
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -56,6 +54,7 @@ private:
     eng::Sprite* boxSlot1 = nullptr;
     eng::Sprite* boxSlot2 = nullptr;
     eng::Sprite* boxSlot3 = nullptr;
+    Conveyor line;  // turns gear1, gear2 and gear3
 
     // Progress. Start presses are counted; press k seals pack k, since the start switch works only
     // while a pack waits under the press.

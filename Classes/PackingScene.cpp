@@ -1,8 +1,10 @@
 #include "PackingScene.h"
 
 #include "FillingScene.h"
+#include "Conveyor.h"
 #include "Layout.h"
 #include "MilkFillingScene.h"
+#include "Switches.h"
 
 using namespace eng;
 
@@ -49,55 +51,49 @@ bool PackingScene::init() {
     using namespace layout;
     // clang-format off
     build(this, canvasSize, {
-        {&background,    "background",    "factory scene/butter storing scene/bg.png",                      nullptr,    kCentre,                 0},
-        {&beltMechanism, "beltMechanism", "factory scene/butter packing scene/conveyer belt/mechanism.png", nullptr,    {478.30988f, 20},        2},
-        {&gear1,         "gear1",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {248.45071f, 20},        3},
-        {&gear2,         "gear2",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {579.71826f, 20},        3},
-        {&gear3,         "gear3",         "factory scene/butter packing scene/conveyer belt/gear.png",      nullptr,    {904.22534f, 20},        3},
-        {&belt,          "belt",          "factory scene/butter packing scene/conveyer belt/belt.png",      nullptr,    {479.99997f, 80},        4},
-        {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png",            nullptr,    halfWidth(0, 510),       2},
-        {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",               nullptr,    {327.88727f, 342},       3},
-        {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",               &pressBody, {65.91547f, 136},        3},
-        {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",               &pressBody, {65.91547f, 136},        3, Hidden},
-        {&creamPackage,  "creamPackage",  "factory scene/butter packing scene/packages/1.png",              nullptr,    {-100.36612f, 140},      5},
-        {&butterPackage, "butterPackage", "factory scene/butter packing scene/packages/2.png",              nullptr,    {-100.09848f, 140},      5},
-        {&yogurtPackage, "yogurtPackage", "factory scene/butter packing scene/packages/3.png",              nullptr,    {-100.7605f, 140},       5},
+        {&background,    "background",    "factory scene/butter storing scene/bg.png",           nullptr,    kCentre,            0},
+        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                                  nullptr,    {478.30988f, 20},   2},
+        {&gear1,         "gear1",         conveyor::kGear,                                       nullptr,    {248.45071f, 20},   3},
+        {&gear2,         "gear2",         conveyor::kGear,                                       nullptr,    {579.71826f, 20},   3},
+        {&gear3,         "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},   3},
+        {&belt,          "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},   4},
+        {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png", nullptr,    halfWidth(0, 510),  2},
+        {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",    nullptr,    {327.88727f, 342},  3},
+        {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",    &pressBody, {65.91547f, 136},   3},
+        {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",    &pressBody, {65.91547f, 136},   3, Hidden},
+        {&creamPackage,  "creamPackage",  "factory scene/butter packing scene/packages/1.png",   nullptr,    {-100.36612f, 140}, 5},
+        {&butterPackage, "butterPackage", "factory scene/butter packing scene/packages/2.png",   nullptr,    {-100.09848f, 140}, 5},
+        {&yogurtPackage, "yogurtPackage", "factory scene/butter packing scene/packages/3.png",   nullptr,    {-100.7605f, 140},  5},
     });
     // clang-format on
     creamPackage->runAction(sequence(moveTo(2, kUnderPress), call(this, &P::Pack1CallBack)));
 
-    Menu* menu = addNextBack(20, [this](Ref* s) { menuNextBack(s); });
-    stopSwitch = ImageButton::create("factory scene/boiling scene/boilor btn/2.png",
-                                     "factory scene/boiling scene/boilor btn/2.png", this, &P::menuNextBack);
-    stopSwitch->setPosition(471.5493f, 356);
-    stopSwitch->setVisible(false);
-    stopSwitch->setName("stopSwitch");
-    startSwitch = ImageButton::create("factory scene/boiling scene/boilor btn/3.png",
-                                      "factory scene/boiling scene/boilor btn/3.png", this, &P::menuNextBack);
-    startSwitch->setPosition(471.5493f, 356);
-    startSwitch->setEnabled(false);  // until a tub waits under the press
-    startSwitch->setName("startSwitch");
+    auto handler = [this](Ref* s) { menuNextBack(s); };
+    Menu* menu = addNextBack(20, handler);
+    stopSwitch = switches::makeStop({471.5493f, 356}, handler);
+    startSwitch = switches::makeStart({471.5493f, 356}, handler, false);  // until a tub waits under the press
     menu->addChild(stopSwitch);
     menu->addChild(startSwitch);
 
     // clang-format off
     build(this, canvasSize, {
-        {&switchBase,     "switchBase",     "factory scene/boiling scene/boilor btn/1.png",          nullptr, {471.5493f, 356},          1},
-        {&indicationHand, "indicationHand", "indication-hand.png",                                   nullptr, {471.39438f, 340},         21, Hidden, 0.5f, 0.5f, 90},
-        {&lidStack,       "lidStack",       "factory scene/butter storing scene/lids/2.png",         nullptr, {327.23938f, 518},         1},
-        {&fridge,         "fridge",         "factory scene/butter storing scene/fridge/fridge.png",  nullptr, {643.2957f, 270},          1},
-        {&fridgeDoor,     "fridgeDoor",     "factory scene/butter storing scene/fridge/door-1.png",  nullptr, {643.2957f, 274},          3},
+        {&switchBase,     "switchBase",     switches::kBase,                                        nullptr, {471.5493f, 356},  1},
+        {&indicationHand, "indicationHand", "indication-hand.png",                                  nullptr, {471.39438f, 340}, 21, Hidden, 0.5f, 0.5f, 90},
+        {&lidStack,       "lidStack",       "factory scene/butter storing scene/lids/2.png",        nullptr, {327.23938f, 518}, 1},
+        {&fridge,         "fridge",         "factory scene/butter storing scene/fridge/fridge.png", nullptr, {643.2957f, 270},  1},
+        {&fridgeDoor,     "fridgeDoor",     "factory scene/butter storing scene/fridge/door-1.png", nullptr, {643.2957f, 274},  3},
         // Tubs already in the fridge, behind the closed door.
-        {&storedTub1,     "storedTub1",     "factory scene/butter storing scene/packges/1.png",      nullptr, {616.25336f, 318},         2, Shown, 0.4f, 0.4f},
-        {&storedTub2,     "storedTub2",     "factory scene/butter storing scene/packges/2.png",      nullptr, {668.94354f, 268},         2, Shown, 0.4f, 0.4f},
-        {&storedTub3,     "storedTub3",     "factory scene/butter storing scene/packges/3.png",      nullptr, {618.2393f, 220},          2, Shown, 0.4f, 0.4f},
-        {&doorHand,       "doorHand",       "indication-hand.png",                                   nullptr, {588.0139f, 258.00003f},   21, Hidden, 0.5f, 0.5f, 90},
-        {&sideFridge,     "sideFridge",     "fridge.png",                                            nullptr, {800.4788f, 268},          1},
+        {&storedTub1, "storedTub1", "factory scene/butter storing scene/packges/1.png", nullptr, {616.25336f, 318},       2,  Shown,  0.4f, 0.4f},
+        {&storedTub2, "storedTub2", "factory scene/butter storing scene/packges/2.png", nullptr, {668.94354f, 268},       2,  Shown,  0.4f, 0.4f},
+        {&storedTub3, "storedTub3", "factory scene/butter storing scene/packges/3.png", nullptr, {618.2393f, 220},        2,  Shown,  0.4f, 0.4f},
+        {&doorHand,   "doorHand",   "indication-hand.png",                              nullptr, {588.0139f, 258.00003f}, 21, Hidden, 0.5f, 0.5f, 90},
+        {&sideFridge, "sideFridge", "fridge.png",                                       nullptr, {800.4788f, 268},        1},
     });
     // clang-format on
     indicationHand->runAction(pulse(0.6f, 0.5f));
     doorHand->runAction(pulse(0.6f, 0.5f));
-    turnGears();
+    line = Conveyor(gear1, gear2, gear3);
+    line.run(0.4f);
 
     for (int i = 0; i < 3; ++i) {
         const Tub& t = kTubs[i];
@@ -165,8 +161,7 @@ void PackingScene::pressStart() {
     const Tub& t = kTubs[pressCount - 1];
     if (!(this->*t.arrivedFlag)) return;
     showParitcles();
-    startSwitch->setVisible(false);
-    stopSwitch->setVisible(true);
+    switches::showStop(startSwitch, stopSwitch);
     pressIdle->setVisible(false);
     pressDown->setVisible(true);
     changetexture(this->*t.package, t.lidded);
@@ -184,18 +179,16 @@ void PackingScene::pressStop() {
     pressIdle->setVisible(true);
     Sprite* tub = this->*t.package;
     if (pressCount < 3) {
-        stopSwitch->setVisible(false);
-        startSwitch->setVisible(true);  // disabled until the next tub arrives
+        switches::showStart(startSwitch, stopSwitch);  // the start switch stays disabled until the next tub arrives
         changetexture(lidStack, t.lidsLeft);
-        turnGears();
+        line.run(0.4f);
         tub->runAction(moveTo(t.leaveTime, t.leave));
         Sprite* next = this->*kTubs[pressCount].package;
         next->runAction(sequence(moveTo(2, kUnderPress),
                                  call(this, pressCount == 1 ? &P::Pack2CallBack : &P::Pack3CallBack)));
     } else {
         // The last tub: the press is done for good and the belt stays still.
-        startSwitch->setVisible(true);
-        stopSwitch->setVisible(false);
+        switches::showStart(startSwitch, stopSwitch);  // shown, but disabled for good
         stopSwitch->setEnabled(false);
         tub->runAction(moveTo(t.leaveTime, t.leave));
         fridgeReady = true;
@@ -206,7 +199,7 @@ void PackingScene::pressStop() {
 void PackingScene::arrived(bool& flag) {
     flag = true;
     indicationHand->setVisible(true);
-    stopGears();
+    line.stop();
     startSwitch->setEnabled(true);
 }
 
@@ -214,13 +207,6 @@ void PackingScene::Pack1CallBack() { arrived(creamArrived); }
 void PackingScene::Pack2CallBack() { arrived(butterArrived); }
 void PackingScene::Pack3CallBack() { arrived(yogurtArrived); }
 
-void PackingScene::turnGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->runAction(repeatForever(sequence(rotateTo(0.4, 180), rotateTo(0.4, 360))));
-}
-
-void PackingScene::stopGears() {
-    for (Sprite* g : {gear1, gear2, gear3}) g->stopAllActions();
-}
 
 // --- the fridge door ----------------------------------------------------------------------------
 

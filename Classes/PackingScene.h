@@ -3,6 +3,7 @@
 // switch lids the waiting tub, the stop switch sends it on and brings the next. Then the fridge door
 // is tapped open and the tubs are carried into the fridge.
 #include "Drag.h"
+#include "Conveyor.h"
 #include "SceneFrame.h"
 
 class PackingScene : public SceneFrame<PackingScene> {
@@ -33,9 +34,6 @@ private:
     void pressStart();
     void pressStop();
     void arrived(bool& flag);
-    // Gear turning on all three gears, and the belt standing still.
-    void turnGears();
-    void stopGears();
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -63,6 +61,7 @@ private:
     eng::Sprite* storedTub2 = nullptr;
     eng::Sprite* storedTub3 = nullptr;
     eng::Sprite* sideFridge = nullptr;
+    Conveyor line;  // turns gear1, gear2 and gear3
 
     // Progress. Start presses are counted; press k lids tub k, since the start switch works only
     // while a tub waits under the press.
