@@ -6,16 +6,18 @@ Usage: python3 factory_milk.py SVGDIR
   milk filling scene/bg.png      (960 x 640) the hall: a milk tank and three filling heads whose
                                  nozzles end at y 240 over x 194, 463 and 723, where the levers
                                  (at y 276) sit on them;
-  milk filling scene/milk ani/1.png, 2.png (36 x 148) centred 74 below a nozzle: the milk from the
+  milk filling scene/milk ani/1.png, 2.png (44 x 148) centred 74 below a nozzle: the milk from the
                                  nozzle down into the pack, which is drawn in front of it and hides
                                  its lower end; the two frames wave the other way;
-  milk filling scene/milk-pack1.png (64 x 100) the pack with its top open; it stands 4 px above
+  milk filling scene/milk-pack1.png (80 x 116) the pack with its top open; it stands 14 px above
                                  the picture's bottom, so at y 140 (filling) and 148 (boxing) it
-                                 stands on the belt, whose top is at 102;
-  milk filling scene/milk-pack2.png (64 x 100) the same pack folded shut with a cap;
-  milk packing/box.png           (200 x 150) at (802.2, 148): an open carton box behind the belt;
-                                 its front rim rises from y 161.5 at x 702 to 183 at x 902;
-  milk packing/milk-in-box.png   (48 x 96) a pack's top looking out of the box: its lower 68 px are
+                                 stands on the belt's top (96 and 104; the belt's top edge is at
+                                 102); its opening is at about 190 in the milk hall;
+  milk filling scene/milk-pack2.png (80 x 116) the same pack folded shut with a cap (the same size:
+                                 the swap keeps the sprite's texture rectangle);
+  milk packing/box.png           (210 x 220) at (802.2, 148): an open carton box behind the belt;
+                                 its front rim rises from y 141.5 at x 702 to 163 at x 902;
+  milk packing/milk-in-box.png   (48 x 96) a pack's top looking out of the box: its lower 48 px are
                                  the box's front up to the rim, so at the three slots (781.3, 150),
                                  (826.9, 154) and (874.2, 160) the rims meet the box's own.
 """
@@ -60,9 +62,12 @@ def hall():
         b += path("M0,%d L960,%d" % (y, y), stroke="#f3e2bd", width=3)
     b += rect(0, 0, w, 110, fill="#b7c7d3", stroke=None)
     b += rect(-5, 104, w + 10, 14, fill="#90a4b4", width=4)
-    # The milk tank across the top, with its level window.
-    b += rect(120, 440, 720, 150, r=60, fill=STEEL_LIGHT, width=5)
-    b += rect(150, 530, 660, 10, r=5, fill="#ffffff", stroke=None, extra='fill-opacity="0.5"')
+    # The milk tank across the top, white with a cow's spots, and its level window.
+    b += rect(120, 440, 720, 150, r=60, fill="#fbfdff", width=5)
+    for x, y, rx, ry in ((220, 520, 42, 30), (330, 468, 26, 16), (640, 540, 34, 24), (760, 480, 30, 22),
+                         (575, 470, 16, 11), (290, 565, 18, 10)):
+        b += ellipse(x, y, rx, ry, "#2f2f36", stroke=None)
+    b += rect(150, 560, 660, 9, r=4.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.6"')
     b += rect(430, 470, 100, 80, r=16, fill="#ffffff", width=4)
     b += rect(440, 480, 80, 40, r=8, fill=MILK_SHADE, stroke=None)
     b += path("M440,520 Q460,528 480,520 Q500,512 520,520", stroke=PACK_BAND, width=3)
@@ -80,37 +85,32 @@ def hall():
         b += rect(lx - 28, 290, 40, 6, r=3, fill="#ffffff", stroke=None, extra='fill-opacity="0.45"')
         b += path("M%s,252 L%s,%s L%s,%s L%s,252 Z" % (f(nx - 14), f(nx - 8), f(NOZZLE_Y), f(nx + 8), f(NOZZLE_Y),
                                                       f(nx + 14)), STEEL_DARK, width=4)
-    # Cow-spot posters, friendly and clear of the heads.
-    for x, y in ((70, 560), (890, 470)):
-        b += rect(x - 40, y - 30, 80, 60, r=10, fill="#ffffff", width=4)
-        b += ellipse(x - 12, y + 4, 14, 10, "#2f2f36", stroke=None)
-        b += ellipse(x + 16, y - 10, 9, 7, "#2f2f36", stroke=None)
     return doc(w, h, b, "milk hall: nozzles end at y 240 over x 194, 463, 723")
 
 
 def stream(frame):
     """The milk falling from a nozzle: a ribbon that waves, with drops beside it."""
-    w, h = 36, 148
+    w, h = 44, 148
     s = 1 if frame == 1 else -1
     top, bottom = h, 56
-    pts_left = [(11, top), (11 + 2 * s, 120), (10 - 2 * s, 90), (11 + s, bottom)]
-    pts_right = [(25, top), (25 + 2 * s, 120), (26 - 2 * s, 90), (25 + s, bottom)]
+    pts_left = [(11, top), (11 + 3 * s, 120), (10 - 3 * s, 90), (11 + s, bottom)]
+    pts_right = [(33, top), (33 + 3 * s, 120), (34 - 3 * s, 90), (33 + s, bottom)]
     d = "M%s,%s" % (f(pts_left[0][0]), f(pts_left[0][1]))
     d += " C%s,%s %s,%s %s,%s" % (f(pts_left[1][0]), f(pts_left[1][1]), f(pts_left[2][0]), f(pts_left[2][1]),
                                    f(pts_left[3][0]), f(pts_left[3][1]))
-    d += " Q18,%s %s,%s" % (f(bottom - 12), f(pts_right[3][0]), f(pts_right[3][1]))
+    d += " Q22,%s %s,%s" % (f(bottom - 14), f(pts_right[3][0]), f(pts_right[3][1]))
     d += " C%s,%s %s,%s %s,%s Z" % (f(pts_right[2][0]), f(pts_right[2][1]), f(pts_right[1][0]), f(pts_right[1][1]),
                                      f(pts_right[0][0]), f(pts_right[0][1]))
     b = path(d, MILK, width=3)
-    b += path("M15,%s L%s,%s" % (f(top - 8), f(15 + s), f(bottom + 16)), stroke=MILK_SHADE, width=3)
-    for x, y in (((5, 104), (31, 76)) if frame == 1 else ((31, 112), (5, 84))):
+    b += path("M18,%s L%s,%s" % (f(top - 8), f(18 + s), f(bottom + 16)), stroke=MILK_SHADE, width=4)
+    for x, y in (((5, 104), (39, 76)) if frame == 1 else ((39, 112), (5, 84))):
         b += ellipse(x, y, 3.5, 5, MILK, width=2.5)
     return doc(w, h, b, "milk stream frame %d" % frame)
 
 
 # --- the packs ----------------------------------------------------------------------------------------
 
-PACK_W, PACK_H = 64, 100
+PACK_W, PACK_H = 80, 116
 
 
 def pack_body(x0, y0, w, h):
@@ -127,10 +127,10 @@ def pack_body(x0, y0, w, h):
 
 
 def pack_open():
-    b = pack_body(6, 4, 52, 76)
+    b = pack_body(8, 14, 64, 80)
     # The open top: the back flaps stand higher than the front, the inside shows.
-    b += path(polygon([(6, 80), (10, 92), (54, 92), (58, 80)]), "#9fb8c9", width=4)
-    b += path(polygon([(12, 80), (15, 88), (49, 88), (52, 80)]), "#5d7086", width=3)
+    b += path(polygon([(8, 94), (13, 108), (67, 108), (72, 94)]), "#9fb8c9", width=4)
+    b += path(polygon([(15, 94), (19, 103), (61, 103), (65, 94)]), "#5d7086", width=3)
     return doc(PACK_W, PACK_H, b, "milk pack, top open")
 
 
@@ -144,8 +144,8 @@ def gable(x0, y0, w, rise):
 
 
 def pack_sealed():
-    b = pack_body(6, 4, 52, 76)
-    b += gable(6, 80, 52, 14)
+    b = pack_body(8, 14, 64, 80)
+    b += gable(8, 94, 64, 16)
     return doc(PACK_W, PACK_H, b, "milk pack, sealed with a cap")
 
 
@@ -157,7 +157,7 @@ SLOPE = (180 - 170) / (874.2253 - 781.2675)
 
 def rim(x):
     """Canvas y of the box's front rim at canvas x."""
-    return 170 + (x - 781.2675) * SLOPE
+    return 150 + (x - 781.2675) * SLOPE
 
 
 def box():
@@ -179,20 +179,20 @@ def box():
     # A milk drop and "this way up" arrows on its left, where no pack stands.
     b += path("M733,150 Q745,134 733,126 Q721,134 733,150 Z", PACK_BLUE, width=3)
     b += path("M726,110 L726,120 M733,110 L733,120 M740,110 L740,120", width=3)
-    return cut(BX, BY, 200, 150, b, "open carton box; front rim rises from 161.5 to 183")
+    return cut(BX, BY, 210, 220, b, "open carton box; front rim rises from 141.5 to 163")
 
 
 def milk_in_box():
     """A sealed pack's top over a piece of the box's front, for a slot centred at (cx, cy)."""
     w, h = 48, 96
-    strip = 68
+    strip = 48
     lo, hi = strip - 24 * SLOPE, strip + 24 * SLOPE
-    b = pack_body(6, 30, 36, 50)
-    b += gable(6, 80, 36, 14)
+    b = pack_body(4, 20, 40, 58)
+    b += gable(4, 78, 40, 15)
     b += path(polygon([(-2, 0), (50, 0), (50, hi), (-2, lo)]), CARD, stroke=None)
     b += path("M-2,%s L50,%s" % (f(lo), f(hi)), width=4.5)
     b += path("M-2,%s L50,%s" % (f(lo - 8), f(hi - 8)), stroke="#ffffff", width=4, extra='stroke-opacity="0.4"')
-    return doc(w, h, b, "a sealed pack standing in the box; its lower 68 px are the box's front")
+    return doc(w, h, b, "a sealed pack standing in the box; its lower 48 px are the box's front")
 
 
 def main(argv):

@@ -19,13 +19,15 @@ place them, so parts placed separately line up:
   fridge/fridge.png     (200 x 320)  at (643.3, 270): canvas x 543..743, y 110..430; its three
                                      shelves carry tubs at y 318, 268 and 220 (scale 0.4, about
                                      40 x 37 each) in two columns, x 616 and 669;
-  fridge/door-1.png     (172 x 236)  at (643.3, 274): the closed door over the whole inside; its
-                                     handle is where the door hand's finger points (595, 288);
-  fridge/door-2.png, door-3.png (320 x 260) at the same point: the door half open and open,
-                                     swung out to the right about its hinge at x 729, leaving the
-                                     shelves free;
-  packges/1.png .. 3.png             the cream, butter and yogurt tubs with their lids on; the
-                                     same size and outline as the filling line's open tubs;
+  fridge/door-1.png .. door-3.png (240 x 270) at (643.3, 274): the door closed over the whole
+                                     inside (x 559..727; its handle is where the door hand's finger
+                                     points, (595, 288)), half open and open, swung out to the right
+                                     about its hinge at x 729 so that the shelves are free. A swapped
+                                     picture keeps the sprite's texture rectangle, so all three
+                                     share one size;
+  packges/1.png .. 3.png             the cream, butter and yogurt tubs with their lids on: the
+                                     shared tubs of the filling line at their size, for the same
+                                     reason;
   fridge.png            (110 x 300)  at (800.5, 268): a glass-door fridge full of milk bottles.
 """
 import os
@@ -33,7 +35,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402,F401
+import _factory_svg as tubs  # noqa: E402
 
 ROOM = "factory scene/butter storing scene/"
 
@@ -139,9 +142,9 @@ HEAD_X, HEAD_Y = BODY_X - 66 + 65.91547, BODY_Y - 136 + 136
 def press_body():
     b = ""
     # Guide rails from the motor box down to just above the tubs.
-    for x in (268, 376):
-        b += rect(x, 210, 16, 200, r=6, fill=STEEL, width=4)
-        b += rect(x - 4, 206, 24, 12, r=5, fill=STEEL_DARK, width=4)
+    for x in (268, 372):
+        b += rect(x, 212, 16, 198, r=6, fill=STEEL, width=4)
+        b += rect(x - 3, 209, 22, 12, r=5, fill=STEEL_DARK, width=4)
     # The motor box, the friendly orange face of the machine.
     b += rect(264, 396, 128, 80, r=18, fill=ORANGE, width=5)
     b += rect(278, 410, 100, 28, r=10, fill=ORANGE_DARK, width=4)
@@ -174,11 +177,11 @@ def ram(plate_bottom, note, down):
 def lids(count):
     cx, cy = 327.23938, 518
     b = ""
-    colours = [t[2] for t in TUBS]
+    colours = LID_COLOURS
     for i in range(count):
-        # The bottom lid goes first: cream, then butter, then yogurt.
+        # The bottom lid goes first: cream, then butter, then yogurt; the last ones are left.
         y = 482 + 15 * i
-        fill = colours[i]
+        fill = colours[3 - count + i]
         b += rect(cx - 34, y, 68, 12, r=6, fill=fill, width=3.5)
         b += rect(cx - 26, y + 7, 30, 3, r=1.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.45"')
     return cut(cx, cy, 100, 80, b, "lid supply: %d lids" % count)
@@ -207,6 +210,9 @@ def fridge():
     return cut(FX, FY, 200, 320, b, "fridge: shelves at 298, 248, 200")
 
 
+DOOR_W, DOOR_H = 240, 270  # every door picture: they are swapped on one sprite
+
+
 def door_closed():
     b = rect(DX - 84, 158, 168, 232, r=14, fill="#ffffff", width=5)
     b += rect(DX - 70, 172, 140, 204, r=10, fill="#e9f7ff", width=3)
@@ -214,7 +220,7 @@ def door_closed():
     # The handle, where the door hand points.
     b += rect(590, 290, 14, 66, r=7, fill=STEEL_LIGHT, width=4)
     b += rect(DX + 60, 170, 6, 200, r=3, extra=HL, stroke=None)
-    return cut(DX, DY, 172, 236, b, "fridge door closed; handle at x 597, y 290..356")
+    return cut(DX, DY, DOOR_W, DOOR_H, b, "fridge door closed; handle at x 597, y 290..356")
 
 
 def door_swung(free_x, grow, note):
@@ -227,7 +233,7 @@ def door_swung(free_x, grow, note):
     b += path(polygon(inner), "#dcecf5", width=3)
     hx = free_x - (free_x - HINGE) * 0.22
     b += path("M%s,%s L%s,%s" % (f(hx), f(286 - grow * 0.3), f(hx), f(356 + grow * 0.3)), stroke=STEEL_DARK, width=9)
-    return cut(DX, DY, 320, 260, b, note)
+    return cut(DX, DY, DOOR_W, DOOR_H, b, note)
 
 
 def side_fridge():
@@ -253,53 +259,15 @@ def side_fridge():
 
 # --- the tubs with their lids ---------------------------------------------------------------------
 
-TUB_W, TUB_H = 100, 96
-# (body, body shade, lid, label, shape): cream a round tub, butter a low box, yogurt a tall cup.
-TUBS = [
-    ("#8fd3ff", "#5fb6ea", "#3aa0e8", "#ffffff", "round"),
-    ("#ffe45c", "#f2c21b", "#ff9f1c", "#fff7d6", "box"),
-    ("#ff9ec7", "#f177a8", "#e0407f", "#ffffff", "cup"),
-]
-
-
-def tub_body(i):
-    """The tub itself in its picture's space, standing on the picture's bottom edge."""
-    body, shade, _lid, label, shape = TUBS[i - 1]
-    # Corners: bottom-left, bottom-right, top-right, top-left; the rim sits on the top.
-    if shape == "round":
-        c = [(14, 4), (86, 4), (92, 70), (8, 70)]
-        rim = (4, 66, 92, 12)
-    elif shape == "box":
-        c = [(8, 4), (92, 4), (92, 58), (8, 58)]
-        rim = (4, 54, 92, 10)
-    else:
-        c = [(22, 4), (78, 4), (86, 74), (14, 74)]
-        rim = (10, 70, 80, 12)
-    b = path(polygon(c), body, width=5)
-    # The right quarter in shade.
-    k = 0.72
-    shade_pts = [(c[0][0] + (c[1][0] - c[0][0]) * k, c[0][1]), c[1], c[2], (c[3][0] + (c[2][0] - c[3][0]) * k, c[3][1])]
-    b += path(polygon(shade_pts), shade, stroke=None)
-    b += path(polygon(c), "none", width=5)
-    b += rect(*rim, r=rim[3] / 2, fill=shade, width=4)
-    b += ellipse(50, 30, 24, 14, label, width=3.5)
-    if shape == "round":     # a drop of cream
-        b += path("M50,40 Q60,28 50,22 Q40,28 50,40 Z", "#8fd3ff", width=3)
-    elif shape == "box":     # a pat of butter
-        b += rect(38, 24, 24, 12, r=3, fill="#ffe45c", width=3)
-    else:                    # a strawberry
-        b += path("M50,20 Q38,28 44,38 L56,38 Q62,28 50,20 Z", "#ff5a4e", width=3)
-    b += rect(16, 10, 8, 40 if shape != "box" else 30, r=4, extra=HL, stroke=None)
-    return b, rim
+KIND_ORDER = ("cream", "butter", "yogurt")
+# Each tub's lid in its rim's colour, so a lid in the supply already shows which tub it is for.
+LID_COLOURS = [tubs.KINDS[k][1] for k in KIND_ORDER]
 
 
 def lidded_tub(i):
-    b, (x, y, w, h) = tub_body(i)
-    lid = TUBS[i - 1][2]
-    b += rect(x - 2, y + h - 4, w + 4, 14, r=7, fill=lid, width=4)
-    b += rect(x + 30, y + h + 6, w - 60, 8, r=4, fill=lid, width=3.5)
-    b += rect(x + 8, y + h + 2, 30, 3, r=1.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.5"')
-    return doc(TUB_W, TUB_H, b, "tub %d with its lid" % i)
+    # The open tub's size, so that the swap keeps its place and shows the whole picture.
+    return doc(tubs.TUB_W, tubs.TUB_H, tubs.tub(KIND_ORDER[i - 1], lid=LID_COLOURS[i - 1]),
+               "%s tub with its lid" % KIND_ORDER[i - 1])
 
 
 def main(argv):
@@ -316,8 +284,8 @@ def main(argv):
         write(out, ROOM + "lids/%s.png" % name, lids(count))
     write(out, ROOM + "fridge/fridge.png", fridge())
     write(out, ROOM + "fridge/door-1.png", door_closed())
-    write(out, ROOM + "fridge/door-2.png", door_swung(HINGE + 44, 10, "fridge door half open"))
-    write(out, ROOM + "fridge/door-3.png", door_swung(HINGE + 66, 22, "fridge door open"))
+    write(out, ROOM + "fridge/door-2.png", door_swung(608, 8, "fridge door half open"))
+    write(out, ROOM + "fridge/door-3.png", door_swung(HINGE + 32, 18, "fridge door open"))
     for i in (1, 2, 3):
         write(out, ROOM + "packges/%d.png" % i, lidded_tub(i))
     write(out, "fridge.png", side_fridge())
