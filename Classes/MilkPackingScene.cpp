@@ -65,6 +65,8 @@ bool MilkPackingScene::init() {
 
     auto handler = [this](Ref* s) { menuNextBack(s); };
     Menu* menu = addNextBack(20, handler);
+    nextButton->setName("nextButton");
+    backButton->setName("backButton");
     stopSwitch = switches::makeStop({471.5493f, 356}, handler);
     startSwitch = switches::makeStart({471.5493f, 356}, handler, false);  // until a pack waits under the press
     menu->addChild(stopSwitch);
