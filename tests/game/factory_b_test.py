@@ -50,6 +50,11 @@ def tap(p):
     return 'tap %.3f %.3f\n' % p
 
 
+def complaints(r):
+    """Log lines about a picture, sound or particle file that could not be used."""
+    return [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
+
+
 def effects(events):
     return [e['file'] for e in events if e['ev'] == 'effect']
 
@@ -197,6 +202,7 @@ def test_cold_store_tubs_go_in_any_order_each_to_its_own_shelf(game):
     # Storing makes no sound of its own.
     tail = r.events[r.events.index(r.of('tree')[0]):]
     assert effects(tail) == []
+    assert not complaints(r), complaints(r)
 
 
 def test_cold_store_picked_tub_follows_the_next_move_anywhere(game):
@@ -274,6 +280,7 @@ def test_milk_three_fills_three_bursts_and_the_belt_between(game):
     assert [at(node(t[9], p)) for p in PACKS] == [(1163.099, 140.0), (1463.099, 140.0), (1728.099, 140.0)]
     assert effects(r.events).count(SPARKLE) == 3
     assert len(r.of('effect', file=POUR)) == 3
+    assert not complaints(r), complaints(r)
 
 
 def test_milk_next_while_the_last_pack_fills_goes_through_the_loading_screen(game):
@@ -357,6 +364,7 @@ def test_box_each_pack_fits_only_its_own_slot(game):
     assert node(t[3], 'boxSlot3')['visible'] and not node(t[3], 'nextButton')['visible']
     assert node(t[4], 'boxSlot2')['visible'] and node(t[4], 'nextButton')['visible']
     assert r.scenes() == [MILK_PACKING, 'StoreScene']
+    assert not complaints(r), complaints(r)
 
 
 def test_box_packs_picked_while_the_last_one_still_moves_and_together(game):
