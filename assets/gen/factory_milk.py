@@ -65,7 +65,7 @@ def hall():
     # The milk tank across the top, white with a cow's spots, and its level window.
     b += rect(120, 440, 720, 150, r=60, fill="#fbfdff", width=5)
     for x, y, rx, ry in ((220, 520, 42, 30), (330, 468, 26, 16), (640, 540, 34, 24), (760, 480, 30, 22),
-                         (575, 470, 16, 11), (290, 565, 18, 10)):
+                         (575, 470, 16, 11)):
         b += ellipse(x, y, rx, ry, "#2f2f36", stroke=None)
     b += rect(150, 560, 660, 9, r=4.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.6"')
     b += rect(430, 470, 100, 80, r=16, fill="#ffffff", width=4)
