@@ -49,6 +49,11 @@ def between_dumps(r):
     return [(r.events[a]['nodes'], r.events[a + 1:b], r.events[b]['nodes']) for a, b in zip(idx, idx[1:])]
 
 
+def complaints(r):
+    """Log lines about a picture, sound or particle file that could not be used."""
+    return [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]
+
+
 def tap(p):
     return 'tap %.3f %.3f\n' % p
 
@@ -127,6 +132,7 @@ def test_boiling_six_steps_six_bursts_and_through_the_loading_screen(game):
     stops = [e for e in r.of('stopAllEffects') if e['t'] > water['t']]
     assert stops and stops[0]['t'] - water['t'] == 10
     assert r.scenes() == [BOIL, 'LoadScene', SEP]
+    assert not complaints(r), complaints(r)
 
 
 def test_boiling_taps_out_of_order_do_nothing(game):
@@ -258,6 +264,7 @@ def test_separation_motor_stopped_mid_swing_swings_about_where_it_stopped(game):
     assert node(flick1, 'rightSeparator')['pic'] != node(flick2, 'rightSeparator')['pic']
     assert node(stopped, 'rightSeparator')['pic'] == drum
     assert node(stopped, 'leftMotor')['flipX']
+    assert not complaints(r), complaints(r)
 
 
 def test_separation_next_and_back(game):
@@ -326,6 +333,7 @@ def test_filling_three_tubs_three_bursts(game):
     # The streams flicker between their two pictures from the start.
     pics = {node(t, 'creamStream')['pic'] for t in (t_run1, t_run2, t_wait1, t_wait2)}
     assert len(pics) == 2
+    assert not complaints(r), complaints(r)
 
 
 def test_filling_levers_before_their_tub_or_twice_do_nothing(game):
