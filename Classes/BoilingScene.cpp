@@ -59,6 +59,22 @@ bool BoilingScene::init() {
     // From the can's resting spot towards the open lid.
     canHand->runAction(repeatForever(sequence(moveTo(0, {200.32396f, 300}), moveTo(2, {140.09845f, 450}))));
 
+    Drag::Def can;
+    can.node = milkCan;
+    can.target = boilerLid;  // its box where it stands now, swung open or still swinging
+    can.dragging = &canDragging;
+    can.placed = &canPlaced;
+    can.open = [this] { return lidOpened; };
+    can.returnOnRelease = false;
+    can.onPlaced = [this] {
+        canHand->setVisible(false);
+        milkCan->runAction(sequence(moveTo(2, {47.32396f, 558}), rotateTo(1, 80),
+                                    call(this, &BoilingScene::milkAnimation), delay(10),
+                                    call(this, &BoilingScene::milkAnimation1), rotateTo(1, 0),
+                                    moveTo(2, {-100.32396f, 558})));
+    };
+    canDrag = Drag(std::move(can));
+
     addNextBack(2, [this](Ref* sender) { menuNextBack(sender); });
     nextButton->setName("nextButton");
     backButton->setName("backButton");
@@ -122,24 +138,13 @@ void BoilingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
         nextButton->setVisible(true);
         valveHand2->setVisible(false);
     }
-    if (hits(milkCan, p) && lidOpened && !canPlaced) {
-        click();
-        canDragging = true;
-    }
+    canDrag.began(p);  // the click, without a burst
 }
 
 // The can has no rest to return to: once picked up it follows every later movement, wherever the
 // touch began, until it reaches the lid.
 void BoilingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-    if (!canDragging || canPlaced) return;
-    milkCan->setPosition(pointOf(touches));
-    // The lid's box where it stands now, swung open or still swinging.
-    if (!milkCan->getBoundingBox().intersectsRect(boilerLid->getBoundingBox())) return;
-    canPlaced = true;
-    canHand->setVisible(false);
-    milkCan->runAction(sequence(moveTo(2, {47.32396f, 558}), rotateTo(1, 80), call(this, &BoilingScene::milkAnimation),
-                                delay(10), call(this, &BoilingScene::milkAnimation1), rotateTo(1, 0),
-                                moveTo(2, {-100.32396f, 558})));
+    canDrag.moved(pointOf(touches), touches[0]->getPreviousLocation());
 }
 
 // --- the pour -----------------------------------------------------------------------------------

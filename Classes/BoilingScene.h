@@ -1,6 +1,7 @@
 #pragma once
 // The boiler room: the lid opens, the milk can pours into the boiler, the lid shuts, the left valve
 // turns, the boiler heats up and the right valve lets the milk on to the separator.
+#include "Drag.h"
 #include "SceneFrame.h"
 
 class BoilingScene : public SceneFrame<BoilingScene> {
@@ -40,6 +41,8 @@ private:
     eng::Sprite* valveHand1 = nullptr;
     eng::Sprite* valveHand2 = nullptr;
     eng::Sprite* boilerHand = nullptr;
+    // The can, once the lid is open, until it reaches the lid: it stays picked when let go.
+    Drag canDrag{};
 
     // Progress, in the order of the six steps.
     bool canDragging = false;

@@ -49,7 +49,7 @@ private:
     eng::Sprite* creamFill = nullptr;
     eng::Sprite* butterFill = nullptr;
     eng::Sprite* yogurtFill = nullptr;
-    Conveyor conveyor;  // turns gear1, gear2 and gear3
+    Conveyor conveyor{};  // turns gear1, gear2 and gear3
 
     // Progress: a station's tub has arrived, then its lever has been pulled.
     bool creamPackagePlaced = false;

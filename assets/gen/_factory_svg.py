@@ -67,7 +67,7 @@ def tub(kind, lid=None):
         b += path("M42,40 Q50,58 60,44 Q70,30 78,46", stroke="#ffffff", width=7)
         b += path("M46,28 Q60,20 74,28", stroke="#ffffff", width=5)
     elif kind == "butter":
-        b += rect(34, 24, 52, 30, r=5, fill=BUTTER, width=4)
+        b += rect(34, 24, 52, 30, r=5, fill="#fff3b0", width=4)
         b += path("M34,44 L48,54 L86,54", stroke=OUTLINE, width=3)
         b += rect(40, 32, 24, 5, r=2.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.6"')
     else:

@@ -30,11 +30,17 @@ PRODUCT = {"cream": CREAM, "butter": BUTTER, "yogurt": YOGURT}
 
 
 def cream_icon(cx, cy):
-    return (path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (f(cx - 22), f(cy - 10), f(cx), f(cy + 40), f(cx + 22),
-                                                         f(cy - 10), f(cx), f(cy - 18), f(cx - 22), f(cy - 10)),
-                 CREAM, width=4)
-            + path("M%s,%s Q%s,%s %s,%s" % (f(cx - 12), f(cy), f(cx), f(cy + 12), f(cx + 12), f(cy)), stroke="#e0c98a",
-                   width=3))
+    """A little cream jug, cream running over its rim."""
+    b = path("M%s,%s Q%s,%s %s,%s" % (f(cx + 14), f(cy + 10), f(cx + 34), f(cy + 4), f(cx + 14), f(cy - 10)),
+             stroke=OUTLINE, width=9)
+    b += path("M%s,%s Q%s,%s %s,%s" % (f(cx + 14), f(cy + 10), f(cx + 34), f(cy + 4), f(cx + 14), f(cy - 10)),
+              stroke="#5bb8f5", width=4)
+    b += path(polygon([(cx - 20, cy + 20), (cx - 28, cy + 26), (cx + 18, cy + 20), (cx + 16, cy - 22),
+                       (cx - 16, cy - 22)]), "#5bb8f5", width=4)
+    b += path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
+        f(cx - 26), f(cy + 24), f(cx - 4), f(cy + 30), f(cx + 18), f(cy + 20), f(cx + 12), f(cy + 8), f(cx + 4),
+        f(cy + 14), f(cx - 8), f(cy + 4), f(cx - 26), f(cy + 24)), CREAM, width=3.5)
+    return b
 
 
 def butter_icon(cx, cy):
