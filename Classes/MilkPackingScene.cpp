@@ -92,6 +92,9 @@ bool MilkPackingScene::init() {
         d.open = [this] { return boxingAllowed; };
         d.click = nullptr;
         d.returnOnRelease = false;
+        // The hand takes it off the belt: a pack picked while it still rides must not be pulled
+        // back onto its way.
+        d.onPicked = [n = d.node] { n->stopAllActions(); };
         d.onPlaced = [pack = d.node, slot = d.target] {
             pack->setVisible(false);
             slot->setVisible(true);

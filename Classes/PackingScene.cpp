@@ -107,6 +107,9 @@ bool PackingScene::init() {
         d.open = [this] { return !dragLocked && doorOpened; };
         d.click = nullptr;
         d.returnOnRelease = false;
+        // The hand takes it off the belt: a tub picked while it still rides must not ride on, least
+        // of all after it has landed.
+        d.onPicked = [n = d.node] { n->stopAllActions(); };
         d.snapTo = t.fridgePlace;
         d.onPlaced = [tub = d.node] {
             tub->setScale(0.4f);

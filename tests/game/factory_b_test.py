@@ -224,6 +224,18 @@ def test_cold_store_picked_tub_follows_the_next_move_anywhere(game):
     assert not node(t[2], 'doorHand')['visible']
 
 
+def test_cold_store_tub_picked_while_it_rides_stays_where_it_lands(game):
+    # The door is opened as soon as the third stop press has been handled and the yogurt tub, still
+    # riding to its place on the belt, is carried straight into the fridge: it stays there.
+    script = press_all() + tap(DOOR) + 'down 336 148\nmove 500 200\nmove %.3f %.3f\nup %.3f %.3f\ndump\n' % (
+        FRIDGE_PLACES[2] + FRIDGE_PLACES[2]) + 'wait 2.5\ndump\n'
+    r = game.play(script, start=PACKING)
+    assert r.code == 0, r.stderr
+    for t in r.trees():
+        yogurt = node(t, 'yogurtPackage')
+        assert at(yogurt) == FRIDGE_PLACES[2] and yogurt['scale'] == [0.4, 0.4]
+
+
 def test_cold_store_next_and_back(game):
     for target, extra, want in ((NEXT, lidded_and_ready() + tap(DOOR) + store(2) + store(1) + store(0), MILK_FILLING),
                                 (BACK, 'wait 0.5\n', 'FillingScene')):
