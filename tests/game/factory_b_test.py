@@ -98,7 +98,7 @@ def test_cold_store_press_lids_tub_k_at_press_k(game):
 
     lids_after = [ROOM + 'lids/1.png', ROOM + 'lids/3.png', ROOM + 'lids/3.png']
     for k in range(3):
-        # pairs: 1 + 4 per round; the start press is the second of the round's pairs.
+        # After the early press and the first ride, four pairs a round: start, wait, stop, wait.
         waiting, start_events, pressed = pairs[2 + 4 * k]
         assert node(waiting, 'startSwitch')['enabled'] and node(waiting, 'indicationHand')['visible']
         assert effects(start_events) == [CLICK, SPARKLE], k
