@@ -257,7 +257,7 @@ def test_milk_levers_work_left_to_right_once_each(game):
     # Before any pack: every lever. With pack 1 waiting: levers 2 and 3, then lever 1 twice.
     script = 'wait 1\n' + ''.join(tap(p) for p in LEVERS) + 'wait 4.1\ndump\n' + tap(LEVERS[1]) + \
         tap(LEVERS[2]) + 'dump\n' + tap(LEVERS[0]) + 'dump\n' + tap(LEVERS[0]) + 'wait 0.5\n' + tap(LEVERS[0]) + \
-        'dump\n' + 'wait 2.6\n' + 'wait 4\n' + tap(LEVERS[1]) + tap(LEVERS[2]) + 'dump\n'
+        'dump\n' + 'wait 2.6\n' + 'wait 4\n' + ''.join(tap(p) for p in LEVERS) + 'dump\n'
     r = game.play(script, start=MILK_FILLING, size=SMALL)
     assert r.code == 0, r.stderr
     pairs = between_dumps(r)
@@ -269,7 +269,7 @@ def test_milk_levers_work_left_to_right_once_each(game):
     pulled = pairs[1][2]
     assert node(pulled, 'milkStream1')['visible'] and not node(pulled, 'indicationHand')['visible']
     assert effects(pairs[2][1]) == []                 # lever 1 again, while its pack fills
-    # Pack 1 full and leaving, pack 2 not there yet: levers 2 and 3 still do nothing.
+    # Pack 1 full and leaving, pack 2 not there yet: no lever does anything.
     assert effects(pairs[3][1]) == [SPARKLE]
     assert not node(pairs[3][2], 'milkStream1')['visible']
 
