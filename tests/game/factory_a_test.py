@@ -371,5 +371,36 @@ def test_filling_next_while_the_last_tub_fills_leaves_at_once(game):
     assert r.code == 0 and r.scenes() == [FILL, BOIL] and not r.of('stopAllEffects')
 
 
+# --- the three rooms in a row ---------------------------------------------------------------------
+
+def chapter(boiler, line):
+    """From a freshly entered boiler room to the cold store, as a child plays it: the six boiler steps,
+    Next through the loading screen, the separator started, Next, the three tubs filled, Next."""
+    return ('wait 1.5\n' + ''.join(boiler.steps()) + tap(NEXT) +
+            'wait 0.6\nexpect scene LoadScene\n'
+            'wait 14\nexpect scene SeprationScene\n' +
+            tap(SWITCH) + 'wait 1\n' + tap(NEXT) +
+            'wait 0.6\nexpect scene FillingScene\n'
+            # The cream tub arrives 5 s after the room is made; each next tub 8 s after a tub is full.
+            'wait 4.6\n' + line.pull('cream') + 'wait 13.2\n' + line.pull('butter') + 'wait 13.2\n' +
+            line.pull('yogurt') + 'wait 5.3\n' + tap(NEXT) +
+            'wait 0.6\nexpect scene PackingScene\n')
+
+
+def sparkles_between(r, first, then):
+    a = r.events.index(r.first('scene', name=first))
+    b = r.events.index(r.first('scene', name=then))
+    return [e for e in r.events[a:b] if e['ev'] == 'effect' and e['file'] == SPARKLE]
+
+
+def test_the_three_rooms_in_a_row(game):
+    r = game.play(chapter(Boiler(game), Line(game)), start=BOIL, size='240x160')
+    assert r.code == 0, (r.code, r.stderr[-2000:])
+    assert r.scenes() == [BOIL, 'LoadScene', SEP, FILL, 'PackingScene']
+    assert len(sparkles_between(r, BOIL, 'LoadScene')) == 6
+    assert len(sparkles_between(r, SEP, FILL)) == 1
+    assert len(sparkles_between(r, FILL, 'PackingScene')) == 3
+
+
 if __name__ == '__main__':
     main(globals())
