@@ -401,4 +401,38 @@ def test_box_back_leads_to_milk_pack_filling(game):
     assert r.of('effect', file=TAP) and not r.of('stopAllEffects')
 
 
-main(globals())
+# --- the three rooms in a row ---------------------------------------------------------------------
+
+def chapter(entered=0.0):
+    """From the cold store, made `entered` seconds ago, to the warehouse, as a child plays it: three
+    tubs lidded and stored, Next; three packs filled, Next through the loading screen; three packs
+    sealed and boxed, Next."""
+    rounds = press_all()
+    first = rounds[len('wait 2.1\n'):]  # the first tub arrives 2 s after the room is made
+    return ('wait %.3f\n' % max(0.0, 2.1 - entered) + first + 'wait 2.2\n' + tap(DOOR) + store(2) + store(1) + store(0) +
+            tap(NEXT) + 'wait 0.6\nexpect scene MilkFillingScene\n' +
+            # The first pack arrives 5 s after the room is made; each next one 8 s after a pack is full.
+            'wait 4.5\n' + tap(LEVERS[0]) + 'wait 3.05\n' + fill(1) + 'wait 8.1\n' + tap(LEVERS[2]) + 'wait 3.1\n' +
+            tap(NEXT) + 'wait 0.6\nexpect scene LoadScene\n'
+            'wait 14\nexpect scene MilkPackingScene\n' + rounds + 'wait 2.2\n' + box(0) + box(1) + box(2) +
+            tap(NEXT) + 'wait 0.6\nexpect scene StoreScene\n')
+
+
+def sparkles_between(r, first, then):
+    a = r.events.index(r.first('scene', name=first))
+    b = r.events.index(r.first('scene', name=then))
+    return [e for e in r.events[a:b] if e['ev'] == 'effect' and e['file'] == SPARKLE]
+
+
+def test_the_three_rooms_in_a_row(game):
+    r = game.play(chapter(), start=PACKING, size=SMALL)
+    assert r.code == 0, (r.code, r.stderr[-2000:])
+    assert r.scenes() == [PACKING, MILK_FILLING, 'LoadScene', MILK_PACKING, 'StoreScene']
+    assert len(sparkles_between(r, PACKING, MILK_FILLING)) == 3
+    assert len(sparkles_between(r, MILK_FILLING, 'LoadScene')) == 3
+    assert len(sparkles_between(r, MILK_PACKING, 'StoreScene')) == 3
+    assert not complaints(r), complaints(r)
+
+
+if __name__ == '__main__':
+    main(globals())
