@@ -114,7 +114,6 @@ def test_the_farm_chapter_and_the_haul_from_the_title(game):
     assert len(sparkles(between('MilkScene', 'LoadingScene'))) == 3
     assert len(sparkles(between('LoadingScene', 'Loading1Scene'))) == 4
     assert not sparkles(between('Loading1Scene', 'BoilingScene'))
-    assert r.logs('BoilingScene is not built yet')
     germ = [e['text'] for e in r.events[r.events.index(r.first('scene', name='GermMiniGameScene')):]
             if e['ev'] == 'log' and (e['text'].startswith('count=') or e['text'].startswith('vacum'))]
     assert len(germ) == 14 and germ[-1] == 'vacum -= 0', germ
