@@ -100,7 +100,8 @@ def test_title_to_selection_looks_the_same_drawn_lazily(game):
 
 
 def test_scenes_look_the_same_drawn_lazily(game):
-    for scene in ('SelectionScene', 'WashScene', 'VeternaityScene', 'GermMiniGameScene'):
+    for scene in ('SelectionScene', 'WashScene', 'VeternaityScene', 'GermMiniGameScene', 'MilkScene',
+                  'BoilingScene'):
         shots, _ = play_both(game, SCENE, start=scene, cow=2)
         assert shots['c.png'] == shots['d.png'], scene
 
