@@ -78,7 +78,8 @@ def main():
     ap.add_argument('--seconds', type=float, default=60)
     ap.add_argument('--size', default='240x160')
     ap.add_argument('--chain-size', default='960x640')
-    ap.add_argument('--only', default='', help='scenes whose names contain this')
+    ap.add_argument('--only', default='', help='scenes whose names contain one of these (comma-separated)')
+    ap.add_argument('--no-chain', action='store_true', help='the scenes alone')
     a = ap.parse_args()
     game, assets = os.path.abspath(a.game), os.path.abspath(a.assets)
     work = tempfile.mkdtemp(prefix='headless-bench-')
@@ -92,7 +93,7 @@ def main():
     print('| scene | read back: game s / wall s, whole program | the script alone | every frame: the script alone | '
           'ratio | start-up s | max draw calls a frame | game-thread ms a frame, not drawn / drawn |')
     print('|---|---:|---:|---:|---:|---:|---:|---:|')
-    for scene in [s for s in scenes() if a.only in s]:
+    for scene in [s for s in scenes() if any(w in s for w in a.only.split(','))]:
         whole, alone, every_alone, ratios, starts = [], [], [], [], []
         last = {}
         opts = ['--start', scene, '--cow', '2', '--size', a.size]
@@ -112,7 +113,7 @@ def main():
             last['read back']['cpu_ms_undrawn'], last['every frame']['cpu_ms_drawn']))
     print()
 
-    for size in [a.chain_size] + ([a.size] if a.size != a.chain_size else []):
+    for size in [] if a.no_chain else [a.chain_size] + ([a.size] if a.size != a.chain_size else []):
         script = chain_script(game, assets, os.path.join(work, 'plan-' + size), size)
         game_s = None
         rows = {m: [] for m, _ in MODES}
