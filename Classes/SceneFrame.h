@@ -28,8 +28,8 @@ public:
 protected:
     // Runs the engine layer's initialisation and reads the canvas size.
     bool initFrame();
-    // Builds nextButton (hidden) and backButton (shown), both calling `handler`, in one menu at the
-    // canvas origin with z order `z`; returns the menu.
+    // Builds nextButton (hidden) and backButton (shown), both calling `handler` and named after
+    // their fields, in one menu at the canvas origin with z order `z`; returns the menu.
     eng::Menu* addNextBack(int z, std::function<void(eng::Ref*)> handler,
                            eng::Vec2 nextAt = {890.63995f, 580.3299f}, eng::Vec2 backAt = {70.19997f, 430.3299f});
     // Stands in for a scene class whose chapter is not built yet: a plain panel of one colour over

@@ -4,6 +4,7 @@ using namespace eng;
 
 ParticleSystem* addTractorSmoke(Node* tractor, Vec2 at) {
     ParticleSystem* smoke = ParticleSystem::createSmoke();
+    smoke->setName("smoke");
     smoke->setPosition(at);
     tractor->addChild(smoke, 20);
     smoke->setLife(0.5f);

@@ -1,6 +1,7 @@
 #pragma once
 // The meadow where the chosen cow is cleaned in five stages: cloth, brush, sponge, shower, drying cloth.
 #include "CowRig.h"
+#include "Layout.h"
 #include "SceneFrame.h"
 
 class WashScene : public SceneFrame<WashScene>, public CowAnimations<WashScene> {
@@ -23,13 +24,8 @@ public:
     void ShowerParticle();
     void menuNextBack(eng::Ref* sender);
 
-    // A row of the layout table.
-    struct Row;
-
 private:
     void buildMeadow();
-    // Where the node of a row is kept; null for a drop, which only its list keeps.
-    eng::Sprite** slot(const Row& r);
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -54,7 +50,9 @@ private:
     eng::Sprite* handBrush = nullptr;
     eng::Sprite* cow = nullptr;
     cowrig::Parts parts;
+    eng::Sprite* drops[9] = {};  // water on the cow: shown by the shower, wiped by the drying cloth
     eng::ParticleSystem* showerSpray = nullptr;  // a child of shower while it is in hand
+    layout::Rests rests;  // where each tool goes back to when let go
 
     // Progress: one stage open at a time, in the order cloth, brush, sponge, shower, drying cloth.
     bool clothDragging = false;
@@ -75,5 +73,4 @@ private:
 
     // Retained by the scene, released in the destructor.
     eng::ObjectList* bubbles = nullptr;  // bubbles not yet rinsed, in the order made
-    eng::ObjectList* drops = nullptr;
 };
