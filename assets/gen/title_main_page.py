@@ -13,7 +13,7 @@ import _title_cow as cow
 import _title_people as people
 import _title_props as props
 from _title_scenery import (barn, bush, cloud, flower, hills, silo, sky, sun, tree, tuft)
-from _title_svg import (DARK_GRASS, GRASS, doc, ellipse, main, path, rect)
+from _svgkit import (DARK_GRASS, GRASS, doc, ellipse, main, path, rect)
 
 
 def background():
@@ -33,13 +33,13 @@ def background():
     p.append(silo(318, 400, 56, 150))
     p.append(barn(-14, 396, 340, 150, 112, vent=(156.6, 582, 50)))
     # the road the tractor drives on, behind the fences
-    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", 4))
+    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", width=4))
     # the yard
     p.append(hills([(-20, 396), (300, 402), (640, 398), (980, 404)], GRASS))
-    p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", 4))
-    p.append(ellipse(402, 12, 200, 16, DARK_GRASS, fill_opacity="0.55"))
-    p.append(ellipse(150, 26, 110, 14, DARK_GRASS, fill_opacity="0.55"))
-    p.append(rect(600, -10, 370, 50, "#c7ccd4", 4, rx=18))
+    p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", width=4))
+    p.append(ellipse(402, 12, 200, 16, DARK_GRASS, None, fill_opacity="0.55"))
+    p.append(ellipse(150, 26, 110, 14, DARK_GRASS, None, fill_opacity="0.55"))
+    p.append(rect(600, -10, 370, 50, 18, "#c7ccd4", width=4))
     for x, y, c in ((40, 300, "#f2607a"), (250, 330, "#ffd23f"), (600, 330, "#ffffff"),
                     (660, 250, "#f2607a"), (720, 360, "#9a5bd6"), (930, 300, "#ffffff"),
                     (560, 40, "#ffd23f"), (20, 120, "#9a5bd6")):
