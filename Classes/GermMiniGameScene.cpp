@@ -19,11 +19,6 @@ ActionPtr beamFlash() { return sequence(fadeIn(0.1), fadeOut(0)); }
 
 }  // namespace
 
-GermMiniGameScene::~GermMiniGameScene() {
-    for (ObjectList* list : {firstGerms, secondGerms, thirdGerms})
-        if (list) list->release();
-}
-
 bool GermMiniGameScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
@@ -86,9 +81,8 @@ bool GermMiniGameScene::init() {
 }
 
 template <size_t N>
-ObjectList* GermMiniGameScene::listOf(Sprite* const (&germs)[N]) {
-    ObjectList* list = ObjectList::create(6);
-    list->retain();
+RefPtr<ObjectList> GermMiniGameScene::listOf(Sprite* const (&germs)[N]) {
+    RefPtr<ObjectList> list(ObjectList::create(6));
     for (Sprite* germ : germs) {
         list->addObject(germ);
         startDrifting(germ);

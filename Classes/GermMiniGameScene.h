@@ -6,7 +6,6 @@
 class GermMiniGameScene : public SceneFrame<GermMiniGameScene> {
 public:
     static constexpr const char* kName = "GermMiniGameScene";
-    ~GermMiniGameScene() override;
     bool init();
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
@@ -21,25 +20,25 @@ public:
     void menuNextBack(eng::Ref* sender);
 
 private:
-    // A list of `germs`, retained by the scene, each germ set drifting in the list's order.
+    // A list of `germs`, each germ set drifting in the list's order.
     template <size_t N>
-    eng::ObjectList* listOf(eng::Sprite* const (&germs)[N]);
+    eng::RefPtr<eng::ObjectList> listOf(eng::Sprite* const (&germs)[N]);
     // A germ's first move, from where its row put it.
     void startDrifting(eng::Sprite* germ);
 
-    // Nodes are owned by the scene graph; the lists are retained by the scene and released with
-    // it. Which germs are alive only the lists say: a shot germ leaves its list and the layer.
+    // Nodes are owned by the scene graph, the lists by the scene. Which germs are alive only the
+    // lists say: a shot germ leaves its list and the layer.
     eng::Sprite* background = nullptr;
     eng::Sprite* firstGun = nullptr;
     eng::Sprite* firstBeam = nullptr;  // each beam is a child of its gun
-    eng::ObjectList* firstGerms = nullptr;
+    eng::RefPtr<eng::ObjectList> firstGerms;
     eng::Sprite* secondGun = nullptr;
     eng::Sprite* secondBeam = nullptr;
-    eng::ObjectList* secondGerms = nullptr;
+    eng::RefPtr<eng::ObjectList> secondGerms;
     eng::Sprite* firstHint = nullptr;
     eng::Sprite* secondHint = nullptr;
     eng::Sprite* thirdHint = nullptr;
     eng::Sprite* thirdBeam = nullptr;
     eng::Sprite* thirdGun = nullptr;
-    eng::ObjectList* thirdGerms = nullptr;
+    eng::RefPtr<eng::ObjectList> thirdGerms;
 };

@@ -1,9 +1,7 @@
 #pragma once
 // What every screen of the game shares: how it is built, the Back key, the banner, web links, the
 // picture swap, the success burst and the Next and Back buttons.
-#include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "engine/Engine.h"
@@ -46,14 +44,13 @@ protected:
 };
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
-// X::kName. The layer's storage is cleared to zero bytes before it is constructed.
+// X::kName. Every field of a scene class starts zero, false or null by its own initialiser, so a
+// layer is whole before its creation runs.
 template <class X>
 class SceneFrame : public SceneFrameBase {
 public:
     static X* create() {
-        void* mem = ::operator new(sizeof(X));
-        std::memset(mem, 0, sizeof(X));
-        X* layer = new (mem) X();
+        X* layer = new X;  // default-initialised: the initialisers, not a zero fill, set every field
         if (layer->init()) {
             layer->autorelease();
             return layer;

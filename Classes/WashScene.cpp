@@ -26,17 +26,12 @@ ActionPtr pulse() { return layout::pulse(1.1f, 1.0f); }
 
 }  // namespace
 
-WashScene::~WashScene() {
-    if (bubbles) bubbles->release();
-}
-
 bool WashScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
     setKeypadEnabled(true);
 
-    bubbles = ObjectList::create(2000);
-    bubbles->retain();
+    bubbles.reset(ObjectList::create(2000));
 
     buildMeadow();
 

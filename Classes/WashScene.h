@@ -7,7 +7,6 @@
 class WashScene : public SceneFrame<WashScene>, public CowAnimations<WashScene> {
 public:
     static constexpr const char* kName = "WashScene";
-    ~WashScene() override;
 
     bool init();
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
@@ -71,6 +70,5 @@ private:
     int bubblesMade = 0;    // over all sponge drags
     int bubblesRinsed = 0;  // over all shower drags
 
-    // Retained by the scene, released in the destructor.
-    eng::ObjectList* bubbles = nullptr;  // bubbles not yet rinsed, in the order made
+    eng::RefPtr<eng::ObjectList> bubbles;  // bubbles not yet rinsed, in the order made
 };

@@ -242,7 +242,6 @@ def doc(w, h, body, note="", defs="", y_up=True):
 
 def write(outdir, asset, text):
     """Writes the SVG source of `asset` (a .png asset path such as "main page/bg.png")."""
-    assert asset.endswith(".png"), asset
     target = os.path.join(outdir, *asset[:-4].split("/")) + ".svg"
     os.makedirs(os.path.dirname(target), exist_ok=True)
     with open(target, "w", encoding="utf-8") as fh:
