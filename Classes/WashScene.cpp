@@ -263,7 +263,8 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         shower->setPosition(rests.of(shower));
         shower->setVisible(false);
         showerButton->setVisible(true);
-        showerSpray->removeFromParent();
+        showerSpray->removeFromParent();  // a new spray comes with the next pick-up
+        showerSpray = nullptr;
         AudioEngine::get().stopAllEffects();
         if (bubblesRinsed > 149 && !rinseDone) {
             showParitcles();
