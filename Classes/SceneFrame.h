@@ -1,6 +1,8 @@
 #pragma once
 // What every screen of the game shares: how it is built, the Back key, the banner, web links, the
 // picture swap, the success burst and the Next and Back buttons.
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -49,6 +51,16 @@ protected:
 template <class X>
 class SceneFrame : public SceneFrameBase {
 public:
+#ifndef NDEBUG
+    // Debug builds fill a new layer's storage with a pattern before it is constructed, so that a
+    // field left without an initialiser misbehaves in the tests instead of passing for zero.
+    static void* operator new(std::size_t n) {
+        void* p = ::operator new(n);
+        std::memset(p, 0xA5, n);
+        return p;
+    }
+    static void operator delete(void* p) { ::operator delete(p); }
+#endif
     static X* create() {
         X* layer = new X;  // default-initialised: the initialisers, not a zero fill, set every field
         if (layer->init()) {
