@@ -52,11 +52,12 @@ template <class X>
 class SceneFrame : public SceneFrameBase {
 public:
 #ifndef NDEBUG
-    // Debug builds fill a new layer's storage with a pattern before it is constructed, so that a
-    // field left without an initialiser misbehaves in the tests instead of passing for zero.
+    // Debug builds fill a new layer's storage with ones before it is constructed, so that a field
+    // left without an initialiser misbehaves in the tests instead of passing for zero: a bool reads
+    // true, a counter 16843009, a pointer points nowhere.
     static void* operator new(std::size_t n) {
         void* p = ::operator new(n);
-        std::memset(p, 0xA5, n);
+        std::memset(p, 0x01, n);
         return p;
     }
     static void operator delete(void* p) { ::operator delete(p); }
