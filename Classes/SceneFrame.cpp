@@ -18,6 +18,7 @@ bool SceneFrameBase::initFrame() {
 void SceneFrameBase::showParitcles() {
     // An earlier burst is replaced without being stopped: it keeps its own lifetime.
     successParticles = ParticleSystem::create("CowSoundParticels/giftShopSuccessStars.plist");
+    successParticles->setName("successParticles");
     successParticles->setPosition(canvasSize.width / 2, canvasSize.height / 2);
     successParticles->setScale(3);
     addChild(successParticles, 30);
@@ -42,9 +43,11 @@ void SceneFrameBase::menuCloseCallback(Ref*) { Director::getInstance()->end(); }
 
 Menu* SceneFrameBase::addNextBack(int z, std::function<void(Ref*)> handler, Vec2 nextAt, Vec2 backAt) {
     nextButton = ImageButton::create("btns 2/next-btn.png", "btns 2/next-btn.png", handler);
+    nextButton->setName("nextButton");
     nextButton->setPosition(nextAt);
     nextButton->setVisible(false);
     backButton = ImageButton::create("btns 2/back-btn.png", "btns 2/back-btn.png", handler);
+    backButton->setName("backButton");
     backButton->setPosition(backAt);
     Menu* menu = Menu::create();
     menu->addChild(nextButton);

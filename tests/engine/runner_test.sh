@@ -60,6 +60,14 @@ check "stats report the texture cache and peak memory" 'grep -q "cpu_bytes=[0-9]
 (cd "$work" && run --script lazy.txt --stats --draw-every-frame); code=$?
 check "every frame drawn on request, none in the background" '[ $code -eq 0 ] && grep -q "runner stats: frames=211 drawn=151 " "$work/stderr"'
 
+printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
+(cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?
+check "a shot that cannot be written exits 4" '[ $code -eq 4 ] && grep -q "line 2" "$work/stderr"'
+check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.jsonl" | grep -c "\"frame\":6,")" = 1 ]'
+
+"$demo" --list-scenes >"$work/scenes.txt"; code=$?
+check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
+
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
 check "start on a named scene" '[ $code -eq 3 ]'
 "$demo" --headless --ads sometimes 2>/dev/null; code=$?
