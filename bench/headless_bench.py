@@ -1,5 +1,5 @@
 """The headless runner's figures: game seconds per wall second on every scene, and one run through the
-farm chapter (title to milking) with its peak memory, the texture cache's bytes, draw calls and the
+whole chain (title to warehouse, as the chapter test plays it) with its peak memory, the texture cache's bytes, draw calls and the
 game thread's time per frame. Each figure is taken drawing only the frames read back (the default)
 and drawing every frame (--draw-every-frame), the two runs taking turns, so the machine's load hits
 both alike; ratios are taken per repetition and their median reported.
@@ -47,24 +47,24 @@ def run(game, assets, script, work, extra=()):
     return wall, stats
 
 
-def chain_script(game, assets, work, size):
-    """The farm chapter as the chapter test plays it, germs planned from a first run."""
+def chain_script(game, assets, work):
+    """The chapter test's whole chain, title to warehouse, its germ taps planned by look-ahead runs."""
     import chapter_test
+    import factory_a_test
+    import factory_b_test
     import germ_test
+    import milking_test
     import vet_test
     from runner import Game
     g = Game(game, assets, work)
     room = vet_test.Room(g)
-    prefix = chapter_test.until_germs(room)
-    r = g.play(prefix + 'dump\n', size=size)
-    if r.code != 0:
-        sys.exit('headless bench: the chapter does not play: %s' % r.stderr[-1500:])
-    made = r.first('scene', name='GermMiniGameScene')['frame']
-    dumped = r.of('tree')[-1]
-    rp = germ_test.synced(dumped['nodes'], dumped['frame'] - made, germ_test.sizes_of(dumped['nodes']))
-    shots, _ = germ_test.plan(rp, 14)
-    return prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % chapter_test.GERM_NEXT +
-                             'wait 0.6\nexpect scene LoadScene\nwait 14\nexpect scene MilkScene\nwait 2\n')
+    handle = milking_test.arrived_handle(g)
+    boiler, line = factory_a_test.Boiler(g), factory_a_test.Line(g)
+    hunt = germ_test.Hunt(g, chapter_test.until_germs(room), start=None, size=chapter_test.SMALL)
+    hunt.hits(14)
+    return (hunt.script + 'wait 0.5\ntap %.5f %.5f\n' % chapter_test.GERM_NEXT +
+            'wait 0.6\nexpect scene LoadScene\nwait 14\nexpect scene MilkScene\n' + milking_test.chapter(handle) +
+            factory_a_test.chapter(boiler, line) + factory_b_test.chapter(entered=0.6) + 'wait 1\n')
 
 
 MODES = [('read back', []), ('every frame', ['--draw-every-frame'])]
@@ -80,20 +80,23 @@ def main():
     ap.add_argument('--chain-size', default='960x640')
     ap.add_argument('--only', default='', help='scenes whose names contain one of these (comma-separated)')
     ap.add_argument('--no-chain', action='store_true', help='the scenes alone')
+    ap.add_argument('--no-scenes', action='store_true', help='the chain alone')
+    ap.add_argument('--chain-reps', type=int, default=0, help='repetitions of the chain (default: --reps)')
     a = ap.parse_args()
     game, assets = os.path.abspath(a.game), os.path.abspath(a.assets)
     work = tempfile.mkdtemp(prefix='headless-bench-')
     frames = round(a.seconds * 60)
 
-    print('### Game seconds per wall second, `wait %g` from the scene, %s, %d repetitions\n' %
-          (a.seconds, a.size, a.reps))
-    print('The script alone: from its first command to its end, start-up (libraries, the graphics '
-          'context, the first scene) and tear-down left out. Ratio: every frame / read back, per '
-          'repetition, median.\n')
-    print('| scene | read back: game s / wall s, whole program | the script alone | every frame: the script alone | '
-          'ratio | start-up s | max draw calls a frame | game-thread ms a frame, not drawn / drawn |')
-    print('|---|---:|---:|---:|---:|---:|---:|---:|')
-    for scene in [s for s in scenes() if any(w in s for w in a.only.split(','))]:
+    if not a.no_scenes:
+        print('### Game seconds per wall second, `wait %g` from the scene, %s, %d repetitions\n' %
+              (a.seconds, a.size, a.reps))
+        print('The script alone: from its first command to its end, start-up (libraries, the graphics '
+              'context, the first scene) and tear-down left out. Ratio: every frame / read back, per '
+              'repetition, median.\n')
+        print('| scene | read back: game s / wall s, whole program | the script alone | every frame: the script alone | '
+              'ratio | start-up s | max draw calls a frame | game-thread ms a frame, not drawn / drawn |')
+        print('|---|---:|---:|---:|---:|---:|---:|---:|')
+    for scene in [] if a.no_scenes else [s for s in scenes() if any(w in s for w in a.only.split(','))]:
         whole, alone, every_alone, ratios, starts = [], [], [], [], []
         last = {}
         opts = ['--start', scene, '--cow', '2', '--size', a.size]
@@ -113,16 +116,17 @@ def main():
             last['read back']['cpu_ms_undrawn'], last['every frame']['cpu_ms_drawn']))
     print()
 
+    script = None if a.no_chain else chain_script(game, assets, os.path.join(work, 'plan'))
     for size in [] if a.no_chain else [a.chain_size] + ([a.size] if a.size != a.chain_size else []):
-        script = chain_script(game, assets, os.path.join(work, 'plan-' + size), size)
         game_s = None
         rows = {m: [] for m, _ in MODES}
-        for _ in range(a.reps):
+        for _ in range(a.chain_reps or a.reps):
             for mode, extra in MODES:
                 wall, st = run(game, assets, script, work, ['--size', size] + extra)
                 game_s = st['frames'] / 60
                 rows[mode].append((wall, st))
-        print('### The farm chapter, title to milking (%.0f game s), %s, %d repetitions\n' % (game_s, size, a.reps))
+        print('### The whole chain, title to warehouse (%.0f game s), %s, %d repetitions\n' %
+              (game_s, size, a.chain_reps or a.reps))
         print('| | read back | every frame |')
         print('|---|---:|---:|')
 
