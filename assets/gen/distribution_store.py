@@ -132,12 +132,14 @@ def wall():
     # sky and ground, then the wall with its openings cut out (even-odd)
     b += rect(0, 560, w, 80, fill="#9bd7f5", stroke=None)
     b += path("M0,0 H%d V600 H0 Z %s" % (w, holes), WALL, stroke=None, extra='fill-rule="evenodd"')
-    # bricks
+    # bricks, kept off the openings
+    bricks = ""
     for row, y in enumerate(range(150, 600, 30)):
-        b += path("M0,%d H%d" % (y, w), stroke=BRICK_LINE, width=2)
+        bricks += path("M0,%d H%d" % (y, w), stroke=BRICK_LINE, width=2)
         off = 0 if row % 2 else 40
         for x in range(off, w, 80):
-            b += path("M%d,%d V%d" % (x, y, y + 30), stroke=BRICK_LINE, width=2)
+            bricks += path("M%d,%d V%d" % (x, y, y + 30), stroke=BRICK_LINE, width=2)
+    b += '<g clip-path="url(#wall)">%s</g>' % bricks
     # plinth and yard floor
     b += rect(0, 0, w, 150, fill="#9c9489", stroke=None)
     b += path("M0,150 H%d" % w, width=5)
@@ -152,9 +154,10 @@ def wall():
         b += rect(x0 - 14, y1, x1 - x0 + 28, 20, r=4, fill="#f5c542", width=4)
         b += rect(x0 - 14, y0 - 16, x1 - x0 + 28, 14, r=4, fill="#8c99a6", width=4)
     # the sign
-    b += rect(880, 500, 64, 60, r=10, fill="#fffaf0", width=4)
-    b += group(carton(), "translate(890,510) scale(0.3)")
-    return doc(w, h, b, "warehouse front wall; rooms show through the openings")
+    b += rect(872, 250, 64, 60, r=10, fill="#fffaf0", width=4)
+    b += group(carton(), "translate(882,260) scale(0.3)")
+    clip = '<clipPath id="wall"><path clip-rule="evenodd" d="M0,0 H%d V600 H0 Z %s"/></clipPath>' % (w, holes)
+    return doc(w, h, b, "warehouse front wall; rooms show through the openings", defs=clip)
 
 
 def panel():
