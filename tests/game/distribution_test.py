@@ -1,1 +1,394 @@
-print('placeholder')
+"""The warehouse, the truck loading, the market drive and the shop counter through the runner: the
+shutters and their buttons, the one trolley, the forklift's visit, the timed loading and drive, the
+drop-down's states and slides, home and replay, and the snapshot on disk."""
+import os
+import resource
+import signal
+import struct
+import zlib
+
+from runner import find_nodes, main
+
+FULL = '960x640'
+SMALL = '240x160'
+
+TAP = 'CowSoundParticels/general_tap.mp3'
+CLICK = 'CowSoundParticels/click.mp3'
+SPARKLE = 'CowSoundParticels/sparkle.mp3'
+CAMERA = 'CowSoundParticels/camera.wav'
+
+FIRST_SAVE = 'File doest not exist at path......creating it...'
+LATER_SAVE = 'File alreay exist deleting previous first'
+
+
+def node(tree, name):
+    hits = find_nodes(tree, name=name)
+    assert hits, name
+    return hits[0]
+
+
+def at(n):
+    return (round(n['x'], 3), round(n['y'], 3))
+
+
+def near(a, b, eps=1e-3):
+    return abs(a[0] - b[0]) <= eps and abs(a[1] - b[1]) <= eps
+
+
+def effects(r, f):
+    return len(r.of('effect', file=f))
+
+
+def scene_times(r, name):
+    """(created, entered) game times of each visit of scene `name`."""
+    made = [e['t'] for e in r.of('scene', name=name)]
+    entered = [e['t'] for e in r.of('entered', name=name)]
+    return list(zip(made, entered))
+
+
+# --- the shop counter ------------------------------------------------------------------------
+
+TOGGLE = (70.14087, 452.76044)
+DROP_X = 25.72078
+CLOSED_Y = 43.62355
+OPEN_Y = {'cameraButton': -40.883408, 'replayButton': -120.89023, 'homeButton': -198.48566}
+DROP = ('homeButton', 'replayButton', 'cameraButton')
+
+
+def toggle_origin(tree):
+    t = node(tree, 'menuToggleButton')
+    w, h = t['size']
+    return (t['x'] - t['anchor'][0] * w, t['y'] - t['anchor'][1] * h)
+
+
+def on_canvas(tree, name):
+    """Where a drop-down button stands on the canvas (its parent menu sits at the toggle's origin)."""
+    ox, oy = toggle_origin(tree)
+    b = node(tree, name)
+    return (ox + b['x'], oy + b['y'])
+
+
+class Shop:
+    """The shop's first dump, for the toggle's size."""
+
+    def __init__(self, game):
+        r = game.play('dump\n', start='EndScene', size=SMALL)
+        assert r.code == 0, r.stderr
+        self.tree = r.trees()[0]
+        ox, oy = toggle_origin(self.tree)
+        self.open_at = {n: (ox + DROP_X, oy + y) for n, y in OPEN_Y.items()}
+
+
+_shop = None
+
+
+def shop(game):
+    global _shop
+    if _shop is None:
+        _shop = Shop(game)
+    return _shop
+
+
+def test_shop_starts_closed_with_the_buttons_hidden_on_the_toggle(game):
+    s = shop(game)
+    t = node(s.tree, 'menuToggleButton')
+    assert t['tag'] == 1 and t['visible']
+    assert near(at(t), TOGGLE)
+    for n in DROP:
+        b = node(s.tree, n)
+        assert not b['visible'], n
+        assert near(at(b), (DROP_X, CLOSED_Y)), (n, at(b))
+    assert node(s.tree, 'arrivalStars')['z'] == 30
+
+
+def test_drop_down_opens_and_closes_with_its_slides(game):
+    r = game.play('''
+        tap 70.14 452.76
+        frames 20
+        dump
+        wait 1
+        dump
+        tap 70.14 452.76
+        wait 0.4
+        dump
+        wait 0.2
+        dump
+        wait 0.5
+        dump
+    ''', start='EndScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    assert [l for l in r.logs() if l.startswith('tag')] == ['tag 1', 'tag 2']
+    assert effects(r, TAP) == 2
+    sliding, opened, closing, hidden, closed = r.trees()
+    for n in DROP:
+        y = node(sliding, n)['y']
+        assert node(sliding, n)['visible']
+        assert y != CLOSED_Y and y != OPEN_Y[n], (n, y)  # still on its way
+        assert node(opened, n)['visible']
+        assert near(at(node(opened, n)), (DROP_X, OPEN_Y[n])), (n, at(node(opened, n)))
+        assert node(closing, n)['visible'], n       # 0.4 s into the closing slide
+        assert not node(hidden, n)['visible'], n    # hidden 0.5 s in, before the slide ends
+        assert near(at(node(closed, n)), (DROP_X, CLOSED_Y)), n
+    assert node(opened, 'menuToggleButton')['tag'] == 2
+    assert node(closed, 'menuToggleButton')['tag'] == 1
+
+
+def test_toggle_during_the_opening_slide_closes_from_where_the_buttons_are(game):
+    # Early in the slide the drop-down's buttons still cover the toggle and take the touch (and do
+    # nothing); 27 frames in they have cleared its upper part.
+    r = game.play('''
+        tap 70.14 452.76
+        frames 8
+        tap 70.14 452.76
+        frames 18
+        tap 70.14 480
+        dump
+        wait 1.2
+        dump
+    ''', start='EndScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    assert [l for l in r.logs() if l.startswith('tag')] == ['tag 1', 'tag 2', 'tag 2']
+    assert effects(r, TAP) == 2
+    turning, closed = r.trees()
+    assert node(turning, 'menuToggleButton')['tag'] == 1
+    for n in DROP:
+        assert node(turning, n)['y'] != OPEN_Y[n]
+        assert not node(closed, n)['visible']
+        assert near(at(node(closed, n)), (DROP_X, CLOSED_Y))
+
+
+def test_a_drop_down_button_does_nothing_while_sliding_and_acts_once_it_has_arrived(game):
+    s = shop(game)
+    leads = {'homeButton': 'MainScene', 'replayButton': 'SelectionScene', 'cameraButton': 'EndScene'}
+    k = 34  # frames after the toggle: the 0.7 s slide takes 42
+    for n in DROP:
+        probe = game.play('tap 70.14 452.76\nframes %d\ndump\nframes 1\ndump\nframes 1\ndump\n' % k,
+                          start='EndScene', size=FULL)
+        trees = probe.trees()
+        p = on_canvas(trees[0], n)
+        # The finger goes down and up over the moving button, which has not reached its place.
+        assert all(node(t, n)['y'] != OPEN_Y[n] for t in trees), n
+        r = game.play('''
+            tap 70.14 452.76
+            frames %d
+            tap %.3f %.3f
+            wait 1.5
+            tap %.3f %.3f
+            wait 2.5
+        ''' % ((k, p[0], p[1]) + s.open_at[n]), start='EndScene', size=FULL)
+        assert r.code == 0, r.stderr
+        # Both presses reached the button (each logs the state first); only the second acted.
+        assert [l for l in r.logs() if l.startswith('tag')] == ['tag 1', 'tag 2', 'tag 2'], (n, r.logs())
+        assert r.scenes() == ['EndScene', leads[n]], (n, r.scenes())
+        press2 = r.of('log', text='tag 2')[1]['t']
+        assert r.first('scene', name=leads[n]) and r.of('scene')[1]['t'] >= press2
+        assert effects(r, CAMERA) == (1 if n == 'cameraButton' else 0), n
+        assert effects(r, TAP) == (1 if n == 'cameraButton' else 2), n  # the toggle, and home or replay
+
+
+def test_home_and_replay_fade_for_a_second(game):
+    s = shop(game)
+    for n, target in (('homeButton', 'MainScene'), ('replayButton', 'SelectionScene')):
+        r = game.play('tap 70.14 452.76\nwait 1\ntap %.3f %.3f\nwait 1.5\n' % s.open_at[n],
+                      start='EndScene', size=SMALL, cow=3)
+        assert r.code == 0, r.stderr
+        (made, entered), = scene_times(r, target)
+        assert abs(entered - made - 1.0) < 0.05, (n, made, entered)
+        assert not os.path.exists(os.path.join(r.work, 'screenshot.png'))
+
+
+def test_back_key_on_the_shop_only_logs(game):
+    r = game.play('back\nwait 0.5\nback\n', start='EndScene', size=SMALL)
+    assert r.code == 0
+    assert r.logs('You pressed back button') == ['You pressed back button'] * 2
+    assert r.scenes() == ['EndScene']
+    assert r.of('host', call='hideAddBanner')
+
+
+# --- the snapshot ----------------------------------------------------------------------------
+
+def read_png(path):
+    """(width, height, rows of (r, g, b, a) bytes) of an 8-bit RGB or RGBA PNG."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    pos, idat, w = 8, b'', None
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, colour = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+            bpp = 4 if colour == 6 else 3
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        ft = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if ft == 1:
+                line[i] = (line[i] + a) & 255
+            elif ft == 2:
+                line[i] = (line[i] + b) & 255
+            elif ft == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ft == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 4 else bytes(
+            v for x in range(w) for v in (line[x * 3], line[x * 3 + 1], line[x * 3 + 2], 255)))
+        prev = line
+    return w, h, rows
+
+
+def pixel(png, x, y_up):
+    w, h, rows = png
+    row = rows[h - 1 - int(y_up)]
+    return tuple(row[int(x) * 4:int(x) * 4 + 4])
+
+
+def test_two_snapshots_in_a_row_replace_the_picture(game):
+    s = shop(game)
+    cam = s.open_at['cameraButton']
+    r = game.play('''
+        tap 70.14 452.76
+        wait 1
+        tap %.3f %.3f
+        wait 2.5
+        tap 70.14 452.76
+        wait 1
+        tap %.3f %.3f
+        wait 2.5
+    ''' % (cam + cam), start='EndScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    saves = [l for l in r.logs() if l in (FIRST_SAVE, LATER_SAVE)]
+    assert saves == [FIRST_SAVE, LATER_SAVE]
+    assert effects(r, CAMERA) == 2
+    # Each snapshot starts the shop afresh behind a 2 s fade, closed again.
+    assert r.scenes() == ['EndScene'] * 3
+    for made, entered in scene_times(r, 'EndScene')[1:]:
+        assert abs(entered - made - 2.0) < 0.05
+    assert [l for l in r.logs() if l.startswith('tag')] == ['tag 1', 'tag 2'] * 2
+    files = sorted(os.listdir(r.work))
+    assert 'screenshot.png' in files
+    assert not [f for f in files if f.startswith('screenshot.png.')], files  # no temporary file left
+    w, h, _ = read_png(os.path.join(r.work, 'screenshot.png'))
+    assert (w, h) == (960, 640)
+    assert not [l for l in r.logs() if 'not saved' in l]
+
+
+def test_snapshot_holds_the_whole_scene_with_the_open_drop_down(game):
+    s = shop(game)
+    for size in (FULL, '480x320'):
+        cam = s.open_at['cameraButton']
+        # 3 s in the stars have gone and the shopkeeper's eyes stay open: nothing moves between
+        # the screen's shot and the snapshot two frames later.
+        r = game.play('tap 70.14 452.76\nwait 3\nshot screen.png\ntap %.3f %.3f\nwait 0.2\n' % cam,
+                      start='EndScene', size=size)
+        assert r.code == 0, r.stderr
+        snap = read_png(os.path.join(r.work, 'screenshot.png'))
+        assert snap[:2] == (960, 640), size  # canvas resolution whatever the view's size
+        if size != FULL:
+            continue
+        screen = read_png(os.path.join(r.work, 'screen.png'))
+        assert screen[:2] == (960, 640)
+        worst, off = 0, 0
+        for y in range(0, 640, 2):
+            a, b = snap[2][y], screen[2][y]
+            for x in range(0, 960 * 4, 8):
+                d = max(abs(a[x + i] - b[x + i]) for i in range(3))
+                worst = max(worst, d)
+                off += d > 24
+        assert off < 0.002 * 480 * 320, (off, worst)
+        # The open drop-down is in the picture: each button's middle shows its own colour, not the
+        # wall behind it.
+        for n, colour in (('homeButton', (0x2f, 0x8f, 0xd8)), ('replayButton', (0x7a, 0xc9, 0x43)),
+                          ('cameraButton', (0xe0, 0x48, 0x3a))):
+            x, y = s.open_at[n]
+            px = pixel(snap, x - 22, y)
+            assert all(abs(px[i] - colour[i]) < 30 for i in range(3)), (n, px)
+
+
+def _limit_file_size(limit):
+    def apply():
+        # The write fails with "File too large" instead of killing the game, as a full disk would.
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+def test_a_failed_snapshot_keeps_the_old_picture_and_the_game_plays_on(game):
+    s = shop(game)
+    cam = s.open_at['cameraButton']
+    script = '''
+        tap 70.14 452.76
+        wait 1
+        tap %.3f %.3f
+        wait 2.5
+        tap 70.14 452.76
+        wait 1
+        tap %.3f %.3f
+        wait 1.5
+    ''' % (cam + s.open_at['homeButton'])
+    old = b'\x89PNG\r\n\x1a\n an earlier snapshot'
+    cases = [('missing folder', None, 'No such file or directory'),
+             ('full folder', _limit_file_size(64 * 1024), 'File too large')]
+    if os.geteuid() != 0:  # root writes into a read-only folder anyway
+        cases.append(('read-only folder', 'readonly', 'Permission denied'))
+    for label, how, reason in cases:
+        folder = os.path.join(game.work, 'snap-' + label.replace(' ', '-'))
+        os.makedirs(folder, exist_ok=True)
+        writable = os.path.join(folder, 'gone') if how is None else folder
+        if how is not None:
+            with open(os.path.join(folder, 'screenshot.png'), 'wb') as f:
+                f.write(old)
+        if how == 'readonly':
+            os.chmod(folder, 0o555)
+        try:
+            r = _play_with(game, script, writable, how if callable(how) else None)
+        finally:
+            os.chmod(folder, 0o755)
+        assert r.code == 0, (label, r.stderr)
+        failed = [l for l in r.logs() if 'not saved' in l]
+        assert len(failed) == 1 and reason in failed[0], (label, r.logs())
+        assert (LATER_SAVE if how is not None else FIRST_SAVE) in r.logs(), label
+        # The game went on: into the new shop, where the drop-down works and home leads on.
+        assert r.scenes() == ['EndScene', 'EndScene', 'MainScene'], (label, r.scenes())
+        if how is not None:
+            with open(os.path.join(folder, 'screenshot.png'), 'rb') as f:
+                assert f.read() == old, label
+            assert sorted(os.listdir(folder)) == ['screenshot.png'], (label, os.listdir(folder))
+        else:
+            assert not os.path.exists(writable)
+
+
+def _play_with(game, script, writable, preexec):
+    """Like game.play, with another writable folder and, maybe, limits set in the child."""
+    import subprocess
+    import textwrap
+    import json
+    game.count += 1
+    d = os.path.join(game.work, 'run%03d' % game.count)
+    os.makedirs(d, exist_ok=True)
+    spath = os.path.join(d, 'script.txt')
+    with open(spath, 'w') as f:
+        f.write(textwrap.dedent(script).strip() + '\n')
+    tpath = os.path.join(d, 'trace.jsonl')
+    cmd = [game.binary, '--headless', '--assets', game.assets, '--script', spath, '--trace', tpath,
+           '--writable', writable, '--start', 'EndScene', '--size', SMALL]
+    p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=300, preexec_fn=preexec)
+    with open(tpath) as f:
+        events = [json.loads(line) for line in f if line.strip()]
+    from runner import Result
+    return Result(p.returncode, events, p.stderr, d)
+
+
+main(globals())
