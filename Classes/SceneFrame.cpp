@@ -42,9 +42,11 @@ void SceneFrameBase::menuCloseCallback(Ref*) { Director::getInstance()->end(); }
 
 Menu* SceneFrameBase::addNextBack(int z, std::function<void(Ref*)> handler, Vec2 nextAt, Vec2 backAt) {
     nextButton = ImageButton::create("btns 2/next-btn.png", "btns 2/next-btn.png", handler);
+    nextButton->setName("nextButton");
     nextButton->setPosition(nextAt);
     nextButton->setVisible(false);
     backButton = ImageButton::create("btns 2/back-btn.png", "btns 2/back-btn.png", handler);
+    backButton->setName("backButton");
     backButton->setPosition(backAt);
     Menu* menu = Menu::create();
     menu->addChild(nextButton);

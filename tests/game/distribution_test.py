@@ -3,6 +3,7 @@ shutters and their buttons, the one trolley, the forklift's visit, the timed loa
 drop-down's states and slides, home and replay, and the snapshot on disk."""
 import os
 import resource
+import shutil
 import signal
 import struct
 import zlib
@@ -345,7 +346,8 @@ def test_a_failed_snapshot_keeps_the_old_picture_and_the_game_plays_on(game):
         cases.append(('read-only folder', 'readonly', 'Permission denied'))
     for label, how, reason in cases:
         folder = os.path.join(game.work, 'snap-' + label.replace(' ', '-'))
-        os.makedirs(folder, exist_ok=True)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
         writable = os.path.join(folder, 'gone') if how is None else folder
         if how is not None:
             with open(os.path.join(folder, 'screenshot.png'), 'wb') as f:
@@ -389,6 +391,197 @@ def _play_with(game, script, writable, preexec):
         events = [json.loads(line) for line in f if line.strip()]
     from runner import Result
     return Result(p.returncode, events, p.stderr, d)
+
+
+# --- the warehouse ---------------------------------------------------------------------------
+
+UP1, DOWN1, UP2, DOWN2 = (402.254, 450), (402.254, 400), (803.366, 450), (803.366, 400)
+TROLLEY1, TROLLEY2 = (234.93, 280), (633.8, 280)
+NEXT, BACK = (890.64, 580.33), (70.2, 430.33)
+SHUTTER_BUTTONS = ('upButton1', 'downButton1', 'upButton2', 'downButton2')
+
+
+def enabled(tree):
+    return tuple(node(tree, n)['enabled'] for n in SHUTTER_BUTTONS)
+
+
+def test_shutter_buttons_are_off_while_their_shutter_moves_and_the_other_room_stays_locked(game):
+    r = game.play('''
+        dump
+        tap %s %s
+        frames 2
+        dump
+        tap %s %s
+        tap %s %s
+        wait 2
+        dump
+        wait 3.1
+        dump
+        tap %s %s
+        frames 2
+        dump
+        wait 5.1
+        dump
+        tap %s %s
+        wait 5.1
+        dump
+    ''' % (UP1 + UP1 + UP2 + DOWN1 + UP2), start='StoreScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    start, rising, still_rising, up, lowering, down, locked = r.trees()
+    assert enabled(start) == (True, False, True, False)
+    assert enabled(rising) == (False, False, False, False)
+    assert enabled(still_rising) == (False, False, False, False)
+    assert 382 < node(still_rising, 'shutter1')['y'] < 682
+    assert enabled(up) == (True, True, False, False)
+    assert near(at(node(up, 'shutter1')), (223.599, 682))
+    assert enabled(lowering) == (False, False, False, False)
+    assert enabled(down) == (True, True, False, False)
+    assert near(at(node(down, 'shutter1')), (223.599, 382))
+    # Room 2 never opened: its buttons were off for every press.
+    assert near(at(node(locked, 'shutter2')), (617.501, 378))
+    assert enabled(locked) == (True, True, False, False)
+    # Only the two presses that moved a shutter clicked; no burst for a shutter.
+    assert effects(r, CLICK) == 2
+    assert effects(r, SPARKLE) == 0
+
+
+def test_only_one_trolley_is_ever_chosen(game):
+    cases = [
+        # (label, script, which trolley rolls out or None)
+        ('room 1, tapped while rising, then both again',
+         'tap %s %s\nwait 1\ntap %s %s\nwait 0.5\ntap %s %s\ntap %s %s\nwait 2\ndump\n' % (UP1 + TROLLEY1 + TROLLEY1 + TROLLEY2), 1),
+        ('room 2', 'tap %s %s\nwait 5.1\ntap %s %s\nwait 1\ntap %s %s\nwait 2.5\ndump\n' % (UP2 + TROLLEY2 + TROLLEY1), 2),
+        ('shutter sent down again', 'tap %s %s\nwait 5.1\ntap %s %s\nframes 2\ntap %s %s\nwait 1\ndump\n'
+         % (UP1 + DOWN1 + TROLLEY1), None),
+        ('the other room is shut', 'tap %s %s\nwait 1\ntap %s %s\nwait 1\ndump\n' % (UP1 + TROLLEY2), None),
+        ('no shutter raised', 'tap %s %s\ntap %s %s\nwait 1\ndump\n' % (TROLLEY1 + TROLLEY2), None),
+    ]
+    for label, script, chosen in cases:
+        r = game.play(script, start='StoreScene', size=SMALL)
+        assert r.code == 0, (label, r.stderr)
+        tree = r.trees()[-1]
+        assert effects(r, SPARKLE) == (1 if chosen else 0), label
+        for i, rest in ((1, (234.93, 280)), (2, (633.803, 280))):
+            t = node(tree, 'trolley%d' % i)
+            if i == chosen:
+                assert t['z'] == 20 and near(at(t), (240.0, 72.0)) and near(t['scale'], (0.8, 0.8)), (label, t)
+            else:
+                assert t['z'] == 5 and near(at(t), rest, 0.01) and near(t['scale'], (0.4, 0.4)), (label, t)
+
+
+def test_the_forklift_takes_the_top_right_box(game):
+    # Trolley 1 rolls out in 2 s, trolley 2 in 3 s; then the lifter drives 5 s, stops and lifts.
+    for trolley, tap_at, out in ((1, TROLLEY1, 2), (2, TROLLEY2, 3)):
+        up = UP1 if trolley == 1 else UP2
+        arrive = out + 5
+        r = game.play('''
+            tap %s %s
+            frames 2
+            tap %s %s
+            wait %s
+            dump
+            wait 0.2
+            dump
+            wait 4
+            dump
+            wait 7.2
+            dump
+        ''' % (up + tap_at + (arrive - 0.1,)), start='StoreScene', size=SMALL)
+        assert r.code == 0, r.stderr
+        driving, lifting, gone, away = r.trees()
+        assert not node(driving, 'nextButton')['visible'], trolley
+        assert node(driving, 'lifter')['x'] > 640.34
+        assert node(lifting, 'nextButton')['visible'], trolley
+        assert near(at(node(lifting, 'lifter')), (640.338, 136.0))
+        assert node(lifting, 'liftPlatform')['y'] > 138
+        # 4 s after the lifter stopped: the box has gone over, both rooms lost their top right box.
+        for t in (1, 2):
+            assert not node(gone, 'trolleyBox%d_4' % t)['visible'], (trolley, t)
+            assert node(gone, 'trolleyBox%d_1' % t)['visible']
+        assert near(at(node(gone, 'trolleyBox%d_4' % trolley)), (400, 125))
+        assert node(gone, 'platformBox')['visible']
+        assert near(at(node(gone, 'liftPlatform')), (-86.197, 136.0))
+        assert near(at(node(away, 'lifter')), (1640.338, 136.0))
+
+
+def test_each_distribution_scene_leaves_by_its_own_buttons(game):
+    cases = [
+        ('StoreScene', BACK, 0.2, 'MilkPackingScene'),
+        ('BoxLoadingScene', BACK, 0.2, 'MilkPackingScene'),
+        ('BoxLoadingScene', NEXT, 11.2, 'MarketScene'),
+        ('MarketScene', BACK, 0.2, 'BoxLoadingScene'),
+        ('MarketScene', (890.64, 430.33), 1.0, 'EndScene'),  # Next leaves mid-drive
+    ]
+    for start, p, when, target in cases:
+        r = game.play('wait %s\ntap %s %s\nwait 0.6\nback\n' % ((when,) + p), start=start, size=SMALL)
+        assert r.code == 0, r.stderr
+        assert r.scenes() == [start, target], (start, target, r.scenes())
+        (made, entered), = scene_times(r, target)
+        assert abs(entered - made - 0.5) < 0.05
+        assert effects(r, TAP) == 1
+        assert not r.of('stopAllEffects')
+        assert r.logs('You pressed back button') == ['You pressed back button'], start
+        assert r.first('host', call='showAddBanner'), start
+
+
+# --- the truck loading and the drive to market -------------------------------------------------
+
+def test_truck_loading_plays_by_itself_and_no_touch_changes_it(game):
+    plain = game.play('wait 4.9\ndump\nwait 6.2\ndump\nwait 2.1\ndump\n', start='BoxLoadingScene', size=SMALL)
+    # Taps on the boxes, the forklift, the truck and the hidden Next change nothing.
+    # Taps on the boxes, the forklift, the truck and the hidden Next change nothing; the dumps come
+    # at the same frames as above (a tap takes one frame, a drag of 10 moves eleven).
+    touched = game.play('''
+        wait 1
+        tap 800 151
+        wait 2
+        tap 1000 200
+        drag 740 291 300 300
+        wait 1.6
+        tap 890.64 580.33
+        frames 4
+        dump
+        wait 3
+        tap 300 300
+        tap 890.64 580.33
+        frames 190
+        dump
+        wait 2.1
+        dump
+    ''', start='BoxLoadingScene', size=SMALL)
+    for r in (plain, touched):
+        assert r.code == 0, r.stderr
+        assert r.scenes() == ['BoxLoadingScene']
+        before, loaded, left = r.trees()
+        assert not node(before, 'nextButton')['visible']
+        assert node(before, 'openGate')['visible'] and not node(before, 'closedGate')['visible']
+        # 11 s: the boxes are on; the gate shuts, Next shows, the truck starts off.
+        assert node(loaded, 'nextButton')['visible']
+        assert node(loaded, 'closedGate')['visible']
+        assert not node(loaded, 'openGate')['visible'] and not node(loaded, 'gateHandle')['visible']
+        assert near(at(node(loaded, 'lifter')), (1000.338, 136.0))
+        assert near(at(node(loaded, 'liftPlatform')), (-86.197, 278.0))
+        # 13 s: truck and boxes out of sight to the left, by their own distances.
+        assert near(at(node(left, 'truck')), (-486.479, 279.0))
+        assert near(at(node(left, 'boxStack')), (-370.789, 316))
+        smoke = [n for n in find_nodes(left, kind='particles') if n.get('name', '').startswith('smoke')]
+        assert len(smoke) == 2
+    assert plain.trees() == touched.trees()
+    assert effects(touched, TAP) == 0
+
+
+def test_market_truck_stops_after_five_seconds_with_its_tyres_still(game):
+    r = game.play('dump\nwait 5.1\ndump\nwait 1\ndump\n', start='MarketScene', size=SMALL)
+    assert r.code == 0, r.stderr
+    start, stopped, later = r.trees()
+    assert node(start, 'nextButton')['visible'] and node(start, 'backButton')['visible']
+    assert near(at(node(start, 'nextButton')), (890.64, 430.33), 0.01)
+    assert near(at(node(stopped, 'truck')), (400.338, 280))
+    for tyre in ('leftTyre', 'rightTyre'):
+        assert node(stopped, tyre)['rot'] == node(later, tyre)['rot'], tyre
+    # On the way the tyres turned anticlockwise (negative angles).
+    mid = game.play('wait 0.3\ndump\n', start='MarketScene', size=SMALL).trees()[0]
+    assert node(mid, 'leftTyre')['rot'] < 0
 
 
 main(globals())

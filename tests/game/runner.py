@@ -14,6 +14,7 @@ A test module does:
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import textwrap
@@ -71,7 +72,9 @@ class Game:
     def play(self, script, start=None, cow=None, ads=None, size=None, extra=()):
         self.count += 1
         d = os.path.join(self.work, 'run%03d' % self.count)
-        os.makedirs(d, exist_ok=True)
+        # Every run starts in an empty folder: nothing an earlier run wrote (a snapshot) is seen.
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
         spath = os.path.join(d, 'script.txt')
         with open(spath, 'w') as f:
             f.write(textwrap.dedent(script).strip() + '\n')
