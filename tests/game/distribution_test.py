@@ -318,18 +318,24 @@ def test_snapshot_holds_the_whole_scene_with_the_open_drop_down(game):
             assert all(abs(px[i] - colour[i]) < 30 for i in range(3)), (n, px)
 
 
-def _limit_file_size(limit):
-    def apply():
-        # The write fails with "File too large" instead of killing the game, as a full disk would.
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-    return apply
+def _full_disk():
+    # Files may grow to 64 KiB, less than a snapshot: the write fails with "File too large" partway,
+    # as on a full disk, instead of the signal ending the game.
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, 64 * 1024))
 
 
-def test_a_failed_snapshot_keeps_the_old_picture_and_the_game_plays_on(game):
+def test_a_snapshot_that_fails_partway_keeps_the_old_picture_and_the_game_plays_on(game):
+    # A missing or read-only folder is refused by the runner before the game starts; the game's
+    # own handling of those is tested on the director (distribution_state_test.cpp).
     s = shop(game)
-    cam = s.open_at['cameraButton']
-    script = '''
+    folder = os.path.join(game.work, 'snap-full')
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    old = b'\x89PNG\r\n\x1a\n an earlier snapshot'
+    with open(os.path.join(folder, 'screenshot.png'), 'wb') as f:
+        f.write(old)
+    r = game.play('''
         tap 70.14 452.76
         wait 1
         tap %.3f %.3f
@@ -338,59 +344,17 @@ def test_a_failed_snapshot_keeps_the_old_picture_and_the_game_plays_on(game):
         wait 1
         tap %.3f %.3f
         wait 1.5
-    ''' % (cam + s.open_at['homeButton'])
-    old = b'\x89PNG\r\n\x1a\n an earlier snapshot'
-    cases = [('missing folder', None, 'No such file or directory'),
-             ('full folder', _limit_file_size(64 * 1024), 'File too large')]
-    if os.geteuid() != 0:  # root writes into a read-only folder anyway
-        cases.append(('read-only folder', 'readonly', 'Permission denied'))
-    for label, how, reason in cases:
-        folder = os.path.join(game.work, 'snap-' + label.replace(' ', '-'))
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-        writable = os.path.join(folder, 'gone') if how is None else folder
-        if how is not None:
-            with open(os.path.join(folder, 'screenshot.png'), 'wb') as f:
-                f.write(old)
-        if how == 'readonly':
-            os.chmod(folder, 0o555)
-        try:
-            r = _play_with(game, script, writable, how if callable(how) else None)
-        finally:
-            os.chmod(folder, 0o755)
-        assert r.code == 0, (label, r.stderr)
-        failed = [l for l in r.logs() if 'not saved' in l]
-        assert len(failed) == 1 and reason in failed[0], (label, r.logs())
-        assert (LATER_SAVE if how is not None else FIRST_SAVE) in r.logs(), label
-        # The game went on: into the new shop, where the drop-down works and home leads on.
-        assert r.scenes() == ['EndScene', 'EndScene', 'MainScene'], (label, r.scenes())
-        if how is not None:
-            with open(os.path.join(folder, 'screenshot.png'), 'rb') as f:
-                assert f.read() == old, label
-            assert sorted(os.listdir(folder)) == ['screenshot.png'], (label, os.listdir(folder))
-        else:
-            assert not os.path.exists(writable)
-
-
-def _play_with(game, script, writable, preexec):
-    """Like game.play, with another writable folder and, maybe, limits set in the child."""
-    import subprocess
-    import textwrap
-    import json
-    game.count += 1
-    d = os.path.join(game.work, 'run%03d' % game.count)
-    os.makedirs(d, exist_ok=True)
-    spath = os.path.join(d, 'script.txt')
-    with open(spath, 'w') as f:
-        f.write(textwrap.dedent(script).strip() + '\n')
-    tpath = os.path.join(d, 'trace.jsonl')
-    cmd = [game.binary, '--headless', '--assets', game.assets, '--script', spath, '--trace', tpath,
-           '--writable', writable, '--start', 'EndScene', '--size', SMALL]
-    p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=300, preexec_fn=preexec)
-    with open(tpath) as f:
-        events = [json.loads(line) for line in f if line.strip()]
-    from runner import Result
-    return Result(p.returncode, events, p.stderr, d)
+    ''' % (s.open_at['cameraButton'] + s.open_at['homeButton']), start='EndScene', size=SMALL,
+        writable=folder, preexec=_full_disk)
+    assert r.code == 0, r.stderr
+    failed = [l for l in r.logs() if 'not saved' in l]
+    assert len(failed) == 1 and 'File too large' in failed[0], r.logs()
+    assert LATER_SAVE in r.logs()
+    # The game went on: into the new shop, where the drop-down works and home leads on.
+    assert r.scenes() == ['EndScene', 'EndScene', 'MainScene'], r.scenes()
+    with open(os.path.join(folder, 'screenshot.png'), 'rb') as f:
+        assert f.read() == old
+    assert sorted(os.listdir(folder)) == ['screenshot.png'], os.listdir(folder)
 
 
 # --- the warehouse ---------------------------------------------------------------------------

@@ -69,7 +69,9 @@ class Game:
         self.work = work
         self.count = 0
 
-    def play(self, script, start=None, cow=None, ads=None, size=None, extra=()):
+    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None):
+        """Plays `script`; the run's own folder is the writable one unless `writable` is given, and
+        `preexec` (if given) runs in the child before the game starts (limits, signals)."""
         self.count += 1
         d = os.path.join(self.work, 'run%03d' % self.count)
         # Every run starts in an empty folder: nothing an earlier run wrote (a snapshot) is seen.
@@ -80,7 +82,7 @@ class Game:
             f.write(textwrap.dedent(script).strip() + '\n')
         tpath = os.path.join(d, 'trace.jsonl')
         cmd = [self.binary, '--headless', '--assets', self.assets, '--script', spath, '--trace', tpath,
-               '--writable', d]
+               '--writable', writable or d]
         if start:
             cmd += ['--start', start]
         if cow:
@@ -90,7 +92,7 @@ class Game:
         if size:
             cmd += ['--size', size]
         cmd += list(extra)
-        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900)
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec)
         events = []
         if os.path.exists(tpath):
             with open(tpath) as f:
