@@ -548,4 +548,35 @@ def test_market_truck_stops_after_five_seconds_with_its_tyres_still(game):
     assert node(mid, 'leftTyre')['rot'] < 0
 
 
+# --- the chapter as one script -----------------------------------------------------------------
+
+MARKET_NEXT = (890.64, 430.33)
+
+
+def chapter(s, end='homeButton'):
+    """From the warehouse as it is entered to the title (or cow selection): a shutter, a trolley,
+    the forklift, the loading, the drive, a snapshot at the counter and home (or replay)."""
+    return ('tap %.3f %.3f\n' % UP1 + 'wait 0.5\n' +
+            'tap %.3f %.3f\n' % TROLLEY1 +
+            'wait 7.2\n'
+            'tap %.3f %.3f\n' % NEXT + 'wait 0.6\nexpect scene BoxLoadingScene\n'
+            'wait 11.2\n'
+            'tap %.3f %.3f\n' % NEXT + 'wait 0.6\nexpect scene MarketScene\n'
+            'wait 5.2\n'
+            'tap %.3f %.3f\n' % MARKET_NEXT + 'wait 0.6\nexpect scene EndScene\n'
+            'tap %.3f %.3f\n' % TOGGLE + 'wait 1\n' +
+            'tap %.3f %.3f\n' % s.open_at['cameraButton'] + 'wait 2.2\nexpect scene EndScene\n'
+            'tap %.3f %.3f\n' % TOGGLE + 'wait 1\n' +
+            'tap %.3f %.3f\n' % s.open_at[end] + 'wait 1.2\n')
+
+
+def test_the_chapter_plays_through_from_the_warehouse(game):
+    s = shop(game)
+    r = game.play(chapter(s) + 'expect scene MainScene\n', start='StoreScene', size=SMALL)
+    assert r.code == 0, (r.code, r.stderr[-2000:])
+    assert r.scenes() == ['StoreScene', 'BoxLoadingScene', 'MarketScene', 'EndScene', 'EndScene', 'MainScene']
+    assert r.logs(FIRST_SAVE) and os.path.exists(os.path.join(r.work, 'screenshot.png'))
+    assert not [l for l in r.logs() if 'missing' in l or 'cannot' in l], r.logs()
+
+
 main(globals())
