@@ -1,12 +1,14 @@
-"""The farm chapter played through in one script, as a child would: from the title through the loading
-screen, choosing the brown cow, washing it, treating it at the vet and shooting every germ, to the
-loading screen that opens milking."""
+"""The farm chapter and the haul to the factory played through in one script, as a child would: from the
+title through the loading screen, choosing the brown cow, washing it, treating it at the vet and shooting
+every germ, then through the loading screen to milking, loading the drums, the drive through the village
+and the unloading, to the boiling scene."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from runner import find_nodes, main  # noqa: E402
 import germ_test  # noqa: E402
+import milking_test  # noqa: E402
 import vet_test  # noqa: E402
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
@@ -58,8 +60,9 @@ def until_germs(room):
         'expect scene GermMiniGameScene\n')
 
 
-def test_the_farm_chapter_from_the_title(game):
+def test_the_farm_chapter_and_the_haul_from_the_title(game):
     room = vet_test.Room(game)
+    handle = milking_test.arrived_handle(game)
     prefix = until_germs(room)
     # Where the germs are once the germ game runs: a first run up to there, and the replay in step
     # with it, plans where the taps go.
@@ -75,11 +78,12 @@ def test_the_farm_chapter_from_the_title(game):
 
     script = prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
                                'wait 0.6\nexpect scene LoadScene\n'
-                               'wait 14\nexpect scene MilkScene\n')
+                               'wait 14\nexpect scene MilkScene\n') + milking_test.chapter(handle)
     r = game.play(script, size=SMALL)
     assert r.code == 0, (r.code, r.stderr[-2000:])
     assert r.scenes() == ['MainScene', 'LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene',
-                          'GermMiniGameScene', 'LoadScene', 'MilkScene'], r.scenes()
+                          'GermMiniGameScene', 'LoadScene', 'MilkScene', 'LoadingScene', 'Loading1Scene',
+                          'Loading2Scene', 'BoilingScene'], r.scenes()
     # The second loading screen starts afresh: a new interstitial request and the full countdown.
     loads = [e['frame'] for e in r.of('scene', name='LoadScene')]
     after = [r.first('scene', name='SelectionScene')['frame'], r.first('scene', name='MilkScene')['frame']]
@@ -90,9 +94,10 @@ def test_the_farm_chapter_from_the_title(game):
 
     # The brown cow is the one washed and treated.
     assert r.logs('cow Selected  2') and r.logs('cow Selected in wash scene 2')
-    wash, vet = r.trees()[:2]
+    wash, vet, milk = r.trees()[:2] + r.trees()[-1:]
     assert find_nodes(wash, name='cow')[0]['pic'].startswith('selection/brown cow/')  # walking in
     assert find_nodes(vet, name='cow')[0]['pic'] == 'selection/brown cow/1.png'
+    assert find_nodes(milk, name='cow')[0]['pic'] == 'milk scene/cows/1.png'
 
     def between(first, then):
         a = r.events.index(r.first('scene', name=first))
@@ -105,6 +110,11 @@ def test_the_farm_chapter_from_the_title(game):
     # Five bursts while washing, five at the vet; every germ shot, the last kind-3 germ last.
     assert len(sparkles(between('WashScene', 'VeternaityScene'))) == 5
     assert len(sparkles(between('VeternaityScene', 'GermMiniGameScene'))) == 5
+    # Three machines under the cow, four drums onto the trolley, none in the drive or the unloading.
+    assert len(sparkles(between('MilkScene', 'LoadingScene'))) == 3
+    assert len(sparkles(between('LoadingScene', 'Loading1Scene'))) == 4
+    assert not sparkles(between('Loading1Scene', 'BoilingScene'))
+    assert r.logs('BoilingScene is not built yet')
     germ = [e['text'] for e in r.events[r.events.index(r.first('scene', name='GermMiniGameScene')):]
             if e['ev'] == 'log' and (e['text'].startswith('count=') or e['text'].startswith('vacum'))]
     assert len(germ) == 14 and germ[-1] == 'vacum -= 0', germ
