@@ -579,4 +579,5 @@ def test_the_chapter_plays_through_from_the_warehouse(game):
     assert not [l for l in r.logs() if 'missing' in l or 'cannot' in l], r.logs()
 
 
-main(globals())
+if __name__ == '__main__':
+    main(globals())
