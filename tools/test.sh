@@ -27,6 +27,6 @@ cmake -S . -B build/asan-game -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -D
 cmake --build build/asan-game --target vellomar -j"$jobs"
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
 (LD_PRELOAD="$dri" ASAN_OPTIONS=verify_asan_link_order=0 \
-  python3 tests/game/chain_test.py --bin build/asan-game/app/vellomar --assets build/asan-game/assets \
-  --work build/asan-game/chain) || status=1
+  python3 tests/game/chain_test.py --bin "$PWD/build/asan-game/app/vellomar" --assets "$PWD/build/asan-game/assets" \
+  --work "$PWD/build/asan-game/chain") || status=1
 exit $status
