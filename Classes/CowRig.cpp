@@ -48,8 +48,9 @@ constexpr Layout kMirrored{
     {{358.45078f, 314.5f}, {0.5f, 0.5f}, 9}, -40,
 };
 
-Sprite* part(Node* parent, const std::string& path, const PartRow& row, bool mirrored) {
+Sprite* part(Node* parent, const char* name, const std::string& path, const PartRow& row, bool mirrored) {
     Sprite* s = Sprite::create(path);
+    s->setName(name);
     s->setAnchorPoint(row.anchor);
     s->setPosition(row.pos);
     s->setFlippedX(mirrored);
@@ -75,19 +76,19 @@ Sprite* makeCow(int variant, bool mirrored, Parts& p, const char* picture) {
     Sprite* cow = Sprite::create(picture ? picture : framePath(variant, 1));
     cow->setFlippedX(mirrored);
 
-    p.rightEar = part(cow, folder + "right-ear.png", L.rightEar, mirrored);
+    p.rightEar = part(cow, "rightEar", folder + "right-ear.png", L.rightEar, mirrored);
     p.rightEar->runAction(swing(2, 10));
-    p.leftEar = part(cow, folder + "left-ear.png", L.leftEar, mirrored);
+    p.leftEar = part(cow, "leftEar", folder + "left-ear.png", L.leftEar, mirrored);
     p.leftEar->runAction(swing(2, 8));
-    p.tail = part(cow, folder + "tail.png", L.tail, mirrored);
+    p.tail = part(cow, "tail", folder + "tail.png", L.tail, mirrored);
     p.tail->runAction(swing(4, 5));
-    p.tailHairs = part(p.tail, folder + "tail-hairs.png", L.tailHairs, mirrored);
+    p.tailHairs = part(p.tail, "tailHairs", folder + "tail-hairs.png", L.tailHairs, mirrored);
     p.tailHairs->runAction(repeatForever(sequence(rotateTo(0.5, L.tailHairsSwing), rotateTo(0.5, 10), delay(1))));
-    p.nose = part(cow, folder + "nose.png", L.nose, mirrored);
+    p.nose = part(cow, "nose", folder + "nose.png", L.nose, mirrored);
     p.nose->runAction(repeatForever(sequence(scaleTo(0.8, 1.05f), scaleTo(0.8, 1), delay(2))));
-    p.leftLens = part(cow, "selection/common items/lense 4 all cows/l.png", L.leftLens, mirrored);
+    p.leftLens = part(cow, "leftLens", "selection/common items/lense 4 all cows/l.png", L.leftLens, mirrored);
     p.leftLens->runAction(glance(L.leftLens.pos, mirrored ? 4 : 3));
-    p.rightLens = part(cow, "selection/common items/lense 4 all cows/r.png", L.rightLens, mirrored);
+    p.rightLens = part(cow, "rightLens", "selection/common items/lense 4 all cows/r.png", L.rightLens, mirrored);
     p.rightLens->runAction(glance(L.rightLens.pos, mirrored ? 4 : 3));
     return cow;
 }

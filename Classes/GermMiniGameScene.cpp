@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Layout.h"
 #include "LoadScene.h"
 #include "VeternaityScene.h"
 
@@ -14,114 +15,64 @@ namespace {
 // order of the draws is part of the game (a run replays exactly).
 float randomUnit() { return float(::lrand48()) * 4.656613e-10f; }
 
-// A gun and its beam; the beam starts faded out.
-struct GunRow {
-    Vec2 pos;
-    const char* gun;
-    const char* beam;
-    Vec2 beamPos;
-};
-
-constexpr GunRow kFirstGun{{631.4741f, -61.733948f}, "germ scene/laser gun/1.png", "germ scene/laser beams/1.png",
-                           {-52.743683f, 552.0978f}};
-constexpr GunRow kSecondGun{{631.4741f, -61.733948f}, "germ scene/laser gun/2.png", "germ scene/laser beams/2.png",
-                            {-92.38405f, 568.8805f}};
-constexpr GunRow kThirdGun{{926.05316f, 181.0911f}, "germ scene/laser gun/3.png", "germ scene/laser beams/3.png",
-                           {-58.581192f, 556.8805f}};
-
-// The kind-3 germs start apart, each at its own size.
-struct GermRow {
-    Vec2 pos;
-    float scale;
-};
-
-constexpr GermRow kThirdGerms[4] = {
-    {{419.4584f, 420.4719f}, 0.6f},
-    {{481.20483f, 199.72583f}, 0.8f},
-    {{339.7329f, 253.5213f}, 0.5f},
-    {{538.7765f, 452.835f}, 0.7f},
-};
-
-constexpr Vec2 kHintAt{877.1977f, 455.5213f};
-
 ActionPtr beamFlash() { return sequence(fadeIn(0.1), fadeOut(0)); }
 
 }  // namespace
-
-GermMiniGameScene::~GermMiniGameScene() {
-    for (ObjectList* list : {firstGerms, secondGerms, thirdGerms})
-        if (list) list->release();
-}
 
 bool GermMiniGameScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
     setKeypadEnabled(true);
 
-    auto makeGun = [this](const GunRow& row, Sprite*& beam, const char* gunName, const char* beamName) {
-        Sprite* gun = Sprite::create(row.gun);
-        gun->setName(gunName);
-        gun->setPosition(row.pos);
-        addChild(gun, 2);
-        beam = Sprite::create(row.beam);
-        beam->setName(beamName);
-        beam->setPosition(row.beamPos);
-        beam->runAction(fadeOut(0));
-        gun->addChild(beam, 2);
-        return gun;
-    };
-    auto makeList = [](Sprite* const* germs, int n) {
-        ObjectList* list = ObjectList::create(6);
-        list->retain();
-        for (int i = 0; i < n; ++i) list->addObject(germs[i]);
-        return list;
-    };
-    char name[32];
-
-    background = Sprite::create("germ scene/bg.png");
-    background->setName("background");
-    background->setPosition(canvasSize.width / 2, canvasSize.height / 2);
-    addChild(background, 0);
-
-    firstGun = makeGun(kFirstGun, firstBeam, "firstGun", "firstBeam");
-    for (int i = 0; i < 5; ++i) {
-        std::snprintf(name, sizeof name, "firstGermSprites[%d]", i);
-        firstGermSprites[i] = makeGerm("germ scene/germs/1.png", {400, 400}, 1, name);
-    }
-    firstGerms = makeList(firstGermSprites, 5);
-
-    secondGun = makeGun(kSecondGun, secondBeam, "secondGun", "secondBeam");
-    secondGun->setVisible(false);
-    for (int i = 0; i < 5; ++i) {
-        std::snprintf(name, sizeof name, "secondGermSprites[%d]", i);
-        secondGermSprites[i] = makeGerm("germ scene/germs/2.png", {400, 400}, 1, name);
-    }
-    secondGerms = makeList(secondGermSprites, 5);
-
-    thirdGun = makeGun(kThirdGun, thirdBeam, "thirdGun", "thirdBeam");
-    thirdGun->setVisible(false);
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(name, sizeof name, "thirdGermSprites[%d]", i);
-        thirdGermSprites[i] = makeGerm("germ scene/germs/3.png", kThirdGerms[i].pos, kThirdGerms[i].scale, name);
-    }
-    thirdGerms = makeList(thirdGermSprites, 4);
+    using namespace layout;
+    // The germs are kept only by their lists: a shot germ leaves both its list and the layer.
+    Sprite* first[5] = {};
+    Sprite* second[5] = {};
+    Sprite* third[4] = {};
+    constexpr const char* kGerm1 = "germ scene/germs/1.png";
+    constexpr const char* kGerm2 = "germ scene/germs/2.png";
+    constexpr const char* kGerm3 = "germ scene/germs/3.png";
+    // clang-format off
+    build(this, canvasSize, {
+        // field        name                    picture                          parent      position                      z  look      scale x, y
+        {&background,   "background",           "germ scene/bg.png",             nullptr,    kCentre,                      0},
+        {&firstGun,     "firstGun",             "germ scene/laser gun/1.png",    nullptr,    {631.4741f, -61.733948f},     2},
+        {&firstBeam,    "firstBeam",            "germ scene/laser beams/1.png",  &firstGun,  {-52.743683f, 552.0978f},     2, FadedOut},
+        {&first[0],     "firstGermSprites[0]",  kGerm1,                          nullptr,    {400, 400},                   0},
+        {&first[1],     "firstGermSprites[1]",  kGerm1,                          nullptr,    {400, 400},                   0},
+        {&first[2],     "firstGermSprites[2]",  kGerm1,                          nullptr,    {400, 400},                   0},
+        {&first[3],     "firstGermSprites[3]",  kGerm1,                          nullptr,    {400, 400},                   0},
+        {&first[4],     "firstGermSprites[4]",  kGerm1,                          nullptr,    {400, 400},                   0},
+        {&secondGun,    "secondGun",            "germ scene/laser gun/2.png",    nullptr,    {631.4741f, -61.733948f},     2, Hidden},
+        {&secondBeam,   "secondBeam",           "germ scene/laser beams/2.png",  &secondGun, {-92.38405f, 568.8805f},      2, FadedOut},
+        {&second[0],    "secondGermSprites[0]", kGerm2,                          nullptr,    {400, 400},                   0},
+        {&second[1],    "secondGermSprites[1]", kGerm2,                          nullptr,    {400, 400},                   0},
+        {&second[2],    "secondGermSprites[2]", kGerm2,                          nullptr,    {400, 400},                   0},
+        {&second[3],    "secondGermSprites[3]", kGerm2,                          nullptr,    {400, 400},                   0},
+        {&second[4],    "secondGermSprites[4]", kGerm2,                          nullptr,    {400, 400},                   0},
+        {&thirdGun,     "thirdGun",             "germ scene/laser gun/3.png",    nullptr,    {926.05316f, 181.0911f},      2, Hidden},
+        {&thirdBeam,    "thirdBeam",            "germ scene/laser beams/3.png",  &thirdGun,  {-58.581192f, 556.8805f},     2, FadedOut},
+        // The kind-3 germs start apart, each at its own size.
+        {&third[0],     "thirdGermSprites[0]",  kGerm3,                          nullptr,    {419.4584f, 420.4719f},       0, Shown,    0.6f, 0.6f},
+        {&third[1],     "thirdGermSprites[1]",  kGerm3,                          nullptr,    {481.20483f, 199.72583f},     0, Shown,    0.8f, 0.8f},
+        {&third[2],     "thirdGermSprites[2]",  kGerm3,                          nullptr,    {339.7329f, 253.5213f},       0, Shown,    0.5f, 0.5f},
+        {&third[3],     "thirdGermSprites[3]",  kGerm3,                          nullptr,    {538.7765f, 452.835f},        0, Shown,    0.7f, 0.7f},
+    });
+    // clang-format on
+    firstGerms = listOf(first);
+    secondGerms = listOf(second);
+    thirdGerms = listOf(third);
 
     // Next sits lower here than elsewhere, over the place of the hint card, which is gone by then.
     addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 430.3299f});
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
 
-    Sprite** hints[3] = {&firstHint, &secondHint, &thirdHint};
-    const char* hintPictures[3] = {"germ scene/images/1.png", "germ scene/images/2.png", "germ scene/images/3.png"};
-    const char* hintNames[3] = {"firstHint", "secondHint", "thirdHint"};
-    for (int i = 0; i < 3; ++i) {
-        Sprite* hint = Sprite::create(hintPictures[i]);
-        hint->setName(hintNames[i]);
-        hint->setPosition(kHintAt);
-        hint->setVisible(i == 0);
-        addChild(hint, 0);
-        *hints[i] = hint;
-    }
+    // clang-format off
+    build(this, canvasSize, {
+        {&firstHint,    "firstHint",            "germ scene/images/1.png",       nullptr,    {877.1977f, 455.5213f},       0},
+        {&secondHint,   "secondHint",           "germ scene/images/2.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
+        {&thirdHint,    "thirdHint",            "germ scene/images/3.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
+    });
+    // clang-format on
 
     runAction(sequence(delay(3), call(this, &GermMiniGameScene::playRandomSound)));
 
@@ -129,17 +80,21 @@ bool GermMiniGameScene::init() {
     return true;
 }
 
-Sprite* GermMiniGameScene::makeGerm(const char* picture, Vec2 pos, float scale, const char* name) {
-    Sprite* germ = Sprite::create(picture);
-    germ->setName(name);
-    germ->setPosition(pos);
-    germ->setScale(scale);
-    addChild(germ, 0);
+template <size_t N>
+RefPtr<ObjectList> GermMiniGameScene::listOf(Sprite* const (&germs)[N]) {
+    RefPtr<ObjectList> list(ObjectList::create(6));
+    for (Sprite* germ : germs) {
+        list->addObject(germ);
+        startDrifting(germ);
+    }
+    return list;
+}
+
+void GermMiniGameScene::startDrifting(Sprite* germ) {
     // The first move draws its duration before its target; later moves draw the other way round.
     float u = randomUnit();
     Vec2 target = GetrandomGermPosition();
     germ->runAction(sequence(moveTo(u * 3, target), callN(this, &GermMiniGameScene::MoveGerms)));
-    return germ;
 }
 
 // --- touches ------------------------------------------------------------------------------------

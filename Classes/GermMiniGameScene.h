@@ -6,7 +6,6 @@
 class GermMiniGameScene : public SceneFrame<GermMiniGameScene> {
 public:
     static constexpr const char* kName = "GermMiniGameScene";
-    ~GermMiniGameScene() override;
     bool init();
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
@@ -21,25 +20,25 @@ public:
     void menuNextBack(eng::Ref* sender);
 
 private:
-    // A germ at `pos` with its first move started, added to the layer.
-    eng::Sprite* makeGerm(const char* picture, eng::Vec2 pos, float scale, const char* name);
+    // A list of `germs`, each germ set drifting in the list's order.
+    template <size_t N>
+    eng::RefPtr<eng::ObjectList> listOf(eng::Sprite* const (&germs)[N]);
+    // A germ's first move, from where its row put it.
+    void startDrifting(eng::Sprite* germ);
 
-    // Nodes are owned by the scene graph; the lists are retained by the scene and released with it.
-    // A germ sprite field dangles once its germ is shot: only the lists say which germs are alive.
-    eng::Sprite* background;
-    eng::Sprite* firstGun;
-    eng::Sprite* firstBeam;  // each beam is a child of its gun
-    eng::ObjectList* firstGerms;
-    eng::Sprite* firstGermSprites[5];
-    eng::Sprite* secondGun;
-    eng::Sprite* secondBeam;
-    eng::ObjectList* secondGerms;
-    eng::Sprite* secondGermSprites[5];
-    eng::Sprite* firstHint;
-    eng::Sprite* secondHint;
-    eng::Sprite* thirdHint;
-    eng::Sprite* thirdBeam;
-    eng::Sprite* thirdGun;
-    eng::ObjectList* thirdGerms;
-    eng::Sprite* thirdGermSprites[4];
+    // Nodes are owned by the scene graph, the lists by the scene. Which germs are alive only the
+    // lists say: a shot germ leaves its list and the layer.
+    eng::Sprite* background = nullptr;
+    eng::Sprite* firstGun = nullptr;
+    eng::Sprite* firstBeam = nullptr;  // each beam is a child of its gun
+    eng::RefPtr<eng::ObjectList> firstGerms;
+    eng::Sprite* secondGun = nullptr;
+    eng::Sprite* secondBeam = nullptr;
+    eng::RefPtr<eng::ObjectList> secondGerms;
+    eng::Sprite* firstHint = nullptr;
+    eng::Sprite* secondHint = nullptr;
+    eng::Sprite* thirdHint = nullptr;
+    eng::Sprite* thirdBeam = nullptr;
+    eng::Sprite* thirdGun = nullptr;
+    eng::RefPtr<eng::ObjectList> thirdGerms;
 };

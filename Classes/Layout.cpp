@@ -21,7 +21,9 @@ Vec2 Rests::of(const Node* n) const {
 void build(Node* layer, Size canvas, std::initializer_list<Row> rows, Rests& into) {
     for (const Row& r : rows) {
         Sprite* s;
-        if (r.pic) {
+        if (r.make) {
+            s = r.make();
+        } else if (r.pic) {
             s = Sprite::create(r.pic);
         } else {
             s = Sprite::create();

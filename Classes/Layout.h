@@ -1,6 +1,7 @@
 #pragma once
 // A scene's sprites as one table: each row is a node with its picture, parent, place, look and the
 // scene field it fills, built in the table's order (nodes with equal z orders draw in that order).
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -30,7 +31,9 @@ enum Look : unsigned { Shown = 0, Hidden = 1, FadedOut = 2 };
 inline constexpr eng::Vec2 kMiddle{0.5f, 0.5f};
 
 // One node of a scene. A row without a picture is an invisible hit zone of size `box`: a sprite
-// with no texture whose texture rectangle gives it that size (it should also be Hidden).
+// with no texture whose texture rectangle gives it that size (it should also be Hidden). A row
+// with `make` takes the sprite that makes (a cow with its rig) instead of making one itself, and
+// names, places, looks and adds it like any other.
 struct Row {
     eng::Sprite** fill;             // the scene's field this row fills; may be null
     const char* name;               // the field's name, shown in the trace's tree dumps
@@ -43,6 +46,7 @@ struct Row {
     float rotation = 0;
     eng::Vec2 anchor = kMiddle;
     eng::Size box = {};
+    std::function<eng::Sprite*()> make = {};
 };
 
 // Every row's node and the place its row gave it, so that a scene can put a node back where it

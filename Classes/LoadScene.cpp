@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "HostBridge.h"
+#include "Layout.h"
 #include "MilkPackingScene.h"
 #include "MilkScene.h"
 #include "SelectionScene.h"
@@ -26,29 +27,21 @@ bool LoadScene::init() {
     if (!initFrame()) return false;
     ::host::requestNewInterstitial();
 
-    background = Sprite::create(randomPicture("loading/bg/%d.png"));
-    background->setName("background");
-    background->setPosition(canvasSize.width / 2, canvasSize.height / 2);
-    addChild(background, 0);
-
-    titleText = Sprite::create("main page/txt.png");
-    titleText->setName("titleText");
-    titleText->setPosition(477.46893f, 347.9541f);
-    addChild(titleText, 0);
+    using namespace layout;
+    // Two independent draws, background first: any bar may come with any background.
+    std::string backgroundPicture = randomPicture("loading/bg/%d.png");
+    std::string barPicture = randomPicture("loading/bar/%d.png");
+    // clang-format off
+    build(this, canvasSize, {
+        // field         name             picture                      parent   position                 z  look   scale x, y  rot  anchor
+        {&background,    "background",    backgroundPicture.c_str(),   nullptr, kCentre,                 0},
+        {&titleText,     "titleText",     "main page/txt.png",         nullptr, {477.46893f, 347.9541f}, 0},
+        {&barBackground, "barBackground", "loading/bar/bgBar.png",     nullptr, halfWidth(0, 131.3103f), 0},
+        // Grows to the right from its left edge.
+        {&bar,           "bar",           barPicture.c_str(),          nullptr, {274.14133f, 131.3103f}, 0, Shown, 0, 1,       0,   {0, 0.5f}},
+    });
+    // clang-format on
     titleText->runAction(repeatForever(sequence(scaleTo(0.5, 1), scaleTo(0.5, 0.95f))));
-
-    barBackground = Sprite::create("loading/bar/bgBar.png");
-    barBackground->setName("barBackground");
-    barBackground->setPosition(canvasSize.width / 2, 131.3103f);
-    addChild(barBackground, 0);
-
-    // A second, independent draw: any bar may come with any background.
-    bar = Sprite::create(randomPicture("loading/bar/%d.png"));
-    bar->setName("bar");
-    bar->setPosition(274.14133f, 131.3103f);
-    bar->setAnchorPoint({0, 0.5f});  // grows to the right from its left edge
-    bar->setScaleX(0);
-    addChild(bar, 0);
 
     barScale = 0;
     barDuration = 8;
@@ -85,11 +78,18 @@ void LoadScene::changeTime() {
 }
 
 void LoadScene::goToNextScene() {
-    // Each test reads sceneNum afresh.
-    if (sceneNum == 1) Director::getInstance()->replaceScene(transitionFade(0.1, SelectionScene::scene()));
-    if (sceneNum == 2) Director::getInstance()->replaceScene(transitionFade(0.1, MilkScene::scene()));
-    if (sceneNum == 3) Director::getInstance()->replaceScene(transitionFade(0.1, SeprationScene::scene()));
-    if (sceneNum == 4) Director::getInstance()->replaceScene(transitionFade(0.1, MilkPackingScene::scene()));
+    static constexpr struct {
+        int sceneNum;
+        Scene* (*make)();
+    } kRoutes[] = {
+        {1, &SelectionScene::scene},
+        {2, &MilkScene::scene},
+        {3, &SeprationScene::scene},
+        {4, &MilkPackingScene::scene},
+    };
+    // Each row reads sceneNum afresh.
+    for (const auto& route : kRoutes)
+        if (sceneNum == route.sceneNum) Director::getInstance()->replaceScene(transitionFade(0.1, route.make()));
 }
 
 VELLOMAR_REGISTER_SCENE(LoadScene);

@@ -12,20 +12,6 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
 private:
-    // One node of the farm: a sprite showing `picture`, kept in `field`, added to `parent` (the
-    // layer when null) and running `action` (none when null).
-    struct Row {
-        eng::Sprite* MainScene::*field;
-        const char* name;
-        const char* picture;
-        eng::Sprite* MainScene::*parent;
-        eng::Vec2 position;
-        eng::Vec2 anchor;
-        int z;
-        eng::ActionPtr (*action)(eng::Sprite*);
-    };
-    void build(const Row& row);
-
     // Sprites owned by the scene graph, like every node field.
     eng::Sprite* background = nullptr;
     eng::Sprite* farmer = nullptr;

@@ -12,15 +12,6 @@ constexpr BlendFunc kTextureBlendExchanged{blend::kOneMinusSrcAlpha, blend::kSrc
 constexpr const char* kNoObject = "Invalid sprite for OBJECT";
 constexpr const char* kNoMask = "Invalid sprite for mask";
 
-// Takes the reference on `next` before giving up the one on what `field` held, so that setting the
-// node it already holds does not free it on the way.
-template <class T>
-void hold(T*& field, T* next) {
-    if (next) next->retain();
-    if (field) field->release();
-    field = next;
-}
-
 }  // namespace
 
 MaskLayer* MaskLayer::createMaskForObject(Node* object, Sprite* mask) {
@@ -37,11 +28,7 @@ MaskLayer* MaskLayer::createMaskForObject1(Node* object, Sprite* mask) {
     return layer;
 }
 
-MaskLayer::~MaskLayer() {
-    removeAllChildren(true);
-    if (maskImage) maskImage->release();
-    if (object) object->release();
-}
+MaskLayer::~MaskLayer() { removeAllChildren(true); }
 
 bool MaskLayer::initWithObject(Node* node, Sprite* sprite) { return initWith(node, sprite, kTextureBlend); }
 
@@ -53,9 +40,9 @@ bool MaskLayer::initWith(Node* node, Sprite* sprite, BlendFunc textureBlend) {
     logAssert(node != nullptr, kNoObject);
     logAssert(sprite != nullptr, kNoMask);
     Node::init();
-    hold(object, node);
+    object.reset(node);
     canvasSize = Director::getInstance()->getWinSize();
-    hold(maskImage, sprite);
+    maskImage.reset(sprite);
     if (maskImage) maskImage->setBlendFunc(kMaskBlend);
     if (renderTexture) removeChild(renderTexture);  // initialised again: the new texture replaces it
     renderTexture = RenderTexture::create(int(canvasSize.width), int(canvasSize.height));
@@ -80,12 +67,12 @@ void MaskLayer::reDrawMask() { drawIntoTexture(nullptr, false); }
 
 void MaskLayer::setObject(Node* node) {
     logAssert(node != nullptr, kNoObject);
-    hold(object, node);
+    object.reset(node);
 }
 
 void MaskLayer::setMask(Sprite* sprite) {
     logAssert(sprite != nullptr, kNoMask);
-    hold(maskImage, sprite);
+    maskImage.reset(sprite);
     if (maskImage) maskImage->setBlendFunc(kMaskBlend);
 }
 
@@ -97,9 +84,9 @@ void MaskLayer::drawIntoTexture(const Color4F* clear, bool withObject) {
         renderTexture->beginWithClear(clear->r, clear->g, clear->b, clear->a);
     else
         renderTexture->begin();
-    if (withObject) renderTexture->drawNode(object);
+    if (withObject) renderTexture->drawNode(object.get());
     renderer->setColorMask(false, false, false, true);
-    renderTexture->drawNode(maskImage);
+    renderTexture->drawNode(maskImage.get());
     renderer->setColorMask(true, true, true, true);
     renderTexture->end();
 }

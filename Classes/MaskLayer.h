@@ -35,7 +35,7 @@ public:
     // reference on it and gives up the one on the old.
     void setMask(eng::Sprite* sprite);
     // The mask in use (null if none was given).
-    eng::Sprite* maskSprite() { return maskImage; }
+    eng::Sprite* maskSprite() { return maskImage.get(); }
 
 protected:
     MaskLayer() = default;
@@ -47,8 +47,9 @@ private:
     void drawIntoTexture(const eng::Color4F* clear, bool withObject);
 
     eng::Size canvasSize;
-    // Neither the object nor the mask is a child: they are drawn only into the texture.
-    eng::Sprite* maskImage = nullptr;  // the layer holds a reference
-    eng::Node* object = nullptr;       // the layer holds a reference
+    // Neither the object nor the mask is a child: they are drawn only into the texture. Setting
+    // again what is held keeps it alive on the way.
+    eng::RefPtr<eng::Sprite> maskImage;
+    eng::RefPtr<eng::Node> object;
     eng::RenderTexture* renderTexture = nullptr;  // owned by the layer as its child
 };

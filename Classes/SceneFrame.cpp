@@ -18,6 +18,7 @@ bool SceneFrameBase::initFrame() {
 void SceneFrameBase::showParitcles() {
     // An earlier burst is replaced without being stopped: it keeps its own lifetime.
     successParticles = ParticleSystem::create("CowSoundParticels/giftShopSuccessStars.plist");
+    successParticles->setName("successParticles");
     successParticles->setPosition(canvasSize.width / 2, canvasSize.height / 2);
     successParticles->setScale(3);
     addChild(successParticles, 30);

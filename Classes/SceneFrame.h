@@ -1,9 +1,9 @@
 #pragma once
 // What every screen of the game shares: how it is built, the Back key, the banner, web links, the
 // picture swap, the success burst and the Next and Back buttons.
+#include <cstddef>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "engine/Engine.h"
@@ -28,8 +28,8 @@ public:
 protected:
     // Runs the engine layer's initialisation and reads the canvas size.
     bool initFrame();
-    // Builds nextButton (hidden) and backButton (shown), both calling `handler`, in one menu at the
-    // canvas origin with z order `z`; returns the menu.
+    // Builds nextButton (hidden) and backButton (shown), both calling `handler` and named after
+    // their fields, in one menu at the canvas origin with z order `z`; returns the menu.
     eng::Menu* addNextBack(int z, std::function<void(eng::Ref*)> handler,
                            eng::Vec2 nextAt = {890.63995f, 580.3299f}, eng::Vec2 backAt = {70.19997f, 430.3299f});
     // Stands in for a scene class whose chapter is not built yet: a plain panel of one colour over
@@ -46,14 +46,24 @@ protected:
 };
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
-// X::kName. The layer's storage is cleared to zero bytes before it is constructed.
+// X::kName. Every field of a scene class starts zero, false or null by its own initialiser, so a
+// layer is whole before its creation runs.
 template <class X>
 class SceneFrame : public SceneFrameBase {
 public:
+#ifndef NDEBUG
+    // Debug builds fill a new layer's storage with ones before it is constructed, so that a field
+    // left without an initialiser misbehaves in the tests instead of passing for zero: a bool reads
+    // true, a counter 16843009, a pointer points nowhere.
+    static void* operator new(std::size_t n) {
+        void* p = ::operator new(n);
+        std::memset(p, 0x01, n);
+        return p;
+    }
+    static void operator delete(void* p) { ::operator delete(p); }
+#endif
     static X* create() {
-        void* mem = ::operator new(sizeof(X));
-        std::memset(mem, 0, sizeof(X));
-        X* layer = new (mem) X();
+        X* layer = new X;  // default-initialised: the initialisers, not a zero fill, set every field
         if (layer->init()) {
             layer->autorelease();
             return layer;

@@ -1,5 +1,6 @@
 #include "SelectionScene.h"
 
+#include "Layout.h"
 #include "MainScene.h"
 #include "TractorSmoke.h"
 #include "WashScene.h"
@@ -7,23 +8,6 @@
 using namespace eng;
 
 int SelectionScene::cowSelected = 1;
-
-namespace {
-
-// One node of the yard. A row with a cow variant builds that cow with its rig.
-struct Row {
-    Sprite* SelectionScene::*field;
-    const char* name;
-    const char* pic;
-    Vec2 pos;
-    int z;
-    float scale = 1;
-    int cow = 0;
-    bool mirrored = false;
-    bool centred = false;
-};
-
-}  // namespace
 
 bool SelectionScene::init() {
     if (!initFrame()) return false;
@@ -46,39 +30,35 @@ bool SelectionScene::init() {
 }
 
 void SelectionScene::buildYard() {
-    // In drawing order: nodes with equal z orders draw in this order.
-    static constexpr Row kYard[] = {
-        {&SelectionScene::background, "background", "selection/bg.png", {}, 0, 1, 0, false, true},
-        {&SelectionScene::tractor, "tractor", "main page/tractore.png", {437.7465f, 486}, 1},
-        {&SelectionScene::backFence, "backFence", "selection/back-fence.png", {478.30978f, 450}, 3},
-        {&SelectionScene::eagle, "eagle", "selection/bird ani/1.png", {68.577484f, 560}, 4},
-        {&SelectionScene::secondEagle, "secondEagle", "selection/bird ani/1.png", {1168.5775f, 540}, 10},
-        {&SelectionScene::backdrop1, "backdrop1", "selection/1.png", {176.46497f, 410}, 6},
-        {&SelectionScene::backdrop2, "backdrop2", "selection/2.png", {759.56354f, 392}, 6},
-        {&SelectionScene::chicken, "chicken", "selection/chicken/1.png", {276.63385f, 200.00003f}, 11},
-        {&SelectionScene::hen, "hen", "selection/hen ani/1.png", {196.4367f, 262}, 10},
-        {&SelectionScene::fan, "fan", "selection/fan.png", {298.60568f, 608}, 1},
-        {&SelectionScene::farmer, "farmer", "selection/farmer.png", {851.2816f, 214.00002f}, 16},
-        {&SelectionScene::farmerArm, "farmerArm", "selection/arm.png", {781.98584f, 204.00003f}, 14},
-        {&SelectionScene::farmerBlink, "farmerBlink", "selection/closed-eyes.png", {851.9718f, 330.5f}, 17},
-        {&SelectionScene::mud, "mud", "mud.png", {764.0846f, 80.5f}, 14},
-        {&SelectionScene::fence, "fence", "selection/fence.png", {480.14087f, 48.5f}, 30},
-        {&SelectionScene::blackCow, "blackCow", "selection/black cow/1.png", {835.07043f, 374.5f}, 8, 0.17f,
-         cowrig::kBlack},
-        {&SelectionScene::barnDoor, "barnDoor", "selection/door ani/1.png", {836.7606f, 374.5f}, 10},
-        {&SelectionScene::brownCow, "brownCow", "selection/brown cow/1.png", {611.97174f, 360.50003f}, 8, 0.35f,
-         cowrig::kBrown},
-        {&SelectionScene::whiteCow, "whiteCow", "selection/white cow/1.png", {196.19725f, 352.5f}, 8, 0.35f,
-         cowrig::kWhite, true},
+    using namespace layout;
+    auto cowOf = [this](int variant, bool mirrored) {
+        return [this, variant, mirrored] { return cowrig::makeCow(variant, mirrored, partsOf(variant)); };
     };
-    for (const Row& r : kYard) {
-        Sprite* s = r.cow ? cowrig::makeCow(r.cow, r.mirrored, partsOf(r.cow)) : Sprite::create(r.pic);
-        s->setName(r.name);
-        s->setPosition(r.centred ? Vec2(canvasSize.width / 2, canvasSize.height / 2) : r.pos);
-        s->setScale(r.scale);
-        addChild(s, r.z);
-        this->*r.field = s;
-    }
+    // In drawing order: nodes with equal z orders draw in this order.
+    // clang-format off
+    build(this, canvasSize, {
+        // field      name           picture                         parent   position                   z   look   scale x, y    rot anchor   box  cow
+        {&background,  "background",  "selection/bg.png",             nullptr, kCentre,                   0},
+        {&tractor,     "tractor",     "main page/tractore.png",       nullptr, {437.7465f, 486},          1},
+        {&backFence,   "backFence",   "selection/back-fence.png",     nullptr, {478.30978f, 450},         3},
+        {&eagle,       "eagle",       "selection/bird ani/1.png",     nullptr, {68.577484f, 560},         4},
+        {&secondEagle, "secondEagle", "selection/bird ani/1.png",     nullptr, {1168.5775f, 540},         10},
+        {&backdrop1,   "backdrop1",   "selection/1.png",              nullptr, {176.46497f, 410},         6},
+        {&backdrop2,   "backdrop2",   "selection/2.png",              nullptr, {759.56354f, 392},         6},
+        {&chicken,     "chicken",     "selection/chicken/1.png",      nullptr, {276.63385f, 200.00003f},  11},
+        {&hen,         "hen",         "selection/hen ani/1.png",      nullptr, {196.4367f, 262},          10},
+        {&fan,         "fan",         "selection/fan.png",            nullptr, {298.60568f, 608},         1},
+        {&farmer,      "farmer",      "selection/farmer.png",         nullptr, {851.2816f, 214.00002f},   16},
+        {&farmerArm,   "farmerArm",   "selection/arm.png",            nullptr, {781.98584f, 204.00003f},  14},
+        {&farmerBlink, "farmerBlink", "selection/closed-eyes.png",    nullptr, {851.9718f, 330.5f},       17},
+        {&mud,         "mud",         "mud.png",                      nullptr, {764.0846f, 80.5f},        14},
+        {&fence,       "fence",       "selection/fence.png",          nullptr, {480.14087f, 48.5f},       30},
+        {&blackCow,    "blackCow",    "selection/black cow/1.png",    nullptr, {835.07043f, 374.5f},      8,  Shown, 0.17f, 0.17f, 0, kMiddle, {}, cowOf(cowrig::kBlack, false)},
+        {&barnDoor,    "barnDoor",    "selection/door ani/1.png",     nullptr, {836.7606f, 374.5f},       10},
+        {&brownCow,    "brownCow",    "selection/brown cow/1.png",    nullptr, {611.97174f, 360.50003f},  8,  Shown, 0.35f, 0.35f, 0, kMiddle, {}, cowOf(cowrig::kBrown, false)},
+        {&whiteCow,    "whiteCow",    "selection/white cow/1.png",    nullptr, {196.19725f, 352.5f},      8,  Shown, 0.35f, 0.35f, 0, kMiddle, {}, cowOf(cowrig::kWhite, true)},
+    });
+    // clang-format on
 
     eagle->runAction(repeatForever(sequence(call(this, &SelectionScene::EagleAnimation1), delay(0.1),
                                             call(this, &SelectionScene::EagleAnimation2), delay(0.1))));

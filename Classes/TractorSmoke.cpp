@@ -4,6 +4,7 @@ using namespace eng;
 
 ParticleSystem* addSmoke(Node* parent, Vec2 at, int z, const SmokeLook& look) {
     ParticleSystem* smoke = ParticleSystem::createSmoke();
+    smoke->setName("smoke");
     smoke->setPosition(at);
     parent->addChild(smoke, z);
     smoke->setLife(0.5f);

@@ -2,6 +2,8 @@
 // The vet's room: the chosen cow gets cream, bandages and an injection, then the doctor's box is put
 // away and the germ game opens.
 #include "CowRig.h"
+#include "Drag.h"
+#include "Layout.h"
 #include "SceneFrame.h"
 
 class VeternaityScene : public SceneFrame<VeternaityScene> {
@@ -28,49 +30,52 @@ private:
     void buildLayout();
 
     // Every node below is owned by the scene graph; the fields only point at them.
-    eng::Sprite* background;
-    eng::Sprite* doctor;
-    eng::Sprite* doctorClosedEyes;  // doctorClosedEyes, doctorMouth and doctorArm are children of doctor
-    eng::Sprite* doctorMouth;
-    eng::Sprite* doctorArm;
-    eng::Sprite* boxBase;
-    eng::Sprite* lowerWound;
-    eng::Sprite* upperWound;
-    eng::Sprite* closedBox;
-    eng::Sprite* creamTube;
-    eng::Sprite* upperCreamBlob;
-    eng::Sprite* lowerCreamBlob;
-    eng::Sprite* upperCreamSpread;
-    eng::Sprite* lowerCreamSpread;
-    eng::Sprite* injectionBox;
-    eng::Sprite* bandageBox;
-    eng::Sprite* firstBandage;
-    eng::Sprite* secondBandage;
-    eng::Sprite* injection;
-    eng::Sprite* filler;
-    eng::Sprite* fillerLiquid;  // a child of filler
-    eng::Sprite* injectionHand;
-    eng::Sprite* finalBox;
-    eng::Sprite* boxHand;
-    eng::Sprite* lowerWoundHand;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* doctor = nullptr;
+    eng::Sprite* doctorClosedEyes = nullptr;  // doctorClosedEyes, doctorMouth and doctorArm are children of doctor
+    eng::Sprite* doctorMouth = nullptr;
+    eng::Sprite* doctorArm = nullptr;
+    eng::Sprite* boxBase = nullptr;
+    eng::Sprite* lowerWound = nullptr;
+    eng::Sprite* upperWound = nullptr;
+    eng::Sprite* closedBox = nullptr;
+    eng::Sprite* creamTube = nullptr;
+    eng::Sprite* upperCreamBlob = nullptr;
+    eng::Sprite* lowerCreamBlob = nullptr;
+    eng::Sprite* upperCreamSpread = nullptr;
+    eng::Sprite* lowerCreamSpread = nullptr;
+    eng::Sprite* injectionBox = nullptr;
+    eng::Sprite* bandageBox = nullptr;
+    eng::Sprite* firstBandage = nullptr;
+    eng::Sprite* secondBandage = nullptr;
+    eng::Sprite* injection = nullptr;
+    eng::Sprite* filler = nullptr;
+    eng::Sprite* fillerLiquid = nullptr;  // a child of filler
+    eng::Sprite* injectionHand = nullptr;
+    eng::Sprite* finalBox = nullptr;
+    eng::Sprite* boxHand = nullptr;
+    eng::Sprite* lowerWoundHand = nullptr;
 
-    bool tubeDragging;
-    bool creamDone;
-    bool lowerCreamed, upperCreamed;
-    bool bandagesOut;
-    bool upperSpread;
-    bool lowerSpread;
-    bool firstBandageDragging, firstBandagePlaced;
-    bool secondBandageDragging, secondBandagePlaced;
-    bool injectionDragging;
-    bool injectionBusy;  // stays set once the injection has been given
-    bool injectionFilled;
-    bool injectionGiven;
-    bool finalBoxDragging, finalBoxPlaced;
-    int injectionPhase;  // 1 until the injection is filled, then 10
+    bool tubeDragging = false;
+    bool creamDone = false;
+    bool lowerCreamed = false, upperCreamed = false;
+    bool bandagesOut = false;
+    bool upperSpread = false;
+    bool lowerSpread = false;
+    bool firstBandageDragging = false, firstBandagePlaced = false;
+    bool secondBandageDragging = false, secondBandagePlaced = false;
+    bool injectionDragging = false;
+    bool injectionBusy = false;  // stays set once the injection has been given
+    bool injectionFilled = false;
+    bool injectionGiven = false;
+    bool finalBoxDragging = false, finalBoxPlaced = false;
+    int injectionPhase = 0;  // 1 from creation until the injection is filled, then 10
 
-    eng::Sprite* cow;
+    eng::Sprite* cow = nullptr;
     cowrig::Parts cowParts;  // leftEar, rightEar, nose, tail, tailHairs, leftLens, rightLens
-    eng::Sprite* upperWoundHand;
-    bool lowerBandaged, upperBandaged;
+    eng::Sprite* upperWoundHand = nullptr;
+    bool lowerBandaged = false, upperBandaged = false;
+
+    layout::Rests rests;  // the rows' places: where a let-go object goes back to
+    Drag finalBoxDrag;    // the doctor's box, put away onto boxHand
 };

@@ -8,33 +8,7 @@
 
 using namespace eng;
 
-// One node of the meadow: where its pointer is kept, its picture (none for a hit zone, whose box
-// is given instead) and its place.
-struct WashScene::Row {
-    enum Group { One, Cloud, Cow, Dirt, Insect, Zone, Drop };
-    enum Parent { OnLayer, OnCow };
-    enum Place { At, Centre, MidX };
-    struct Slot {
-        Sprite* WashScene::*field = nullptr;
-        Group group = One;
-        int index = 0;
-    };
-    Slot slot;
-    const char* name;
-    const char* pic;
-    Parent parent;
-    Vec2 pos;
-    float scale;
-    int z;
-    bool shown;
-    Place place = At;
-    Size box = {};
-};
-
 namespace {
-
-using Row = WashScene::Row;
-constexpr Row::Slot of(Row::Group g, int i = 0) { return {nullptr, g, i}; }
 
 const char* const kInsectSounds[8] = {
     "CowSoundParticels/germ_1.mp3", "CowSoundParticels/germ_2.mp3", "CowSoundParticels/germ_3.mp3",
@@ -42,35 +16,22 @@ const char* const kInsectSounds[8] = {
     "CowSoundParticels/germ_4.mp3", "CowSoundParticels/germ_1.mp3",
 };
 
-constexpr Vec2 kClothRest{840.141f, 488.49994f};
-constexpr Vec2 kBrushRest{846.90155f, 360.49994f};
-constexpr Vec2 kSpongeRest{811.4087f, 262.49994f};
-constexpr Vec2 kShowerRest{1054.7885f, 24.499939f};
-
 // A piece knocked off the cow hops up, drops and fades.
 ActionPtr fallOff(Vec2 at) {
     return sequence(moveTo(0.4, {at.x, at.y + 15}), moveTo(0.4, {at.x, at.y - 80}), fadeOut(0.3));
 }
 
 // A tool on the shelf pulses while its stage is open and it has not been taken yet.
-ActionPtr pulse() { return repeatForever(sequence(scaleTo(1, 1.1f), scaleTo(1, 1.0f))); }
+ActionPtr pulse() { return layout::pulse(1.1f, 1.0f); }
 
 }  // namespace
-
-WashScene::~WashScene() {
-    if (bubbles) bubbles->release();
-    if (drops) drops->release();
-}
 
 bool WashScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
     setKeypadEnabled(true);
 
-    bubbles = ObjectList::create(2000);
-    bubbles->retain();
-    drops = ObjectList::create(20);
-    drops->retain();
+    bubbles.reset(ObjectList::create(2000));
 
     buildMeadow();
 
@@ -88,99 +49,69 @@ bool WashScene::init() {
 }
 
 void WashScene::buildMeadow() {
-    using enum Row::Group;
-    using enum Row::Parent;
-    using enum Row::Place;
+    using namespace layout;
     // In drawing order: nodes with equal z orders draw in this order. Children of the cow are
     // placed in the cow picture's own coordinates.
-    static constexpr Row kMeadow[] = {
-        {{&WashScene::background}, "background", "wash scene/bg.png", OnLayer, {}, 1, 0, true, Centre},
-        {of(Cloud, 0), "cloud1", "clouds/1.png", OnLayer, {782.53516f, 578}, 0.6f, 0, true},
-        {of(Cloud, 1), "cloud2", "clouds/2.png", OnLayer, {100.53516f, 518}, 0.6f, 0, true},
-        {of(Cloud, 2), "cloud3", "clouds/3.png", OnLayer, {0, 490}, 0.6f, 0, true, MidX},
-        {{&WashScene::fence}, "fence", "wash scene/fence.png", OnLayer, {799.43665f, 256}, 1, 10, true},
-        {{&WashScene::shelves}, "shelves", "wash scene/shelves.png", OnLayer, {843.3803f, 320}, 1, 11, true},
-        {{&WashScene::eagle}, "eagle", "selection/bird ani/1.png", OnLayer, {68.577484f, 560}, 1, 4, true},
-        {of(Cow), "cow", nullptr, OnLayer, {816.479f, 312.5f}, 0.17f, 8, true},
-        {of(Dirt, 0), "dirt1", "wash scene/falling elements/1.png", OnCow, {123.52124f, 68.500015f}, 1, 10, true},
-        {of(Dirt, 1), "dirt2", "wash scene/falling elements/2.png", OnCow, {152.25362f, 166.5f}, 1, 10, true},
-        {of(Dirt, 2), "dirt3", "wash scene/falling elements/3.png", OnCow, {280.70435f, 188.49998f}, 1, 10, true},
-        {of(Dirt, 3), "dirt4", "wash scene/falling elements/4.png", OnCow, {324.648f, 300.5f}, 1, 10, true},
-        {of(Dirt, 4), "dirt5", "wash scene/falling elements/5.png", OnCow, {89.718414f, 380.5f}, 1, 10, true},
-        {of(Dirt, 5), "dirt6", "wash scene/falling elements/6.png", OnCow, {241.83112f, 330.5f}, 1, 10, true},
-        {of(Dirt, 6), "dirt7", "wash scene/falling elements/7.png", OnCow, {202.95792f, 266.5f}, 1, 10, true},
-        {of(Insect, 0), "insect1", "wash scene/falling elements/insects/1.png", OnCow, {177.6058f, 218.5f}, 1, 10, true},
-        {of(Insect, 1), "insect2", "wash scene/falling elements/insects/2.png", OnCow, {344.92978f, 126.499985f}, 1, 10, true},
-        {of(Insect, 2), "insect3", "wash scene/falling elements/insects/3.png", OnCow, {81.26779f, 288.5f}, 1, 10, true},
-        {of(Insect, 3), "insect4", "wash scene/falling elements/insects/4.png", OnCow, {270.56354f, 288.5f}, 1, 10, true},
-        {of(Insect, 4), "insect5", "wash scene/falling elements/insects/5.png", OnCow, {211.40863f, 66.499985f}, 1, 10, true},
-        {of(Insect, 5), "insect6", "wash scene/falling elements/insects/6.png", OnCow, {263.803f, 354.5f}, 1, 10, true},
-        {of(Insect, 6), "insect7", "wash scene/falling elements/insects/7.png", OnCow, {169.15512f, 390.5f}, 1, 10, true},
-        {of(Insect, 7), "insect8", "wash scene/falling elements/insects/8.png", OnCow, {111.69034f, 158.49995f}, 1, 10, true},
-        {{&WashScene::mud}, "mud", "wash scene/mud.png", OnCow, {182.67624f, 200.49995f}, 1, 10, true},
-        {{&WashScene::shelfCloth}, "shelfCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, true},
-        {{&WashScene::brush}, "brush", "wash scene/brush.png", OnLayer, {846.90155f, 360.49994f}, 1, 12, true},
-        {{&WashScene::tub}, "tub", "wash scene/tub.png", OnLayer, {813.0988f, 230.49994f}, 1, 12, true},
-        {{&WashScene::showerButton}, "showerButton", "wash scene/shower-btn.png", OnLayer, {816.479f, 62.49994f}, 1, 12, true},
-        {{&WashScene::scrubCloth}, "scrubCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, false},
-        {{&WashScene::dryingCloth}, "dryingCloth", "wash scene/clothe.png", OnLayer, {840.141f, 488.49994f}, 1, 12, false},
-        {{&WashScene::handBrush}, "handBrush", "wash scene/brush2.png", OnLayer, {846.90155f, 360.49994f}, 1, 12, false},
-        {{&WashScene::sponge}, "sponge", "wash scene/sponge.png", OnLayer, {811.4087f, 262.49994f}, 1, 12, true},
-        {{&WashScene::shower}, "shower", "wash scene/shower.png", OnLayer, {1054.7885f, 24.499939f}, 1, 12, false},
-        {of(Zone, 0), "bubbleZone1", nullptr, OnLayer, {407.324f, 264}, 1, 20, false, At, {210, 230}},
-        {of(Zone, 1), "bubbleZone2", nullptr, OnLayer, {246.76059f, 128}, 1, 20, false, At, {100, 100}},
-        {of(Zone, 2), "bubbleZone3", nullptr, OnLayer, {163.9437f, 244}, 1, 20, false, At, {60, 20}},
-        {of(Zone, 3), "bubbleZone4", nullptr, OnLayer, {175.77469f, 426}, 1, 20, false, At, {60, 10}},
-        {of(Drop, 0), "drop1", "wash scene/drop.png", OnLayer, {429.437f, 356}, 1, 9, false},
-        {of(Drop, 1), "drop2", "wash scene/drop.png", OnLayer, {297.60626f, 362}, 0.7f, 9, false},
-        {of(Drop, 2), "drop3", "wash scene/drop.png", OnLayer, {169.15552f, 378}, 1.2f, 9, false},
-        {of(Drop, 3), "drop4", "wash scene/drop.png", OnLayer, {295.91605f, 92}, 1, 9, false},
-        {of(Drop, 4), "drop5", "wash scene/drop.png", OnLayer, {404.08514f, 274}, 0.5f, 9, false},
-        {of(Drop, 5), "drop6", "wash scene/drop.png", OnLayer, {218.16965f, 270}, 0.8f, 9, false},
-        {of(Drop, 6), "drop7", "wash scene/drop.png", OnLayer, {360.14148f, 206}, 1.1f, 9, false},
-        {of(Drop, 7), "drop8", "wash scene/drop.png", OnLayer, {307.74707f, 272}, 1.5f, 9, false},
-        {of(Drop, 8), "drop9", "wash scene/drop.png", OnLayer, {165.77527f, 246}, 1.0f, 9, false},
-    };
-    for (const Row& r : kMeadow) {
-        Sprite* s;
-        if (r.slot.group == Cow) {
-            log("cow Selected in wash scene %d", SelectionScene::cowSelected);
-            s = cowrig::makeCow(SelectionScene::cowSelected, false, parts);
-        } else if (r.pic) {
-            s = Sprite::create(r.pic);
-        } else {
-            s = Sprite::create();
-            s->setTextureRect({0, 0, r.box.width, r.box.height});
-        }
-        s->setName(r.name);
-        (r.parent == OnCow ? static_cast<Node*>(cow) : this)->addChild(s, r.z);
-        if (r.slot.group == Drop) drops->addObject(s);
-        s->setVisible(r.shown);
-        s->setPosition(r.place == Centre ? Vec2(canvasSize.width / 2, canvasSize.height / 2)
-                       : r.place == MidX ? Vec2(canvasSize.width / 2, r.pos.y)
-                                         : r.pos);
-        s->setScale(r.scale);
-        if (Sprite** kept = slot(r)) *kept = s;
-        if (r.slot.group == Cow) {
-            // Move and growth as one, so the stop at their end finds the growth complete.
-            cow->runAction(walkCycleOf(SelectionScene::cowSelected));
-            cow->runAction(sequence(spawn(moveTo(16, {287.4649f, 256.49997f}), scaleTo(16, 1.0f)),
-                                    call(this, &WashScene::CoWStopAction)));
-        }
-    }
+    // clang-format off
+    rests = build(this, canvasSize, {
+        // field            name            picture                                       parent   position                   z   look    scale x, y
+        {&background,       "background",   "wash scene/bg.png",                          nullptr, kCentre,                   0},
+        {&clouds[0],        "cloud1",       "clouds/1.png",                               nullptr, {782.53516f, 578},         0,  Shown,  0.6f, 0.6f},
+        {&clouds[1],        "cloud2",       "clouds/2.png",                               nullptr, {100.53516f, 518},         0,  Shown,  0.6f, 0.6f},
+        {&clouds[2],        "cloud3",       "clouds/3.png",                               nullptr, halfWidth(0, 490),         0,  Shown,  0.6f, 0.6f},
+        {&fence,            "fence",        "wash scene/fence.png",                       nullptr, {799.43665f, 256},         10},
+        {&shelves,          "shelves",      "wash scene/shelves.png",                     nullptr, {843.3803f, 320},          11},
+        {&eagle,            "eagle",        "selection/bird ani/1.png",                   nullptr, {68.577484f, 560},         4},
+        {&cow,              "cow",          nullptr,                                      nullptr, {816.479f, 312.5f},        8,  Shown,  0.17f, 0.17f, 0, kMiddle, {},
+         [this] {
+             log("cow Selected in wash scene %d", SelectionScene::cowSelected);
+             return cowrig::makeCow(SelectionScene::cowSelected, false, parts);
+         }},
+        {&dirtPieces[0],    "dirt1",        "wash scene/falling elements/1.png",          &cow,    {123.52124f, 68.500015f},  10},
+        {&dirtPieces[1],    "dirt2",        "wash scene/falling elements/2.png",          &cow,    {152.25362f, 166.5f},      10},
+        {&dirtPieces[2],    "dirt3",        "wash scene/falling elements/3.png",          &cow,    {280.70435f, 188.49998f},  10},
+        {&dirtPieces[3],    "dirt4",        "wash scene/falling elements/4.png",          &cow,    {324.648f, 300.5f},        10},
+        {&dirtPieces[4],    "dirt5",        "wash scene/falling elements/5.png",          &cow,    {89.718414f, 380.5f},      10},
+        {&dirtPieces[5],    "dirt6",        "wash scene/falling elements/6.png",          &cow,    {241.83112f, 330.5f},      10},
+        {&dirtPieces[6],    "dirt7",        "wash scene/falling elements/7.png",          &cow,    {202.95792f, 266.5f},      10},
+        {&insects[0],       "insect1",      "wash scene/falling elements/insects/1.png",  &cow,    {177.6058f, 218.5f},       10},
+        {&insects[1],       "insect2",      "wash scene/falling elements/insects/2.png",  &cow,    {344.92978f, 126.499985f}, 10},
+        {&insects[2],       "insect3",      "wash scene/falling elements/insects/3.png",  &cow,    {81.26779f, 288.5f},       10},
+        {&insects[3],       "insect4",      "wash scene/falling elements/insects/4.png",  &cow,    {270.56354f, 288.5f},      10},
+        {&insects[4],       "insect5",      "wash scene/falling elements/insects/5.png",  &cow,    {211.40863f, 66.499985f},  10},
+        {&insects[5],       "insect6",      "wash scene/falling elements/insects/6.png",  &cow,    {263.803f, 354.5f},        10},
+        {&insects[6],       "insect7",      "wash scene/falling elements/insects/7.png",  &cow,    {169.15512f, 390.5f},      10},
+        {&insects[7],       "insect8",      "wash scene/falling elements/insects/8.png",  &cow,    {111.69034f, 158.49995f},  10},
+        {&mud,              "mud",          "wash scene/mud.png",                         &cow,    {182.67624f, 200.49995f},  10},
+        {&shelfCloth,       "shelfCloth",   "wash scene/clothe.png",                      nullptr, {840.141f, 488.49994f},    12},
+        {&brush,            "brush",        "wash scene/brush.png",                       nullptr, {846.90155f, 360.49994f},  12},
+        {&tub,              "tub",          "wash scene/tub.png",                         nullptr, {813.0988f, 230.49994f},   12},
+        {&showerButton,     "showerButton", "wash scene/shower-btn.png",                  nullptr, {816.479f, 62.49994f},     12},
+        {&scrubCloth,       "scrubCloth",   "wash scene/clothe.png",                      nullptr, {840.141f, 488.49994f},    12, Hidden},
+        {&dryingCloth,      "dryingCloth",  "wash scene/clothe.png",                      nullptr, {840.141f, 488.49994f},    12, Hidden},
+        {&handBrush,        "handBrush",    "wash scene/brush2.png",                      nullptr, {846.90155f, 360.49994f},  12, Hidden},
+        {&sponge,           "sponge",       "wash scene/sponge.png",                      nullptr, {811.4087f, 262.49994f},   12},
+        {&shower,           "shower",       "wash scene/shower.png",                      nullptr, {1054.7885f, 24.499939f},  12, Hidden},
+        {&bubbleZones[0],   "bubbleZone1",  nullptr,                                      nullptr, {407.324f, 264},           20, Hidden, 1, 1, 0, kMiddle, {210, 230}},
+        {&bubbleZones[1],   "bubbleZone2",  nullptr,                                      nullptr, {246.76059f, 128},         20, Hidden, 1, 1, 0, kMiddle, {100, 100}},
+        {&bubbleZones[2],   "bubbleZone3",  nullptr,                                      nullptr, {163.9437f, 244},          20, Hidden, 1, 1, 0, kMiddle, {60, 20}},
+        {&bubbleZones[3],   "bubbleZone4",  nullptr,                                      nullptr, {175.77469f, 426},         20, Hidden, 1, 1, 0, kMiddle, {60, 10}},
+        {&drops[0],         "drop1",        "wash scene/drop.png",                        nullptr, {429.437f, 356},           9,  Hidden, 1, 1},
+        {&drops[1],         "drop2",        "wash scene/drop.png",                        nullptr, {297.60626f, 362},         9,  Hidden, 0.7f, 0.7f},
+        {&drops[2],         "drop3",        "wash scene/drop.png",                        nullptr, {169.15552f, 378},         9,  Hidden, 1.2f, 1.2f},
+        {&drops[3],         "drop4",        "wash scene/drop.png",                        nullptr, {295.91605f, 92},          9,  Hidden, 1, 1},
+        {&drops[4],         "drop5",        "wash scene/drop.png",                        nullptr, {404.08514f, 274},         9,  Hidden, 0.5f, 0.5f},
+        {&drops[5],         "drop6",        "wash scene/drop.png",                        nullptr, {218.16965f, 270},         9,  Hidden, 0.8f, 0.8f},
+        {&drops[6],         "drop7",        "wash scene/drop.png",                        nullptr, {360.14148f, 206},         9,  Hidden, 1.1f, 1.1f},
+        {&drops[7],         "drop8",        "wash scene/drop.png",                        nullptr, {307.74707f, 272},         9,  Hidden, 1.5f, 1.5f},
+        {&drops[8],         "drop9",        "wash scene/drop.png",                        nullptr, {165.77527f, 246},         9,  Hidden, 1.0f, 1.0f},
+    });
+    // clang-format on
+    // Move and growth as one, so the stop at their end finds the growth complete.
+    cow->runAction(walkCycleOf(SelectionScene::cowSelected));
+    cow->runAction(sequence(spawn(moveTo(16, {287.4649f, 256.49997f}), scaleTo(16, 1.0f)),
+                            call(this, &WashScene::CoWStopAction)));
     addNextBack(20, [this](Ref* s) { menuNextBack(s); });
-}
-
-Sprite** WashScene::slot(const Row& r) {
-    switch (r.slot.group) {
-        case Row::Cloud: return &clouds[r.slot.index];
-        case Row::Cow: return &cow;
-        case Row::Dirt: return &dirtPieces[r.slot.index];
-        case Row::Insect: return &insects[r.slot.index];
-        case Row::Zone: return &bubbleZones[r.slot.index];
-        case Row::Drop: return nullptr;
-        default: return &(this->*r.slot.field);
-    }
 }
 
 void WashScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
@@ -277,10 +208,8 @@ void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
                 ++i;
             }
         }
-        for (size_t i = 0; i < drops->count(); ++i) {
-            Sprite* drop = drops->at<Sprite>(i);
+        for (Sprite* drop : drops)
             if (shower->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(true);
-        }
     }
     if (dryingDragging) {
         dryingCloth->setPosition(p);
@@ -288,10 +217,8 @@ void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
         shelfCloth->setVisible(false);
         shelfCloth->stopAllActions();
         shelfCloth->setScale(1.0f);
-        for (size_t i = 0; i < drops->count(); ++i) {
-            Sprite* drop = drops->at<Sprite>(i);
+        for (Sprite* drop : drops)
             if (dryingCloth->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(false);
-        }
     }
 }
 
@@ -301,7 +228,7 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         clothDragging = false;
         scrubCloth->setVisible(false);
         shelfCloth->setVisible(true);
-        scrubCloth->setPosition(kClothRest);
+        scrubCloth->setPosition(rests.of(scrubCloth));
         if (std::all_of(std::begin(dirtRemoved), std::end(dirtRemoved), [](bool b) { return b; }) && !dirtDone) {
             showParitcles();
             dirtDone = true;
@@ -313,7 +240,7 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         brushDragging = false;
         handBrush->setVisible(false);
         brush->setVisible(true);
-        handBrush->setPosition(kBrushRest);
+        handBrush->setPosition(rests.of(handBrush));
         if (std::all_of(std::begin(insectRemoved), std::end(insectRemoved), [](bool b) { return b; }) &&
             !insectsDone) {
             showParitcles();
@@ -323,7 +250,7 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         }
     }
     if (spongeDragging) {
-        sponge->setPosition(kSpongeRest);
+        sponge->setPosition(rests.of(sponge));
         spongeDragging = false;
         if (bubblesMade > 199 && !soapDone) {
             showParitcles();
@@ -333,10 +260,11 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
     }
     if (showerDragging) {
         showerDragging = false;
-        shower->setPosition(kShowerRest);
+        shower->setPosition(rests.of(shower));
         shower->setVisible(false);
         showerButton->setVisible(true);
-        showerSpray->removeFromParent();
+        showerSpray->removeFromParent();  // a new spray comes with the next pick-up
+        showerSpray = nullptr;
         AudioEngine::get().stopAllEffects();
         if (bubblesRinsed > 149 && !rinseDone) {
             showParitcles();
@@ -350,7 +278,7 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         dryingDragging = false;
         dryingCloth->setVisible(false);
         shelfCloth->setVisible(true);
-        dryingCloth->setPosition(kClothRest);
+        dryingCloth->setPosition(rests.of(dryingCloth));
         nextButton->setVisible(true);
     }
 }
@@ -369,6 +297,7 @@ void WashScene::EagleAnimation2() { changetexture(eagle, "selection/bird ani/2.p
 
 void WashScene::ShowerParticle() {
     showerSpray = ParticleSystem::create("CowSoundParticels/showerglow.plist");
+    showerSpray->setName("showerSpray");
     showerSpray->setPosition(40.293335f, 50.475586f);
     showerSpray->setScale(1.4f);
     showerSpray->setEmissionRate(2000);

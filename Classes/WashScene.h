@@ -1,12 +1,12 @@
 #pragma once
 // The meadow where the chosen cow is cleaned in five stages: cloth, brush, sponge, shower, drying cloth.
 #include "CowRig.h"
+#include "Layout.h"
 #include "SceneFrame.h"
 
 class WashScene : public SceneFrame<WashScene>, public CowAnimations<WashScene> {
 public:
     static constexpr const char* kName = "WashScene";
-    ~WashScene() override;
 
     bool init();
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
@@ -23,13 +23,8 @@ public:
     void ShowerParticle();
     void menuNextBack(eng::Ref* sender);
 
-    // A row of the layout table.
-    struct Row;
-
 private:
     void buildMeadow();
-    // Where the node of a row is kept; null for a drop, which only its list keeps.
-    eng::Sprite** slot(const Row& r);
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -54,7 +49,9 @@ private:
     eng::Sprite* handBrush = nullptr;
     eng::Sprite* cow = nullptr;
     cowrig::Parts parts;
+    eng::Sprite* drops[9] = {};  // water on the cow: shown by the shower, wiped by the drying cloth
     eng::ParticleSystem* showerSpray = nullptr;  // a child of shower while it is in hand
+    layout::Rests rests;  // where each tool goes back to when let go
 
     // Progress: one stage open at a time, in the order cloth, brush, sponge, shower, drying cloth.
     bool clothDragging = false;
@@ -73,7 +70,5 @@ private:
     int bubblesMade = 0;    // over all sponge drags
     int bubblesRinsed = 0;  // over all shower drags
 
-    // Retained by the scene, released in the destructor.
-    eng::ObjectList* bubbles = nullptr;  // bubbles not yet rinsed, in the order made
-    eng::ObjectList* drops = nullptr;
+    eng::RefPtr<eng::ObjectList> bubbles;  // bubbles not yet rinsed, in the order made
 };

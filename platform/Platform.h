@@ -11,6 +11,7 @@ namespace platform {
 
 struct Options {
     bool headless = false;
+    bool listScenes = false;  // print the registered scene classes and exit
     std::string script, trace, writable, assets, start;
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
@@ -31,7 +32,11 @@ struct Game {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 // Runs in a desktop window until the window closes or the game ends. Returns the exit code.
 int runDesktop(const Options& opts, const Game& game);
-// Runs offscreen on the virtual clock, playing the script. Returns 0, 2 (bad script) or 3 (failed expect).
+// Runs offscreen on the virtual clock, playing the script. Returns 0, 1 (no renderer), 2 (bad
+// script or option), 3 (failed expect) or 4 (a shot that cannot be written; the script stops there).
 int runHeadless(const Options& opts, const Game& game);
+// Prints the name of every registered scene class, one a line, sorted, for --start and tools.
+// Returns 0.
+int listScenes();
 
 }  // namespace platform

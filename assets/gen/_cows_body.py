@@ -6,7 +6,7 @@ and insects. The head never moves between frames, so the rig parts always sit ri
 only the legs swing and the trunk bobs a few pixels.
 """
 import math
-from _cows_svg import (OUTLINE, HIGHLIGHT, smooth_closed, polygon, path, ellipse, mix, doc, f)
+from _svgkit import (OUTLINE, HIGHLIGHT, smooth_closed, polygon, path, ellipse, mix, doc, f)
 
 WIDTH, HEIGHT = 420, 430
 STROKE = 5
@@ -202,4 +202,4 @@ def cow(colour, frame):
     body_svg = "\n".join(g)
     if SHIFT[colour]:
         body_svg = '<g transform="translate(%d 0)">\n%s\n</g>' % (SHIFT[colour], body_svg)
-    return doc(WIDTH, HEIGHT, body_svg, defs)
+    return doc(WIDTH, HEIGHT, body_svg, defs=defs)

@@ -3,7 +3,7 @@
 Each is drawn around the anchor the rig pins it by, so its idle rotation or pulse
 pivots where the part meets the head or the body.
 """
-from _cows_svg import OUTLINE, HIGHLIGHT, smooth_closed, smooth_open, path, ellipse, doc, mix
+from _svgkit import OUTLINE, HIGHLIGHT, smooth_closed, smooth_open, path, ellipse, doc, mix
 
 PINK = "#f7a1b5"
 NOSTRIL = "#c2566f"

@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, path, rect, circle, ellipse, polygon, f  # noqa: E402,F401
+from _svgkit import OUTLINE, path, rect, circle, ellipse, polygon, f  # noqa: E402,F401
 
 STEEL = "#b7c6d6"
 STEEL_DARK = "#7d90a6"

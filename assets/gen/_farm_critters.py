@@ -4,7 +4,7 @@ All in the picture's own y-up space. Dirt bits and insects are about 56-64 px: t
 (180x116) and the in-hand brush (200x140) are sized against boxes of that size.
 """
 import math
-from _farm_svg import (OUTLINE, HL, smooth_closed, smooth_open, polygon, path, ellipse, circle,
+from _svgkit import (OUTLINE, HL, smooth_closed, smooth_open, polygon, path, ellipse, circle,
                        rect, group, blob_points, mix, f)
 
 # --- shared bits -----------------------------------------------------------------------

@@ -10,7 +10,7 @@ P, cut out around BEAM_AT. Only the ends of the ray are fixed, so the beam pictu
 must be to reach them from BEAM_AT; where that leaves empty room it is empty.
 """
 import math
-from _farm_svg import OUTLINE, HL, smooth_closed, path, ellipse, circle, rect, polygon, group, mix, f, blob_points
+from _svgkit import OUTLINE, HL, smooth_closed, path, ellipse, circle, rect, polygon, group, mix, f, blob_points
 
 KINDS = {
     1: {"body": "#7ccb4a", "dark": "#3f8f2a", "glow": "#c8ff7a"},

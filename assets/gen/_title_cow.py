@@ -22,7 +22,7 @@ origin at its lower-left corner, y up):
 
 import math
 
-from _title_svg import (COW_BLACK, COW_WHITE, OUTLINE, PINK, blob, circle, doc, el, ellipse,
+from _svgkit import (COW_BLACK, COW_WHITE, OUTLINE, PINK, blob, circle, doc, el, ellipse,
                         group, highlight_ellipse, n, path, rect)
 
 BODY_W, BODY_H = 400, 350
@@ -54,25 +54,25 @@ def body():
     def leg(x, far):
         fill = "#e4e0d8" if far else COW_WHITE
         g = path(f"M{x},140 L{x},26 C{x},16 {x + 4},12 {x + 10},12 L{x + 34},12 "
-                 f"C{x + 40},12 {x + 44},16 {x + 44},26 L{x + 44},140 Z", fill, SW)
+                 f"C{x + 40},12 {x + 44},16 {x + 44},26 L{x + 44},140 Z", fill, width=SW)
         g += path(f"M{x - 2},30 L{x - 2},10 C{x - 2},4 {x + 2},2 {x + 8},2 L{x + 38},2 "
-                  f"C{x + 42},2 {x + 46},4 {x + 46},10 L{x + 46},30 Z", HOOF, SW)
+                  f"C{x + 42},2 {x + 46},4 {x + 46},10 L{x + 46},30 Z", HOOF, width=SW)
         return g
 
     # far legs first, a little darker, then the near ones
     parts += [leg(52, True), leg(262, True)]
     parts += [leg(24, False), leg(300, False)]
     # udder with four teats, under the belly towards the rear
-    udder = path("M96,110 C96,80 112,68 136,68 C160,68 176,80 176,110 Z", UDDER, SW)
+    udder = path("M96,110 C96,80 112,68 136,68 C160,68 176,80 176,110 Z", UDDER, width=SW)
     teats = "".join(path(f"M{x - 6},76 L{x - 5},58 C{x - 4},54 {x + 4},54 {x + 5},58 L{x + 6},76 Z",
-                         UDDER, SW - 1) for x in (108, 128, 146, 164))
+                         UDDER, width=SW - 1) for x in (108, 128, 146, 164))
     parts += [teats, udder]
-    parts.append(path(torso, COW_WHITE, SW))
+    parts.append(path(torso, COW_WHITE, width=SW))
     spots = [blob(72, 250, 44, 9, 1.3, squash=0.8), blob(180, 140, 40, 9, 2.7, squash=0.75),
              blob(214, 282, 34, 8, 4.1, squash=0.85), blob(330, 150, 30, 8, 5.5),
              blob(26, 150, 26, 7, 6.2), blob(120, 330, 30, 8, 7.9, squash=0.7)]
-    parts.append(group([path(d, COW_BLACK) for d in spots], clip_path="url(#torso)"))
-    parts.append(path(torso, "none", SW))
+    parts.append(group([path(d, COW_BLACK, None) for d in spots], clip_path="url(#torso)"))
+    parts.append(path(torso, "none", width=SW))
     parts.append(highlight_ellipse(130, 296, 80, 14, rot=-4))
     return doc(BODY_W, BODY_H, parts, defs=defs)
 
@@ -88,30 +88,28 @@ def face():
     for x, lean in ((76, -1), (172, 1)):
         tip = x + 16 * lean
         parts.append(path(f"M{x - 13},196 C{x - 10},212 {tip - 6},222 {tip},229 "
-                          f"C{tip + 6},220 {x + 12},210 {x + 13},196 Z", HORN, SW - 1))
-    parts.append(path(HEAD, COW_WHITE, SW))
+                          f"C{tip + 6},220 {x + 12},210 {x + 13},196 Z", HORN, width=SW - 1))
+    parts.append(path(HEAD, COW_WHITE, width=SW))
     patch = blob(58, 176, 52, 9, 3.3, wobble=0.15, squash=0.9)
     forelock = blob(150, 214, 34, 8, 8.8, wobble=0.2, squash=0.6)
-    parts.append(group([path(patch, COW_BLACK), path(forelock, COW_BLACK)], clip_path="url(#head)"))
-    parts.append(path(HEAD, "none", SW))
+    parts.append(group([path(patch, COW_BLACK, None), path(forelock, COW_BLACK, None)], clip_path="url(#head)"))
+    parts.append(path(HEAD, "none", width=SW))
     # eye whites: room for a 24 px pupil to glance 4 px each way
     for (x, y) in (LENS_L, LENS_R):
-        parts.append(ellipse(x, y, 23, 26, "#ffffff", SW - 1))
-        parts.append(path(f"M{n(x - 16)},{n(y + 30)} Q{n(x)},{n(y + 40)} {n(x + 16)},{n(y + 32)}",
-                          "none", 4))
+        parts.append(ellipse(x, y, 23, 26, "#ffffff", width=SW - 1))
+        parts.append(path(f"M{n(x - 16)},{n(y + 30)} Q{n(x)},{n(y + 40)} {n(x + 16)},{n(y + 32)}", "none", width=4))
     # cheeks and a smile under the snout
-    parts.append(ellipse(36, 112, 14, 9, PINK, fill_opacity="0.7"))
-    parts.append(ellipse(214, 116, 14, 9, PINK, fill_opacity="0.7"))
-    parts.append(path("M104,20 Q132,6 162,20", "none", 4))
+    parts.append(ellipse(36, 112, 14, 9, PINK, None, fill_opacity="0.7"))
+    parts.append(ellipse(214, 116, 14, 9, PINK, None, fill_opacity="0.7"))
+    parts.append(path("M104,20 Q132,6 162,20", "none", width=4))
     parts.append(highlight_ellipse(96, 200, 40, 9, rot=6))
     return doc(FACE_W, FACE_H, parts, defs=defs)
 
 
 def ear(mirror):
     # drawn as the right ear: root (hidden behind the head) on the left, tip at the outer side
-    parts = [path("M6,44 C20,62 60,60 88,36 C96,28 94,18 84,18 C56,16 22,20 8,30 C2,34 2,40 6,44 Z",
-                  COW_WHITE, SW),
-             path("M22,40 C38,50 62,46 80,30 C60,26 36,28 22,34 Z", PINK),
+    parts = [path("M6,44 C20,62 60,60 88,36 C96,28 94,18 84,18 C56,16 22,20 8,30 C2,34 2,40 6,44 Z", COW_WHITE, width=SW),
+             path("M22,40 C38,50 62,46 80,30 C60,26 36,28 22,34 Z", PINK, None),
              highlight_ellipse(50, 50, 20, 4, rot=-8)]
     if mirror:
         parts = [group(parts, transform=f"translate({EAR_W} 0) scale(-1 1)")]
@@ -132,8 +130,8 @@ def tail():
     # tail swings out to the left and hangs down to its tip inside the tuft
     d = f"M26,146 C20,124 6,104 8,80 C9,66 {n(tip[0])},{n(tip[1] + 14)} {n(tip[0])},{n(tip[1])}"
     end = f"M8,80 C9,66 {n(tip[0])},{n(tip[1] + 14)} {n(tip[0])},{n(tip[1])}"
-    parts = [path(d, "none", 10 + 2 * 3.5, OUTLINE), path(d, "none", 10, COW_WHITE),
-             path(end, "none", 10, COW_BLACK)]
+    parts = [path(d, "none", OUTLINE, 10 + 2 * 3.5), path(d, "none", COW_WHITE, 10),
+             path(end, "none", COW_BLACK, 10)]
     return doc(TAIL_W, TAIL_H, parts)
 
 
@@ -157,16 +155,16 @@ def tail_hairs():
     # (positive rotation in this y-up drawing turns counter-clockwise on screen)
     tuft = ("M0,22 C10,22 16,12 15,0 C15,-10 18,-18 12,-26 C9,-20 6,-24 3,-30 C0,-24 -4,-26 -6,-30 "
             "C-8,-22 -12,-24 -15,-26 C-16,-16 -15,-8 -15,0 C-16,12 -10,22 0,22 Z")
-    g = group([path(tuft, COW_BLACK, 4),
-               path("M-6,14 C-9,6 -9,-4 -7,-12", "none", 3, "#ffffff", stroke_opacity="0.35")],
+    g = group([path(tuft, COW_BLACK, width=4),
+               path("M-6,14 C-9,6 -9,-4 -7,-12", "none", "#ffffff", 3, stroke_opacity="0.35")],
               transform=f"translate({n(cx)} {n(cy)}) rotate({n(HAIRS_MID_SWING)})")
     return doc(HAIRS_W, HAIRS_H, [g])
 
 
 def nose():
-    parts = [ellipse(70, 40, 66, 36, "#f48fab", SW),
-             ellipse(46, 40, 11, 15, "#8c3b4f", 0, transform="rotate(-14 46 40)"),
-             ellipse(94, 40, 11, 15, "#8c3b4f", 0, transform="rotate(14 94 40)"),
+    parts = [ellipse(70, 40, 66, 36, "#f48fab", width=SW),
+             ellipse(46, 40, 11, 15, "#8c3b4f", None, transform="rotate(-14 46 40)"),
+             ellipse(94, 40, 11, 15, "#8c3b4f", None, transform="rotate(14 94 40)"),
              highlight_ellipse(70, 64, 34, 6)]
     return doc(NOSE_W, NOSE_H, parts)
 

@@ -23,16 +23,16 @@ Hut: 200 x 200 at (849.1, 419.9): canvas x 749..949, y 320..520, a small red dai
 the yard on the right, behind the back fence, its roof under the title text.
 """
 
-from _title_svg import (BARN_RED, CREAM, OUTLINE, WOOD, YELLOW, circle, doc, ellipse, group,
+from _svgkit import (BARN_RED, CREAM, OUTLINE, WOOD, YELLOW, circle, doc, ellipse, group,
                         highlight_ellipse, n, outlined_stroke, path, poly, rect)
 
 
 def round_button(size, fill, rim, icon):
     c = size / 2
     r = c - 3.5
-    p = [circle(c, c - 1.5, r, "#000000", 0, fill_opacity="0.0"),
-         circle(c, c, r, fill, 5),
-         circle(c, c, r - 7, "none", 4, rim, stroke_opacity="0.55"),
+    p = [circle(c, c - 1.5, r, "#000000", None, fill_opacity="0.0"),
+         circle(c, c, r, fill, width=5),
+         circle(c, c, r - 7, "none", rim, 4, stroke_opacity="0.55"),
          icon,
          highlight_ellipse(c - r * 0.28, c + r * 0.52, r * 0.42, r * 0.16, rot=12)]
     return doc(size, size, p)
@@ -41,7 +41,7 @@ def round_button(size, fill, rim, icon):
 def play_button():
     s = 92
     c = s / 2
-    tri = poly([(c - 12, c - 19), (c - 12, c + 19), (c + 20, c)], "#ffffff", 5)
+    tri = poly([(c - 12, c - 19), (c - 12, c + 19), (c + 20, c)], "#ffffff", width=5)
     return round_button(s, "#43b94a", "#bff0a8", tri)
 
 
@@ -49,8 +49,8 @@ def developer_button():
     s = 72
     c = s / 2
     person = (path(f"M{n(c - 18)},{n(c - 20)} C{n(c - 18)},{n(c - 4)} {n(c - 10)},{n(c + 2)} {n(c)},{n(c + 2)} "
-                   f"C{n(c + 10)},{n(c + 2)} {n(c + 18)},{n(c - 4)} {n(c + 18)},{n(c - 20)} Z", "#ffffff", 4) +
-              circle(c, c + 12, 9, "#ffffff", 4))
+                   f"C{n(c + 10)},{n(c + 2)} {n(c + 18)},{n(c - 4)} {n(c + 18)},{n(c - 20)} Z", "#ffffff", width=4) +
+              circle(c, c + 12, 9, "#ffffff", width=4))
     return round_button(s, "#2f9be8", "#b8e2ff", person)
 
 
@@ -58,11 +58,11 @@ def store_button():
     s = 72
     c = s / 2
     bag = (path(f"M{n(c - 8)},{n(c + 8)} L{n(c - 8)},{n(c + 12)} C{n(c - 8)},{n(c + 22)} {n(c + 8)},{n(c + 22)} "
-                f"{n(c + 8)},{n(c + 12)} L{n(c + 8)},{n(c + 8)}", "none", 4.5) +
+                f"{n(c + 8)},{n(c + 12)} L{n(c + 8)},{n(c + 8)}", "none", width=4.5) +
            path(f"M{n(c - 16)},{n(c + 8)} L{n(c + 16)},{n(c + 8)} L{n(c + 19)},{n(c - 18)} "
-                f"L{n(c - 19)},{n(c - 18)} Z", "#ffffff", 4) +
+                f"L{n(c - 19)},{n(c - 18)} Z", "#ffffff", width=4) +
            path(f"M{n(c)},{n(c - 10)} C{n(c - 10)},{n(c - 2)} {n(c - 6)},{n(c + 4)} {n(c)},{n(c)} "
-                f"C{n(c + 6)},{n(c + 4)} {n(c + 10)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#f2607a", 2))
+                f"C{n(c + 6)},{n(c + 4)} {n(c + 10)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#f2607a", width=2))
     return round_button(s, "#ff8f1c", "#ffe0a8", bag)
 
 
@@ -113,13 +113,12 @@ def title_text():
     under, fill, shine = [], [], []
     for x, bob, tilt, w, d, col in placed:
         t = tf(x, bob, tilt, w)
-        under.append(group(path(d, "none", sw_units + 20, "#ffffff"), transform=t))
-        fill.append(group(path(d, "none", sw_units + 10, OUTLINE), transform=t))
+        under.append(group(path(d, "none", "#ffffff", sw_units + 20), transform=t))
+        fill.append(group(path(d, "none", OUTLINE, sw_units + 10), transform=t))
     for x, bob, tilt, w, d, col in placed:
         t = tf(x, bob, tilt, w)
-        fill.append(group(path(d, "none", sw_units, col), transform=t))
-        shine.append(group(path(d, "none", 6, "#ffffff", stroke_opacity="0.45",
-                                transform="translate(-3 4)"), transform=t))
+        fill.append(group(path(d, "none", col, sw_units), transform=t))
+        shine.append(group(path(d, "none", "#ffffff", 6, stroke_opacity="0.45", transform="translate(-3 4)"), transform=t))
     return doc(TXT_W, TXT_H, under + fill + shine)
 
 
@@ -127,11 +126,11 @@ FENCE_W, FENCE_H = 980, 62
 
 
 def fence():
-    p = [rect(-4, 30, FENCE_W + 8, 8, CREAM, 3.5)]
+    p = [rect(-4, 30, FENCE_W + 8, 8, 0, CREAM, width=3.5)]
     x = 14
     while x < FENCE_W:
-        p.append(path(f"M{n(x - 8)},3 L{n(x - 8)},46 L{n(x)},58 L{n(x + 8)},46 L{n(x + 8)},3 Z", "#ffffff", 4))
-        p.append(path(f"M{n(x - 4)},9 L{n(x - 4)},42", "none", 3, "#e6dccb"))
+        p.append(path(f"M{n(x - 8)},3 L{n(x - 8)},46 L{n(x)},58 L{n(x + 8)},46 L{n(x + 8)},3 Z", "#ffffff", width=4))
+        p.append(path(f"M{n(x - 4)},9 L{n(x - 4)},42", "none", "#e6dccb", 3))
         x += 46
     return doc(FENCE_W, FENCE_H, p)
 
@@ -142,23 +141,22 @@ HUT_W, HUT_H = 200, 200
 def hut():
     p = []
     # walls of planks
-    p.append(rect(26, 4, 148, 112, "#e0483a", 5, rx=4))
+    p.append(rect(26, 4, 148, 112, 4, "#e0483a", width=5))
     for x in range(44, 174, 18):
-        p.append(path(f"M{x},8 L{x},112", "none", 2.5, "#b23a2c"))
+        p.append(path(f"M{x},8 L{x},112", "none", "#b23a2c", 2.5))
     # door and window
-    p.append(rect(82, 4, 40, 70, WOOD, 5, rx=4))
-    p.append(circle(114, 40, 3.5, YELLOW, 2))
-    p.append(rect(36, 60, 34, 30, "#bfe9ff", 4, rx=4))
-    p.append(path("M53,60 L53,90 M36,75 L70,75", "none", 3))
-    p.append(rect(134, 60, 30, 30, "#bfe9ff", 4, rx=4))
-    p.append(path("M149,60 L149,90 M134,75 L164,75", "none", 3))
+    p.append(rect(82, 4, 40, 70, 4, WOOD, width=5))
+    p.append(circle(114, 40, 3.5, YELLOW, width=2))
+    p.append(rect(36, 60, 34, 30, 4, "#bfe9ff", width=4))
+    p.append(path("M53,60 L53,90 M36,75 L70,75", "none", width=3))
+    p.append(rect(134, 60, 30, 30, 4, "#bfe9ff", width=4))
+    p.append(path("M149,60 L149,90 M134,75 L164,75", "none", width=3))
     # a milk bottle sign over the door
-    p.append(path("M96,84 L96,92 L92,98 L92,110 C92,113 112,113 112,110 L112,98 L108,92 L108,84 Z",
-                  "#ffffff", 3))
+    p.append(path("M96,84 L96,92 L92,98 L92,110 C92,113 112,113 112,110 L112,98 L108,92 L108,84 Z", "#ffffff", width=3))
     # roof and chimney
-    p.append(rect(130, 140, 20, 40, "#8d9aa6", 4, rx=2))
-    p.append(poly([(8, 108), (100, 186), (192, 108)], "#8b3a2e", 5))
-    p.append(path("M22,114 L100,180 L178,114", "none", 4, "#b24a3a"))
+    p.append(rect(130, 140, 20, 40, 2, "#8d9aa6", width=4))
+    p.append(poly([(8, 108), (100, 186), (192, 108)], "#8b3a2e", width=5))
+    p.append(path("M22,114 L100,180 L178,114", "none", "#b24a3a", 4))
     p.append(highlight_ellipse(64, 96, 26, 6))
     return doc(HUT_W, HUT_H, p)
 
@@ -168,14 +166,14 @@ SMOKE_AT = (220.28172, 84)
 
 
 def _wheel(cx, cy, r):
-    p = [circle(cx, cy, r, "#34343c", 5)]
+    p = [circle(cx, cy, r, "#34343c", width=5)]
     for i in range(12):
         import math
         a = 2 * math.pi * i / 12
-        p.append(circle(cx + (r - 2) * math.cos(a), cy + (r - 2) * math.sin(a), r * 0.11, "#34343c", 3))
-    p.append(circle(cx, cy, r, "#34343c"))
-    p.append(circle(cx, cy, r * 0.56, YELLOW, 4))
-    p.append(circle(cx, cy, r * 0.2, "#e8a61a", 3))
+        p.append(circle(cx + (r - 2) * math.cos(a), cy + (r - 2) * math.sin(a), r * 0.11, "#34343c", width=3))
+    p.append(circle(cx, cy, r, "#34343c", None))
+    p.append(circle(cx, cy, r * 0.56, YELLOW, width=4))
+    p.append(circle(cx, cy, r * 0.2, "#e8a61a", width=3))
     return "".join(p)
 
 
@@ -183,24 +181,23 @@ def tractor():
     sx, sy = SMOKE_AT
     p = []
     # hood with its grille and a headlight
-    p.append(path("M146,34 L278,34 C288,34 294,40 294,48 L294,54 C294,62 288,66 278,66 L146,66 Z", BARN_RED, 5))
-    p.append(rect(282, 38, 12, 24, "#5d5d66", 3.5, rx=3))
-    p.append(path("M286,44 L290,44 M286,50 L290,50 M286,56 L290,56", "none", 2.5, "#c4cfda"))
-    p.append(circle(272, 56, 5, "#fff3a0", 3))
-    p.append(path("M156,50 L250,50", "none", 3, "#a83428"))
+    p.append(path("M146,34 L278,34 C288,34 294,40 294,48 L294,54 C294,62 288,66 278,66 L146,66 Z", BARN_RED, width=5))
+    p.append(rect(282, 38, 12, 24, 3, "#5d5d66", width=3.5))
+    p.append(path("M286,44 L290,44 M286,50 L290,50 M286,56 L290,56", "none", "#c4cfda", 2.5))
+    p.append(circle(272, 56, 5, "#fff3a0", width=3))
+    p.append(path("M156,50 L250,50", "none", "#a83428", 3))
     # exhaust stack on the hood: its mouth is the smoke point
-    p.append(rect(sx - 6, 64, 12, sy - 64, "#5d5d66", 4, rx=2))
-    p.append(rect(sx - 8, sy - 4, 16, 6, "#5d5d66", 4, rx=2))
+    p.append(rect(sx - 6, 64, 12, sy - 64, 2, "#5d5d66", width=4))
+    p.append(rect(sx - 8, sy - 4, 16, 6, 2, "#5d5d66", width=4))
     # cab
-    p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z",
-                  BARN_RED, 5))
-    p.append(rect(60, 100, 86, 62, "#bfe9ff", 4, rx=8))
-    p.append(path("M42,174 L162,174", "none", 9) + path("M42,174 L162,174", "none", 4, "#f2f2f2"))
+    p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z", BARN_RED, width=5))
+    p.append(rect(60, 100, 86, 62, 8, "#bfe9ff", width=4))
+    p.append(path("M42,174 L162,174", "none", width=9) + path("M42,174 L162,174", "none", "#f2f2f2", 4))
     # the driver: a round face under a straw hat
-    p.append(circle(110, 140, 11, "#ffd3a8", 3.5))
-    p.append(ellipse(110, 151, 17, 4, "#f2c14e", 3) + rect(102, 151, 16, 7, "#f2c14e", 3, rx=3))
+    p.append(circle(110, 140, 11, "#ffd3a8", width=3.5))
+    p.append(ellipse(110, 151, 17, 4, "#f2c14e", width=3) + rect(102, 151, 16, 7, 3, "#f2c14e", width=3))
     # fender over the big wheel
-    p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", 4.5))
+    p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", width=4.5))
     p.append(_wheel(82, 80, 52))
     p.append(_wheel(246, 52, 24))
     p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(180, 58, 26, 3))

@@ -2,7 +2,7 @@
 
 import math
 
-from _title_svg import (BARN_RED, CREAM, DARK_GRASS, GRASS, OUTLINE, WOOD, YELLOW, blob, circle, el,
+from _svgkit import (BARN_RED, CREAM, DARK_GRASS, GRASS, OUTLINE, WOOD, YELLOW, blob, circle, el,
                         ellipse, group, highlight_ellipse, n, path, poly, rect, smooth_closed)
 
 
@@ -10,16 +10,16 @@ def sky(gid, top, bottom, w=960, h=640):
     """A vertical gradient rectangle; returns (defs, shape)."""
     g = (f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="{h}">'
          f'<stop offset="0" stop-color="{bottom}"/><stop offset="1" stop-color="{top}"/></linearGradient>')
-    return g, rect(0, 0, w, h, f"url(#{gid})")
+    return g, rect(0, 0, w, h, 0, f"url(#{gid})", None)
 
 
 def cloud(cx, cy, s=1.0, sw=4, fill="#ffffff"):
     puffs = [(-46, 0, 26), (-18, 14, 32), (20, 18, 30), (48, 2, 24), (0, -4, 28)]
     circles = [(cx + dx * s, cy + dy * s, r * s) for dx, dy, r in puffs]
-    base = rect(cx - 60 * s, cy - 22 * s, 120 * s, 26 * s, fill, rx=13 * s)
-    rim = "".join(circle(x, y, r, "none", sw * 2, OUTLINE) for x, y, r in circles)
-    rim += rect(cx - 60 * s, cy - 22 * s, 120 * s, 26 * s, "none", sw * 2, rx=13 * s)
-    fill_ = "".join(circle(x, y, r, fill) for x, y, r in circles) + base
+    base = rect(cx - 60 * s, cy - 22 * s, 120 * s, 26 * s, 13 * s, fill, None)
+    rim = "".join(circle(x, y, r, "none", OUTLINE, sw * 2) for x, y, r in circles)
+    rim += rect(cx - 60 * s, cy - 22 * s, 120 * s, 26 * s, 13 * s, "none", width=sw * 2)
+    fill_ = "".join(circle(x, y, r, fill, None) for x, y, r in circles) + base
     return rim + fill_ + highlight_ellipse(cx - 14 * s, cy + 28 * s, 22 * s, 6 * s)
 
 
@@ -30,15 +30,15 @@ def sun(cx, cy, r, face=True):
         tip = (cx + (r + 26) * math.cos(a), cy + (r + 26) * math.sin(a))
         l = (cx + (r + 4) * math.cos(a - 0.16), cy + (r + 4) * math.sin(a - 0.16))
         rr = (cx + (r + 4) * math.cos(a + 0.16), cy + (r + 4) * math.sin(a + 0.16))
-        p.append(poly([l, tip, rr], "#ffb627", 4))
-    p.append(circle(cx, cy, r, YELLOW, 5))
+        p.append(poly([l, tip, rr], "#ffb627", width=4))
+    p.append(circle(cx, cy, r, YELLOW, width=5))
     if face:
-        p.append(ellipse(cx - r * 0.32, cy + r * 0.12, r * 0.09, r * 0.13, OUTLINE))
-        p.append(ellipse(cx + r * 0.32, cy + r * 0.12, r * 0.09, r * 0.13, OUTLINE))
+        p.append(ellipse(cx - r * 0.32, cy + r * 0.12, r * 0.09, r * 0.13, OUTLINE, None))
+        p.append(ellipse(cx + r * 0.32, cy + r * 0.12, r * 0.09, r * 0.13, OUTLINE, None))
         p.append(path(f"M{n(cx - r * 0.38)},{n(cy - r * 0.22)} Q{n(cx)},{n(cy - r * 0.55)} "
-                      f"{n(cx + r * 0.38)},{n(cy - r * 0.22)}", "none", 4))
-        p.append(ellipse(cx - r * 0.55, cy - r * 0.2, r * 0.14, r * 0.09, "#ff8a5c", fill_opacity="0.6"))
-        p.append(ellipse(cx + r * 0.55, cy - r * 0.2, r * 0.14, r * 0.09, "#ff8a5c", fill_opacity="0.6"))
+                      f"{n(cx + r * 0.38)},{n(cy - r * 0.22)}", "none", width=4))
+        p.append(ellipse(cx - r * 0.55, cy - r * 0.2, r * 0.14, r * 0.09, "#ff8a5c", None, fill_opacity="0.6"))
+        p.append(ellipse(cx + r * 0.55, cy - r * 0.2, r * 0.14, r * 0.09, "#ff8a5c", None, fill_opacity="0.6"))
     p.append(highlight_ellipse(cx - r * 0.3, cy + r * 0.55, r * 0.35, r * 0.14, rot=10))
     return "".join(p)
 
@@ -54,16 +54,16 @@ def hills(points, fill, sw=4, bottom=0):
         c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
         d += f" C{n(c1[0])},{n(c1[1])} {n(c2[0])},{n(c2[1])} {n(p2[0])},{n(p2[1])}"
     d += f" L{n(points[-1][0])},{n(bottom)} Z"
-    return path(d, fill, sw)
+    return path(d, fill, width=sw)
 
 
 def tree(x, y, s=1.0, leaf=DARK_GRASS, fruit=None, seed=1.0):
     p = [path(f"M{n(x - 10 * s)},{n(y)} L{n(x - 7 * s)},{n(y + 60 * s)} L{n(x + 7 * s)},{n(y + 60 * s)} "
-              f"L{n(x + 10 * s)},{n(y)} Z", WOOD, 4)]
-    p.append(path(blob(x, y + 88 * s, 46 * s, 9, seed, wobble=0.12), leaf, 4))
+              f"L{n(x + 10 * s)},{n(y)} Z", WOOD, width=4)]
+    p.append(path(blob(x, y + 88 * s, 46 * s, 9, seed, wobble=0.12), leaf, width=4))
     if fruit:
         for i, (dx, dy) in enumerate(((-20, 8), (14, 20), (4, -14), (24, -4), (-10, 30))):
-            p.append(circle(x + dx * s, y + (88 + dy) * s, 5 * s, fruit, 2.5))
+            p.append(circle(x + dx * s, y + (88 + dy) * s, 5 * s, fruit, width=2.5))
     p.append(highlight_ellipse(x - 14 * s, y + 110 * s, 16 * s, 8 * s, rot=20))
     return "".join(p)
 
@@ -74,11 +74,11 @@ def bush(x, y, s=1.0, fill=DARK_GRASS, seed=2.0):
 
 
 def flower(x, y, color, s=1.0):
-    p = [path(f"M{n(x)},{n(y)} L{n(x)},{n(y + 16 * s)}", "none", 3, "#3f8a2a")]
+    p = [path(f"M{n(x)},{n(y)} L{n(x)},{n(y + 16 * s)}", "none", "#3f8a2a", 3)]
     for i in range(5):
         a = 2 * math.pi * i / 5 + 0.3
-        p.append(circle(x + 6 * s * math.cos(a), y + 20 * s + 6 * s * math.sin(a), 4.5 * s, color, 2))
-    p.append(circle(x, y + 20 * s, 3.5 * s, YELLOW, 2))
+        p.append(circle(x + 6 * s * math.cos(a), y + 20 * s + 6 * s * math.sin(a), 4.5 * s, color, width=2))
+    p.append(circle(x, y + 20 * s, 3.5 * s, YELLOW, width=2))
     return "".join(p)
 
 
@@ -87,43 +87,41 @@ def tuft(x, y, s=1.0, fill=DARK_GRASS):
                 f"Q{n(x - 6 * s)},{n(y + 12 * s)} {n(x - 2 * s)},{n(y + 6 * s)} Q{n(x)},{n(y + 16 * s)} "
                 f"{n(x + 3 * s)},{n(y + 22 * s)} Q{n(x + 6 * s)},{n(y + 12 * s)} {n(x + 8 * s)},{n(y + 6 * s)} "
                 f"Q{n(x + 12 * s)},{n(y + 12 * s)} {n(x + 18 * s)},{n(y + 14 * s)} Q{n(x + 12 * s)},{n(y + 6 * s)} "
-                f"{n(x + 10 * s)},{n(y)} Z", fill, 2.5)
+                f"{n(x + 10 * s)},{n(y)} Z", fill, width=2.5)
 
 
 def barn(x, y, w, h, roof_h, color=BARN_RED, door=True, vent=None):
     """Front gable of a barn standing on (x .. x+w, y); vent=(cx, cy, r) leaves a round hole."""
     top = y + h
     peak = top + roof_h
-    p = [poly([(x - 12, top - 4), (x + w / 2, peak + 10), (x + w + 12, top - 4)], "#8b3a2e", 5)]
-    p.append(poly([(x, y), (x, top), (x + w / 2, peak), (x + w, top), (x + w, y)], color, 5))
+    p = [poly([(x - 12, top - 4), (x + w / 2, peak + 10), (x + w + 12, top - 4)], "#8b3a2e", width=5)]
+    p.append(poly([(x, y), (x, top), (x + w / 2, peak), (x + w, top), (x + w, y)], color, width=5))
     for i in range(1, 8):
         xx = x + w * i / 8
         p.append(path(f"M{n(xx)},{n(y + 4)} L{n(xx)},{n(min(top + (peak - top) * (1 - abs(2 * i / 8 - 1)), peak) - 6)}",
-                      "none", 2.5, "#b23a2c"))
-    p.append(path(f"M{n(x)},{n(top)} L{n(x + w / 2)},{n(peak)} L{n(x + w)},{n(top)}", "none", 10, CREAM))
-    p.append(path(f"M{n(x)},{n(top)} L{n(x + w / 2)},{n(peak)} L{n(x + w)},{n(top)}", "none", 3, OUTLINE))
+                      "none", "#b23a2c", 2.5))
+    p.append(path(f"M{n(x)},{n(top)} L{n(x + w / 2)},{n(peak)} L{n(x + w)},{n(top)}", "none", CREAM, 10))
+    p.append(path(f"M{n(x)},{n(top)} L{n(x + w / 2)},{n(peak)} L{n(x + w)},{n(top)}", "none", OUTLINE, 3))
     if door:
         dw, dh = w * 0.42, h * 0.62
         dx = x + (w - dw) / 2
-        p.append(rect(dx, y, dw, dh, "#b23a2c", 5))
-        p.append(rect(dx, y, dw, dh, "none", 8, stroke=CREAM))
-        p.append(path(f"M{n(dx)},{n(y)} L{n(dx + dw)},{n(y + dh)} M{n(dx + dw)},{n(y)} L{n(dx)},{n(y + dh)}",
-                      "none", 8, CREAM))
-        p.append(rect(dx, y, dw, dh, "none", 3))
+        p.append(rect(dx, y, dw, dh, 0, "#b23a2c", width=5))
+        p.append(rect(dx, y, dw, dh, 0, "none", CREAM, 8))
+        p.append(path(f"M{n(dx)},{n(y)} L{n(dx + dw)},{n(y + dh)} M{n(dx + dw)},{n(y)} L{n(dx)},{n(y + dh)}", "none", CREAM, 8))
+        p.append(rect(dx, y, dw, dh, 0, "none", width=3))
     if vent:
         cx, cy, r = vent
-        p.append(circle(cx, cy, r + 8, CREAM, 4))
-        p.append(circle(cx, cy, r, "#3d3440", 4))
+        p.append(circle(cx, cy, r + 8, CREAM, width=4))
+        p.append(circle(cx, cy, r, "#3d3440", width=4))
     p.append(highlight_ellipse(x + w * 0.3, top - 20, w * 0.16, 8))
     return "".join(p)
 
 
 def silo(x, y, w, h, color="#c9d3dc"):
-    p = [rect(x, y, w, h, color, 5, rx=6)]
+    p = [rect(x, y, w, h, 6, color, width=5)]
     for i in range(1, 5):
-        p.append(path(f"M{n(x + 2)},{n(y + h * i / 5)} L{n(x + w - 2)},{n(y + h * i / 5)}", "none", 2.5, "#8d9aa6"))
-    p.append(path(f"M{n(x - 4)},{n(y + h)} Q{n(x + w / 2)},{n(y + h + w * 0.7)} {n(x + w + 4)},{n(y + h)} Z",
-                  BARN_RED, 5))
+        p.append(path(f"M{n(x + 2)},{n(y + h * i / 5)} L{n(x + w - 2)},{n(y + h * i / 5)}", "none", "#8d9aa6", 2.5))
+    p.append(path(f"M{n(x - 4)},{n(y + h)} Q{n(x + w / 2)},{n(y + h + w * 0.7)} {n(x + w + 4)},{n(y + h)} Z", BARN_RED, width=5))
     p.append(highlight_ellipse(x + w * 0.28, y + h * 0.55, w * 0.1, h * 0.3))
     return "".join(p)
 
@@ -131,21 +129,21 @@ def silo(x, y, w, h, color="#c9d3dc"):
 def rail_fence(x0, x1, y, h=70, step=90, color=WOOD):
     p = []
     for ry in (y + h * 0.32, y + h * 0.7):
-        p.append(rect(x0, ry - 6, x1 - x0, 12, color, 4, rx=4))
+        p.append(rect(x0, ry - 6, x1 - x0, 12, 4, color, width=4))
     x = x0 + 10
     while x < x1:
         p.append(path(f"M{n(x - 8)},{n(y)} L{n(x - 8)},{n(y + h - 8)} Q{n(x)},{n(y + h + 2)} {n(x + 8)},"
-                      f"{n(y + h - 8)} L{n(x + 8)},{n(y)} Z", color, 4))
+                      f"{n(y + h - 8)} L{n(x + 8)},{n(y)} Z", color, width=4))
         x += step
     return "".join(p)
 
 
 def house(x, y, w, h, wall, roof, seed=0):
-    p = [rect(x, y, w, h, wall, 5, rx=4),
-         poly([(x - 14, y + h - 2), (x + w / 2, y + h + w * 0.55), (x + w + 14, y + h - 2)], roof, 5),
-         rect(x + w * 0.38, y, w * 0.26, h * 0.5, "#8b5a2b", 4, rx=3),
-         rect(x + w * 0.1, y + h * 0.55, w * 0.22, h * 0.26, "#bfe9ff", 4, rx=3),
-         rect(x + w * 0.68, y + h * 0.55, w * 0.22, h * 0.26, "#bfe9ff", 4, rx=3),
+    p = [rect(x, y, w, h, 4, wall, width=5),
+         poly([(x - 14, y + h - 2), (x + w / 2, y + h + w * 0.55), (x + w + 14, y + h - 2)], roof, width=5),
+         rect(x + w * 0.38, y, w * 0.26, h * 0.5, 3, "#8b5a2b", width=4),
+         rect(x + w * 0.1, y + h * 0.55, w * 0.22, h * 0.26, 3, "#bfe9ff", width=4),
+         rect(x + w * 0.68, y + h * 0.55, w * 0.22, h * 0.26, 3, "#bfe9ff", width=4),
          highlight_ellipse(x + w * 0.3, y + h * 0.86, w * 0.14, 5)]
     return "".join(p)
 
@@ -155,11 +153,11 @@ def cow_small(x, y, s=1.0, facing=1, spots=True):
     f = facing
     p = []
     for lx in (-22, -10, 12, 24):
-        p.append(rect(x + lx * s * f - 4 * s, y, 8 * s, 18 * s, "#f7f4ee", 3))
-    p.append(ellipse(x, y + 26 * s, 34 * s, 16 * s, "#f7f4ee", 4))
+        p.append(rect(x + lx * s * f - 4 * s, y, 8 * s, 18 * s, 0, "#f7f4ee", width=3))
+    p.append(ellipse(x, y + 26 * s, 34 * s, 16 * s, "#f7f4ee", width=4))
     if spots:
-        p.append(ellipse(x - 10 * s * f, y + 30 * s, 9 * s, 6 * s, "#2f2f36"))
-        p.append(ellipse(x + 12 * s * f, y + 22 * s, 7 * s, 5 * s, "#2f2f36"))
-    p.append(ellipse(x + 36 * s * f, y + 18 * s, 12 * s, 10 * s, "#f7f4ee", 4))
-    p.append(ellipse(x + 42 * s * f, y + 14 * s, 7 * s, 5 * s, "#f7a1b5", 2.5))
+        p.append(ellipse(x - 10 * s * f, y + 30 * s, 9 * s, 6 * s, "#2f2f36", None))
+        p.append(ellipse(x + 12 * s * f, y + 22 * s, 7 * s, 5 * s, "#2f2f36", None))
+    p.append(ellipse(x + 36 * s * f, y + 18 * s, 12 * s, 10 * s, "#f7f4ee", width=4))
+    p.append(ellipse(x + 42 * s * f, y + 14 * s, 7 * s, 5 * s, "#f7a1b5", width=2.5))
     return "".join(p)

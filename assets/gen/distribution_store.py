@@ -25,7 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
 
 CARTON = "#d9a05b"
 CARTON_DARK = "#b97f3e"

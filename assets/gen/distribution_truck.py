@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
 
 BODY = "#2f8fd8"
 BODY_DARK = "#1f6fb0"

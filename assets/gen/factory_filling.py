@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
+from _svgkit import OUTLINE, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
 from _factory_svg import (BUTTER, CREAM, KINDS, STEEL, STEEL_DARK, TUB_H, TUB_W, YOGURT, hl,  # noqa: E402
                           tub)
 

@@ -26,7 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
 
 HALL = "milk filling scene/"
 BOX = "milk packing/"

@@ -35,7 +35,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402,F401
+from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402,F401
 import _factory_svg as tubs  # noqa: E402
 
 ROOM = "factory scene/butter storing scene/"

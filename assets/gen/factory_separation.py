@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
 
 STEEL = "#b7c6d6"
 STEEL_DARK = "#7d90a6"

@@ -13,34 +13,31 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import doc, write, f  # noqa: E402
+from _svgkit import doc, f, main  # noqa: E402
 import _farm_germs as g  # noqa: E402
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: farm_germs.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    out = {}
     for k in (1, 2, 3):
-        write(out, "germ scene/germs/%d.png" % k, doc(g.GERM, g.GERM, g.germ(k), "germ of kind %d" % k))
-        write(out, "germ scene/images/%d.png" % k, doc(130, 130, g.hint(k), "hint card: kind %d is hunted" % k))
+        out["germ scene/germs/%d.png" % k] = doc(g.GERM, g.GERM, g.germ(k), "germ of kind %d" % k)
+        out["germ scene/images/%d.png" % k] = doc(130, 130, g.hint(k), "hint card: kind %d is hunted" % k)
         (w, h), body = g.gun(k)
         tap = g.own(k, (0.0, 0.0))
         muzzle = g.own(k, g.gun_geometry(k)[2])
         dx, dy = g.GUNS[k]["offset"]
-        write(out, "germ scene/laser gun/%d.png" % k, doc(w, h, body, (
+        out["germ scene/laser gun/%d.png" % k] = (doc(w, h, body, (
             "toy laser gun %d, %dx%d: placed at the tap + (%s,%s), so the tap falls on (%s,%s) of this"
             " picture; the muzzle is at (%s,%s), %s px short of it" % (
                 k, w, h, f(dx), f(dy), f(tap[0]), f(tap[1]), f(muzzle[0]), f(muzzle[1]), f(g.GUNS[k]["muzzle"])))))
         bw, bh, bbody, a, b = g.beam(k)
         cx, cy = g.GUNS[k]["beam_at"]
-        write(out, "germ scene/laser beams/%d.png" % k, doc(bw, bh, bbody, (
+        out["germ scene/laser beams/%d.png" % k] = (doc(bw, bh, bbody, (
             "laser beam %d, %dx%d, placed at (%s,%s) in gun %d: the ray runs from the muzzle (%s,%s here)"
             " to the tapped point (%s,%s here)" % (
                 k, bw, bh, f(cx), f(cy), k, f(a[0]), f(a[1]), f(b[0]), f(b[1])))))
-    return 0
+    return out
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

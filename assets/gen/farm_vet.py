@@ -29,7 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, main, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
 
 RED = "#d94b3b"
 DARK_RED = "#a8322a"
@@ -225,24 +225,22 @@ def closed_case():
     return cut(121.689865, 233.9999, 210, 200, b, "the closed case, carried away at the end")
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: farm_vet.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
     v = "veternatiy scene/"
-    write(out, v + "doctor box/1.png", case_with_tube())
-    write(out, v + "doctor box/2.png", case_with_bandage_room())
-    write(out, v + "doctor box/3.png", case_with_injection())
-    write(out, v + "doctor box/4.png", closed_case())
-    write(out, v + "doctor box/5.png", kit_base())
-    write(out, v + "screen items/cream-tube.png", cream_tube())
+    out = {
+        v + "doctor box/1.png": case_with_tube,
+        v + "doctor box/2.png": case_with_bandage_room,
+        v + "doctor box/3.png": case_with_injection,
+        v + "doctor box/4.png": closed_case,
+        v + "doctor box/5.png": kit_base,
+        v + "screen items/cream-tube.png": cream_tube,
+    }
     for frame in (1, 2, 3):
-        write(out, v + "screen items/injection ani/%d.png" % frame, injection(frame))
-    write(out, v + "screen items/injection filler/3.png", bottle())
-    write(out, "inj/filler-liquid.png", filler_liquid())
-    return 0
+        out[v + "screen items/injection ani/%d.png" % frame] = injection(frame)
+    out[v + "screen items/injection filler/3.png"] = bottle
+    out["inj/filler-liquid.png"] = filler_liquid
+    return out
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import doc, write  # noqa: E402
+from _svgkit import doc, main  # noqa: E402
 import _farm_critters as c  # noqa: E402
 
 DIRT = [  # (w, h, body)
@@ -36,21 +36,18 @@ CLOUDS = [  # (w, h, puffs as fractions)
 ]
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: farm_wash.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    out = {}
     for i, (w, h, body) in enumerate(DIRT, 1):
-        write(out, "wash scene/falling elements/%d.png" % i,
-              doc(w, h, body(w, h), "dirt bit %d stuck on the cow, wiped off by the cloth" % i))
+        out["wash scene/falling elements/%d.png" % i] = doc(
+            w, h, body(w, h), "dirt bit %d stuck on the cow, wiped off by the cloth" % i)
     for i, body in enumerate(INSECTS, 1):
-        write(out, "wash scene/falling elements/insects/%d.png" % i,
-              doc(62, 56, body(62, 56), "friendly insect %d on the cow, swept off by the brush" % i))
+        out["wash scene/falling elements/insects/%d.png" % i] = doc(
+            62, 56, body(62, 56), "friendly insect %d on the cow, swept off by the brush" % i)
     for i, (w, h, puffs) in enumerate(CLOUDS, 1):
-        write(out, "clouds/%d.png" % i, doc(w, h, c.cloud(w, h, puffs), "cloud %d, shown at scale 0.6" % i))
-    return 0
+        out["clouds/%d.png" % i] = doc(w, h, c.cloud(w, h, puffs), "cloud %d, shown at scale 0.6" % i)
+    return out
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

@@ -30,7 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _farm_svg import (HL, OUTLINE, circle, doc, ellipse, f, mix, path, polygon, rect,  # noqa: E402
+from _svgkit import (HL, OUTLINE, circle, doc, ellipse, f, mix, path, polygon, rect,  # noqa: E402
                        smooth_closed, write)
 
 W, H = 960, 640

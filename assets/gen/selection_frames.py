@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _cows_svg import OUTLINE, HIGHLIGHT, smooth_closed, smooth_open, polygon, path, ellipse, doc, write, mix, f  # noqa: E402
+from _svgkit import OUTLINE, HIGHLIGHT, smooth_closed, smooth_open, polygon, path, ellipse, doc, main, mix, f  # noqa: E402
 
 RED = "#d94b3b"
 TRIM = "#fff4d6"
@@ -138,22 +138,19 @@ def hen(step):
     return doc(90, 86, body, y_up=False)
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: selection_frames.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    out = {}
     for n, angle in ((1, 0), (2, 62), (3, 128)):
-        write(out, "selection/door ani/%d.png" % n, door(angle))
-    write(out, "selection/bird ani/1.png", bird("#3d9be9", "#d6efff", True, False))
-    write(out, "selection/bird ani/2.png", bird("#3d9be9", "#d6efff", False, False))
-    write(out, "selection/bird ani/3.png", bird("#ff7a45", "#ffe3b8", True, True))
-    write(out, "selection/bird ani/4.png", bird("#ff7a45", "#ffe3b8", False, True))
+        out["selection/door ani/%d.png" % n] = door(angle)
+    out["selection/bird ani/1.png"] = bird("#3d9be9", "#d6efff", True, False)
+    out["selection/bird ani/2.png"] = bird("#3d9be9", "#d6efff", False, False)
+    out["selection/bird ani/3.png"] = bird("#ff7a45", "#ffe3b8", True, True)
+    out["selection/bird ani/4.png"] = bird("#ff7a45", "#ffe3b8", False, True)
     for step in (1, 2):
-        write(out, "selection/chicken/%d.png" % step, chick(step))
-        write(out, "selection/hen ani/%d.png" % step, hen(step))
-    return 0
+        out["selection/chicken/%d.png" % step] = chick(step)
+        out["selection/hen ani/%d.png" % step] = hen(step)
+    return out
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

@@ -13,7 +13,7 @@ import sys
 
 from _title_scenery import (barn, bush, cloud, cow_small, flower, hills, house, rail_fence, silo, sky,
                             sun, tree, tuft)
-from _title_svg import (BARN_RED, CREAM, DARK_GRASS, GRASS, OUTLINE, WOOD, YELLOW, circle, doc,
+from _svgkit import (BARN_RED, CREAM, DARK_GRASS, GRASS, OUTLINE, WOOD, YELLOW, circle, doc,
                         ellipse, group, highlight_ellipse, main, n, path, poly, rect)
 
 BAR_W, BAR_H = 412, 28
@@ -24,13 +24,13 @@ BAR_COLOURS = {1: ("#43b94a", "#8be07a"), 2: ("#ff8f1c", "#ffc46b"), 3: ("#f2607
 
 def frame():
     ix, iy = (FRAME_W - BAR_W) / 2, (FRAME_H - BAR_H) / 2
-    p = [rect(4, 5, FRAME_W - 8, FRAME_H - 10, WOOD, 5, rx=25),
-         rect(9, 10, FRAME_W - 18, FRAME_H - 20, "none", 3, rx=20, stroke="#d9a66a", stroke_opacity="0.9"),
-         rect(ix, iy, BAR_W, BAR_H, "#6b4026", 3.5, rx=BAR_H / 2),
-         rect(ix + 8, iy + 4, BAR_W - 16, 6, "#000000", rx=3, fill_opacity="0.18"),
+    p = [rect(4, 5, FRAME_W - 8, FRAME_H - 10, 25, WOOD, width=5),
+         rect(9, 10, FRAME_W - 18, FRAME_H - 20, 20, "none", "#d9a66a", 3, stroke_opacity="0.9"),
+         rect(ix, iy, BAR_W, BAR_H, BAR_H / 2, "#6b4026", width=3.5),
+         rect(ix + 8, iy + 4, BAR_W - 16, 6, 3, "#000000", None, fill_opacity="0.18"),
          highlight_ellipse(FRAME_W * 0.3, FRAME_H - 12, 80, 4)]
     for x in (14, FRAME_W - 14):
-        p.append(circle(x, FRAME_H / 2, 3.5, "#7a4a2a"))
+        p.append(circle(x, FRAME_H / 2, 3.5, "#7a4a2a", None))
     return doc(FRAME_W, FRAME_H, p)
 
 
@@ -42,10 +42,10 @@ def bar(i):
     base, light = BAR_COLOURS[i]
     r = BAR_H / 2
     clip = f'<clipPath id="bar"><rect x="0" y="0" width="{BAR_W}" height="{BAR_H}" rx="{n(r)}"/></clipPath>'
-    bands = (rect(0, 0, BAR_W, BAR_H, base) +
-             rect(0, 0, BAR_W, 7, "#000000", fill_opacity="0.16") +
-             rect(0, BAR_H * 0.48, BAR_W, BAR_H * 0.34, light, fill_opacity="0.85") +
-             rect(0, BAR_H - 8, BAR_W, 2.5, "#ffffff", fill_opacity="0.7"))
+    bands = (rect(0, 0, BAR_W, BAR_H, 0, base, None) +
+             rect(0, 0, BAR_W, 7, 0, "#000000", None, fill_opacity="0.16") +
+             rect(0, BAR_H * 0.48, BAR_W, BAR_H * 0.34, 0, light, None, fill_opacity="0.85") +
+             rect(0, BAR_H - 8, BAR_W, 2.5, 0, "#ffffff", None, fill_opacity="0.7"))
     return doc(BAR_W, BAR_H, [group(bands, clip_path="url(#bar)")], defs=clip)
 
 
@@ -72,14 +72,14 @@ def bg1():
 
 
 def _tank(x, y, w, h, band="#4aa3e8"):
-    p = [rect(x, y, w, h, "#eef3f8", 5, rx=w * 0.45),
-         rect(x, y + h * 0.45, w, h * 0.18, band, 4),
+    p = [rect(x, y, w, h, w * 0.45, "#eef3f8", width=5),
+         rect(x, y + h * 0.45, w, h * 0.18, 0, band, width=4),
          path(f"M{n(x + w / 2)},{n(y + h * 0.6)} C{n(x + w / 2 - 8)},{n(y + h * 0.52)} {n(x + w / 2 - 8)},"
               f"{n(y + h * 0.47)} {n(x + w / 2)},{n(y + h * 0.47)} C{n(x + w / 2 + 8)},{n(y + h * 0.47)} "
-              f"{n(x + w / 2 + 8)},{n(y + h * 0.52)} {n(x + w / 2)},{n(y + h * 0.6)} Z", "#ffffff", 2.5),
+              f"{n(x + w / 2 + 8)},{n(y + h * 0.52)} {n(x + w / 2)},{n(y + h * 0.6)} Z", "#ffffff", width=2.5),
          highlight_ellipse(x + w * 0.25, y + h * 0.75, w * 0.08, h * 0.15)]
     for lx in (x + w * 0.2, x + w * 0.8):
-        p.insert(0, rect(lx - 5, y - 30, 10, 40, "#9fb0c0", 4))
+        p.insert(0, rect(lx - 5, y - 30, 10, 40, 0, "#9fb0c0", width=4))
     return "".join(p)
 
 
@@ -87,12 +87,12 @@ def _truck(x, y, s=1.0, facing=1):
     f = facing
     def X(v):
         return x + v * s * f
-    p = [rect(min(X(0), X(150)), y + 18 * s, 150 * s, 70 * s, "#eef3f8", 5, rx=30 * s),
-         rect(min(X(0), X(150)), y + 40 * s, 150 * s, 14 * s, "#4aa3e8", 3.5),
-         rect(min(X(150), X(210)), y + 18 * s, 60 * s, 64 * s, "#f2607a", 5, rx=10 * s),
-         rect(min(X(168), X(204)), y + 50 * s, 36 * s, 24 * s, "#bfe9ff", 4, rx=5 * s)]
+    p = [rect(min(X(0), X(150)), y + 18 * s, 150 * s, 70 * s, 30 * s, "#eef3f8", width=5),
+         rect(min(X(0), X(150)), y + 40 * s, 150 * s, 14 * s, 0, "#4aa3e8", width=3.5),
+         rect(min(X(150), X(210)), y + 18 * s, 60 * s, 64 * s, 10 * s, "#f2607a", width=5),
+         rect(min(X(168), X(204)), y + 50 * s, 36 * s, 24 * s, 5 * s, "#bfe9ff", width=4)]
     for wx in (34, 118, 178):
-        p.append(circle(X(wx), y + 16 * s, 16 * s, "#34343c", 4) + circle(X(wx), y + 16 * s, 7 * s, YELLOW, 3))
+        p.append(circle(X(wx), y + 16 * s, 16 * s, "#34343c", width=4) + circle(X(wx), y + 16 * s, 7 * s, YELLOW, width=3))
     p.append(highlight_ellipse(X(60), y + 76 * s, 40 * s, 5 * s))
     return "".join(p)
 
@@ -104,27 +104,27 @@ def bg2():
     p = [s, cloud(200, 590, 0.8), cloud(520, 600, 0.9), cloud(820, 580, 0.7)]
     p.append(hills([(-20, 230), (240, 262), (520, 240), (760, 266), (980, 236)], "#a8dc80"))
     # factory hall
-    p.append(rect(40, 170, 36, 320, "#c9d3dc", 5, rx=4))
-    p.append(rect(34, 460, 48, 18, BARN_RED, 4) + rect(34, 400, 48, 14, BARN_RED, 4))
+    p.append(rect(40, 170, 36, 320, 4, "#c9d3dc", width=5))
+    p.append(rect(34, 460, 48, 18, 0, BARN_RED, width=4) + rect(34, 400, 48, 14, 0, BARN_RED, width=4))
     p.append(cloud(70, 520, 0.5, fill="#eef1f4") + cloud(110, 560, 0.4, fill="#eef1f4"))
-    p.append(rect(10, 150, 250, 150, "#f7e7c0", 5, rx=4))
+    p.append(rect(10, 150, 250, 150, 4, "#f7e7c0", width=5))
     teeth = [(10, 300)]
     for i in range(5):
         x0 = 10 + i * 50
         teeth += [(x0, 340), (x0 + 50, 300)]
-    p.append(poly(teeth + [(260, 300)], "#8fb8d8", 5))
+    p.append(poly(teeth + [(260, 300)], "#8fb8d8", width=5))
     for i in range(4):
-        p.append(rect(30 + i * 58, 220, 40, 44, "#bfe9ff", 4, rx=5))
-    p.append(rect(100, 150, 60, 56, "#4aa3e8", 5, rx=4))
+        p.append(rect(30 + i * 58, 220, 40, 44, 5, "#bfe9ff", width=4))
+    p.append(rect(100, 150, 60, 56, 4, "#4aa3e8", width=5))
     # tanks and pipes on the right
-    p.append(path("M706,370 L706,420 L930,420 L930,380", "none", 12, "#9fb0c0") +
-             path("M706,370 L706,420 L930,420 L930,380", "none", 5, "#eef3f8"))
+    p.append(path("M706,370 L706,420 L930,420 L930,380", "none", "#9fb0c0", 12) +
+             path("M706,370 L706,420 L930,420 L930,380", "none", "#eef3f8", 5))
     p.append(_tank(690, 170, 90, 220) + _tank(800, 170, 110, 250, band="#f2607a"))
     # grass and road
     p.append(hills([(-20, 158), (480, 150), (980, 158)], GRASS))
-    p.append(rect(-10, 0, 980, 74, "#a7adb8", 5))
+    p.append(rect(-10, 0, 980, 74, 0, "#a7adb8", width=5))
     for x in range(20, 960, 90):
-        p.append(rect(x, 34, 46, 8, "#ffffff", rx=4))
+        p.append(rect(x, 34, 46, 8, 4, "#ffffff", None))
     p.append(_truck(700, 34, 1.0))
     p.append(bush(560, 150, 0.9) + bush(300, 150, 0.8, seed=3) + bush(660, 150, 0.6, seed=5))
     p.append(_flowers([(206, 96), (236, 112), (730, 120)]))
@@ -132,10 +132,10 @@ def bg2():
 
 
 def _windmill(x, y):
-    p = [poly([(x - 40, y), (x - 22, y + 200), (x + 22, y + 200), (x + 40, y)], CREAM, 5),
-         rect(x - 12, y, 24, 44, WOOD, 4, rx=10),
-         circle(x, y + 120, 12, "#bfe9ff", 4),
-         poly([(x - 30, y + 196), (x, y + 236), (x + 30, y + 196)], BARN_RED, 5)]
+    p = [poly([(x - 40, y), (x - 22, y + 200), (x + 22, y + 200), (x + 40, y)], CREAM, width=5),
+         rect(x - 12, y, 24, 44, 10, WOOD, width=4),
+         circle(x, y + 120, 12, "#bfe9ff", width=4),
+         poly([(x - 30, y + 196), (x, y + 236), (x + 30, y + 196)], BARN_RED, width=5)]
     hub = (x, y + 200)
     for i in range(4):
         a = math.radians(30 + 90 * i)
@@ -143,16 +143,15 @@ def _windmill(x, y):
         nx, ny = -math.sin(a) * 14, math.cos(a) * 14
         p.append(poly([(hub[0] + 20 * math.cos(a), hub[1] + 20 * math.sin(a)),
                        (hub[0] + 20 * math.cos(a) + nx * 2, hub[1] + 20 * math.sin(a) + ny * 2),
-                       (tipx + nx * 2, tipy + ny * 2), (tipx, tipy)], "#f7f4ee", 4))
-    p.append(circle(hub[0], hub[1], 10, "#e8a61a", 4))
+                       (tipx + nx * 2, tipy + ny * 2), (tipx, tipy)], "#f7f4ee", width=4))
+    p.append(circle(hub[0], hub[1], 10, "#e8a61a", width=4))
     return "".join(p)
 
 
 def _bale(x, y, r=34):
-    return (rect(x - r * 1.2, y, r * 2.4, r * 1.6, "#f2c14e", 5, rx=10) +
+    return (rect(x - r * 1.2, y, r * 2.4, r * 1.6, 10, "#f2c14e", width=5) +
             path(f"M{n(x - r * 1.2 + 10)},{n(y + r * 0.5)} L{n(x + r * 1.2 - 10)},{n(y + r * 0.5)} "
-                 f"M{n(x - r * 1.2 + 10)},{n(y + r * 1.1)} L{n(x + r * 1.2 - 10)},{n(y + r * 1.1)}", "none", 3,
-                 "#c99a2e") +
+                 f"M{n(x - r * 1.2 + 10)},{n(y + r * 1.1)} L{n(x + r * 1.2 - 10)},{n(y + r * 1.1)}", "none", "#c99a2e", 3) +
             highlight_ellipse(x - r * 0.4, y + r * 1.35, r * 0.5, 4))
 
 
@@ -165,7 +164,7 @@ def bg3():
     p.append(tree(690, 250, 0.6, seed=2.5))
     p.append(hills([(-20, 236), (300, 224), (660, 232), (980, 220)], "#e9c45a"))
     for i, y in enumerate((200, 170, 140, 110, 80, 50, 20)):
-        p.append(path(f"M-10,{y} C300,{y + 8} 660,{y - 6} 970,{y + 4}", "none", 4, "#d6a93a"))
+        p.append(path(f"M-10,{y} C300,{y + 8} 660,{y - 6} 970,{y + 4}", "none", "#d6a93a", 4))
     p.append(_bale(110, 60) + _bale(200, 40, 28) + _bale(840, 50, 36))
     p.append(barn(10, 230, 150, 90, 56))
     p.append("".join(tuft(x, y, fill="#b8962e") for x, y in ((300, 20), (640, 30), (720, 190), (40, 190))))
@@ -181,16 +180,15 @@ def bg4():
     p.append(tree(260, 196, 0.8, seed=1.9))
     p.append(house(720, 200, 100, 110, "#ffa3b4", "#2f9be8"))
     # the milk shop with a striped awning
-    p.append(rect(836, 196, 120, 130, "#fff4d6", 5, rx=4))
+    p.append(rect(836, 196, 120, 130, 4, "#fff4d6", width=5))
     for i in range(6):
         p.append(path(f"M{836 + i * 20},326 L{836 + i * 20 + 20},326 L{836 + i * 20 + 20},304 "
-                      f"Q{836 + i * 20 + 10},290 {836 + i * 20},304 Z",
-                      "#e0483a" if i % 2 == 0 else "#ffffff", 4))
-    p.append(rect(852, 196, 40, 70, "#b8793f", 4, rx=4) + rect(902, 230, 40, 40, "#bfe9ff", 4, rx=4))
-    p.append(path("M916,236 L916,248 L912,254 L912,266 L928,266 L928,254 L924,248 L924,236 Z", "#ffffff", 3))
+                      f"Q{836 + i * 20 + 10},290 {836 + i * 20},304 Z", "#e0483a" if i % 2 == 0 else "#ffffff", width=4))
+    p.append(rect(852, 196, 40, 70, 4, "#b8793f", width=4) + rect(902, 230, 40, 40, 4, "#bfe9ff", width=4))
+    p.append(path("M916,236 L916,248 L912,254 L912,266 L928,266 L928,254 L924,248 L924,236 Z", "#ffffff", width=3))
     p.append(hills([(-20, 196), (480, 190), (980, 196)], GRASS))
-    p.append(rect(-10, 0, 980, 70, "#d9c197", 5))
-    p.append(path("M-10,36 L970,36", "none", 4, "#c4a878", stroke_dasharray="30 24"))
+    p.append(rect(-10, 0, 980, 70, 0, "#d9c197", width=5))
+    p.append(path("M-10,36 L970,36", "none", "#c4a878", 4, stroke_dasharray="30 24"))
     p.append(bush(90, 170, 1.0) + bush(680, 172, 0.9, seed=4) + bush(320, 176, 0.6, seed=7))
     p.append(_flowers([(40, 120), (180, 100), (900, 120), (236, 120), (740, 120)]))
     return doc(960, 640, p, defs=g)
@@ -202,8 +200,7 @@ def bg5():
     p = [s]
     for i, col in enumerate(("#e8433a", "#ff9f1c", "#ffd23f", "#6cc93f", "#2f9be8", "#9a5bd6")):
         r = 420 - i * 22
-        p.append(path(f"M{480 - r},180 A{r},{r} 0 0 0 {480 + r},180", "none", 22, col, stroke_linecap="butt",
-                      stroke_opacity="0.75"))
+        p.append(path(f"M{480 - r},180 A{r},{r} 0 0 0 {480 + r},180", "none", col, 22, stroke_linecap="butt", stroke_opacity="0.75"))
     p.append(cloud(80, 210, 1.1) + cloud(880, 210, 1.1) + cloud(300, 600, 0.6) + cloud(700, 590, 0.5))
     p.append(hills([(-20, 200), (200, 250), (480, 214), (760, 252), (980, 206)], "#a5dd72"))
     p.append(hills([(-20, 170), (300, 190), (640, 176), (980, 196)], GRASS))

@@ -13,7 +13,7 @@ import _title_cow as cow
 import _title_people as people
 import _title_props as props
 from _title_scenery import (barn, bush, cloud, flower, hills, silo, sky, sun, tree, tuft)
-from _title_svg import (DARK_GRASS, GRASS, circle, doc, ellipse, highlight_ellipse, main, n, path, poly, rect)
+from _svgkit import (DARK_GRASS, GRASS, circle, doc, ellipse, highlight_ellipse, main, n, path, poly, rect)
 
 
 def background():
@@ -33,13 +33,13 @@ def background():
     p.append(silo(318, 400, 56, 150))
     p.append(barn(-14, 396, 340, 150, 112, vent=(156.6, 582, 50)))
     # the road the tractor drives on, behind the fences
-    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", 4))
+    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", width=4))
     # the yard
     p.append(hills([(-20, 396), (300, 402), (640, 398), (980, 404)], GRASS))
-    p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", 4))
-    p.append(ellipse(402, 12, 200, 16, DARK_GRASS, fill_opacity="0.55"))
-    p.append(ellipse(150, 26, 110, 14, DARK_GRASS, fill_opacity="0.55"))
-    p.append(rect(600, -10, 370, 50, "#c7ccd4", 4, rx=18))
+    p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", width=4))
+    p.append(ellipse(402, 12, 200, 16, DARK_GRASS, None, fill_opacity="0.55"))
+    p.append(ellipse(150, 26, 110, 14, DARK_GRASS, None, fill_opacity="0.55"))
+    p.append(rect(600, -10, 370, 50, 18, "#c7ccd4", width=4))
     for x, y, c in ((40, 300, "#f2607a"), (250, 330, "#ffd23f"), (600, 330, "#ffffff"),
                     (660, 250, "#f2607a"), (720, 360, "#9a5bd6"), (930, 300, "#ffffff"),
                     (560, 40, "#ffd23f"), (20, 120, "#9a5bd6")):
@@ -57,12 +57,12 @@ def play_button():
     fat triangle, nudged right so it looks centred."""
     s = 92
     c = s / 2
-    p = [circle(c, c, c - 3, "#ffd23f", 5),
-         circle(c, c, c - 13, "#2fa83a", 4),
-         circle(c, c + 2, c - 19, "#43c24d"),
-         poly([(c - 11, c - 21), (c - 11, c + 21), (c + 23, c)], "#ffffff", 5, stroke_linejoin="round"),
+    p = [circle(c, c, c - 3, "#ffd23f", width=5),
+         circle(c, c, c - 13, "#2fa83a", width=4),
+         circle(c, c + 2, c - 19, "#43c24d", None),
+         poly([(c - 11, c - 21), (c - 11, c + 21), (c + 23, c)], "#ffffff", width=5, stroke_linejoin="round"),
          highlight_ellipse(c - 12, c + 24, 15, 5, rot=12),
-         circle(c, c, c - 8, "none", 2.5, "#ffffff", stroke_opacity="0.6")]
+         circle(c, c, c - 8, "none", "#ffffff", 2.5, stroke_opacity="0.6")]
     return doc(s, s, p)
 
 
@@ -71,8 +71,8 @@ def _link_button(ring, icon):
     Play's full colour, so Play stays the button that calls to be pressed."""
     s = 72
     c = s / 2
-    p = [circle(c, c, c - 3.5, "#fff8ea", 5),
-         circle(c, c, c - 9, "none", 4, ring, stroke_opacity="0.8"),
+    p = [circle(c, c, c - 3.5, "#fff8ea", width=5),
+         circle(c, c, c - 9, "none", ring, 4, stroke_opacity="0.8"),
          icon(c),
          highlight_ellipse(c - 9, c + 17, 13, 4.5, rot=12)]
     return doc(s, s, p)
@@ -81,19 +81,19 @@ def _link_button(ring, icon):
 def developer_button():
     def person(c):
         return (path(f"M{n(c - 16)},{n(c - 18)} C{n(c - 16)},{n(c - 4)} {n(c - 9)},{n(c + 1)} {n(c)},{n(c + 1)} "
-                     f"C{n(c + 9)},{n(c + 1)} {n(c + 16)},{n(c - 4)} {n(c + 16)},{n(c - 18)} Z", "#2f9be8", 4) +
-                circle(c, c + 11, 8.5, "#2f9be8", 4))
+                     f"C{n(c + 9)},{n(c + 1)} {n(c + 16)},{n(c - 4)} {n(c + 16)},{n(c - 18)} Z", "#2f9be8", width=4) +
+                circle(c, c + 11, 8.5, "#2f9be8", width=4))
     return _link_button("#2f9be8", person)
 
 
 def store_button():
     def bag(c):
         return (path(f"M{n(c - 7)},{n(c + 7)} L{n(c - 7)},{n(c + 11)} C{n(c - 7)},{n(c + 20)} {n(c + 7)},{n(c + 20)} "
-                     f"{n(c + 7)},{n(c + 11)} L{n(c + 7)},{n(c + 7)}", "none", 4.5) +
+                     f"{n(c + 7)},{n(c + 11)} L{n(c + 7)},{n(c + 7)}", "none", width=4.5) +
                 path(f"M{n(c - 15)},{n(c + 7)} L{n(c + 15)},{n(c + 7)} L{n(c + 18)},{n(c - 17)} "
-                     f"L{n(c - 18)},{n(c - 17)} Z", "#ff8f1c", 4) +
+                     f"L{n(c - 18)},{n(c - 17)} Z", "#ff8f1c", width=4) +
                 path(f"M{n(c)},{n(c - 10)} C{n(c - 9)},{n(c - 2)} {n(c - 6)},{n(c + 3)} {n(c)},{n(c)} "
-                     f"C{n(c + 6)},{n(c + 3)} {n(c + 9)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#ffffff", 2))
+                     f"C{n(c + 6)},{n(c + 3)} {n(c + 9)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#ffffff", width=2))
     return _link_button("#ff8f1c", bag)
 
 

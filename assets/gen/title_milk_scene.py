@@ -22,7 +22,7 @@ below the finger and placed at y -36..-2, showing the cups, the tube and the buc
 
 import sys
 
-from _title_svg import (BARN_RED, OUTLINE, circle, doc, ellipse, highlight_ellipse, main, n,
+from _svgkit import (BARN_RED, OUTLINE, circle, doc, ellipse, highlight_ellipse, main, n,
                         outlined_stroke, path, rect)
 
 STEEL = "#d3dce6"
@@ -35,19 +35,18 @@ DRUM_W, DRUM_H = 120, 150
 def drum():
     p = []
     # handles on the shoulders
-    p.append(path("M24,116 C6,118 6,136 22,138", "none", 6) + path("M96,116 C114,118 114,136 98,138", "none", 6))
+    p.append(path("M24,116 C6,118 6,136 22,138", "none", width=6) + path("M96,116 C114,118 114,136 98,138", "none", width=6))
     # body, shoulder and neck
     p.append(path("M10,16 C10,6 16,3 26,3 L94,3 C104,3 110,6 110,16 L110,92 C110,104 92,110 84,116 "
-                  "L84,124 L36,124 L36,116 C28,110 10,104 10,92 Z", STEEL, 5))
-    p.append(rect(10, 22, 100, 12, STEEL_DARK, 4) + rect(10, 72, 100, 12, STEEL_DARK, 4))
+                  "L84,124 L36,124 L36,116 C28,110 10,104 10,92 Z", STEEL, width=5))
+    p.append(rect(10, 22, 100, 12, 0, STEEL_DARK, width=4) + rect(10, 72, 100, 12, 0, STEEL_DARK, width=4))
     # a blue band with a milk drop
-    p.append(rect(14, 40, 92, 26, "#4aa3e8", 3.5, rx=4))
-    p.append(path("M60,62 C54,54 51,50 51,47 C51,42 55,40 60,40 C65,40 69,42 69,47 C69,50 66,54 60,62 Z",
-                  "#ffffff", 2.5))
+    p.append(rect(14, 40, 92, 26, 4, "#4aa3e8", width=3.5))
+    p.append(path("M60,62 C54,54 51,50 51,47 C51,42 55,40 60,40 C65,40 69,42 69,47 C69,50 66,54 60,62 Z", "#ffffff", width=2.5))
     # lid
     p.append(path("M30,124 L90,124 C96,124 98,128 96,132 C92,138 80,140 60,140 C40,140 28,138 24,132 "
-                  "C22,128 24,124 30,124 Z", STEEL_LIGHT, 4.5))
-    p.append(rect(52, 139, 16, 8, STEEL_DARK, 4, rx=3))
+                  "C22,128 24,124 30,124 Z", STEEL_LIGHT, width=4.5))
+    p.append(rect(52, 139, 16, 8, 3, STEEL_DARK, width=4))
     p.append(highlight_ellipse(28, 60, 6, 30))
     return doc(DRUM_W, DRUM_H, p)
 
@@ -58,28 +57,28 @@ PIPE_STEEL = "#c4cfda"
 def pipe2():
     d = "M22,-6 L22,168 Q22,186 40,186 L72,186 Q86,186 86,172 L86,166"
     p = [outlined_stroke(d, 16, PIPE_STEEL, 4)]
-    p.append(path(d, "none", 4, "#ffffff", stroke_opacity="0.35", transform="translate(-4 0)"))
+    p.append(path(d, "none", "#ffffff", 4, stroke_opacity="0.35", transform="translate(-4 0)"))
     # couplings
     for x, y, w, h in ((10, 96, 24, 12), (74, 158, 24, 12)):
-        p.append(rect(x, y, w, h, "#9fb0c0", 4, rx=3))
-    p.append(rect(8, 2, 28, 10, "#9fb0c0", 4, rx=3))
+        p.append(rect(x, y, w, h, 3, "#9fb0c0", width=4))
+    p.append(rect(8, 2, 28, 10, 3, "#9fb0c0", width=4))
     return doc(150, 196, p)
 
 
 def pipe1():
     d = "M6,60 L52,60 Q60,60 60,68 L60,150"
     p = [outlined_stroke(d, 14, PIPE_STEEL, 4)]
-    p.append(rect(2, 48, 10, 24, "#9fb0c0", 4, rx=3))
+    p.append(rect(2, 48, 10, 24, 3, "#9fb0c0", width=4))
     # valve wheel on the horizontal run
-    p.append(path("M30,60 L30,80", "none", 6))
-    p.append(circle(30, 84, 13, "none", 8, OUTLINE) + circle(30, 84, 13, "none", 4, BARN_RED))
-    p.append(path("M17,84 L43,84 M30,71 L30,97", "none", 4, BARN_RED))
-    p.append(circle(30, 84, 4, BARN_RED, 3))
+    p.append(path("M30,60 L30,80", "none", width=6))
+    p.append(circle(30, 84, 13, "none", OUTLINE, 8) + circle(30, 84, 13, "none", BARN_RED, 4))
+    p.append(path("M17,84 L43,84 M30,71 L30,97", "none", BARN_RED, 4))
+    p.append(circle(30, 84, 4, BARN_RED, width=3))
     # gauge at the top
-    p.append(circle(60, 168, 17, "#ffffff", 4.5))
-    p.append(path("M48,166 A12,12 0 0 1 72,166", "none", 3, "#43b94a"))
-    p.append(path("M60,168 L68,176", "none", 3.5, BARN_RED))
-    p.append(circle(60, 168, 3, OUTLINE))
+    p.append(circle(60, 168, 17, "#ffffff", width=4.5))
+    p.append(path("M48,166 A12,12 0 0 1 72,166", "none", "#43b94a", 3))
+    p.append(path("M60,168 L68,176", "none", BARN_RED, 3.5))
+    p.append(circle(60, 168, 3, OUTLINE, None))
     p.append(highlight_ellipse(55, 178, 8, 3))
     return doc(80, 200, p)
 
@@ -90,11 +89,11 @@ MACHINE_W, MACHINE_H = 110, 300
 def machine():
     p = []
     # bucket
-    p.append(path("M14,150 L20,14 C20,6 26,3 34,3 L76,3 C84,3 90,6 90,14 L96,150 Z", STEEL, 5))
-    p.append(rect(16, 120, 78, 10, STEEL_DARK, 3.5) + rect(18, 30, 74, 10, STEEL_DARK, 3.5))
-    p.append(path("M10,150 L100,150 C104,150 104,162 100,162 L10,162 C6,162 6,150 10,150 Z", STEEL_LIGHT, 4.5))
+    p.append(path("M14,150 L20,14 C20,6 26,3 34,3 L76,3 C84,3 90,6 90,14 L96,150 Z", STEEL, width=5))
+    p.append(rect(16, 120, 78, 10, 0, STEEL_DARK, width=3.5) + rect(18, 30, 74, 10, 0, STEEL_DARK, width=3.5))
+    p.append(path("M10,150 L100,150 C104,150 104,162 100,162 L10,162 C6,162 6,150 10,150 Z", STEEL_LIGHT, width=4.5))
     # pulsator on the lid
-    p.append(rect(40, 160, 30, 18, BARN_RED, 4, rx=5))
+    p.append(rect(40, 160, 30, 18, 5, BARN_RED, width=4))
     # milk tube up to the claw
     p.append(outlined_stroke("M55,176 C55,200 52,222 55,242", 9, "#fffaf0", 3.5))
     # The title shows only the top 46 to 86 px, so the whole milking cluster is packed up there:
@@ -103,14 +102,14 @@ def machine():
     for x in cups:
         p.append(outlined_stroke(f"M{x},268 C{x},258 {n((x + 55) / 2)},256 {n(55 + (x - 55) * 0.35)},254",
                                  5, "#fffaf0", 3))
-    p.append(ellipse(55, 252, 30, 9, STEEL, 4.5))
-    p.append(ellipse(55, 254, 16, 3, "#ffffff", fill_opacity="0.6"))
+    p.append(ellipse(55, 252, 30, 9, STEEL, width=4.5))
+    p.append(ellipse(55, 254, 16, 3, "#ffffff", None, fill_opacity="0.6"))
     for x in cups:
         p.append(path(f"M{x - 9},268 L{x - 10},290 C{x - 10},295 {x - 6},297 {x},297 C{x + 6},297 {x + 10},295 "
-                      f"{x + 10},290 L{x + 9},268 C{x + 9},262 {x - 9},262 {x - 9},268 Z", STEEL_LIGHT, 4))
-        p.append(ellipse(x, 292, 6, 2.6, "#4d3a3a"))
-        p.append(rect(x - 9.5, 274, 19, 6, "#4aa3e8", 2.5))
-        p.append(path(f"M{x - 5},284 L{x - 5},269", "none", 2.5, "#ffffff", stroke_opacity="0.8"))
+                      f"{x + 10},290 L{x + 9},268 C{x + 9},262 {x - 9},262 {x - 9},268 Z", STEEL_LIGHT, width=4))
+        p.append(ellipse(x, 292, 6, 2.6, "#4d3a3a", None))
+        p.append(rect(x - 9.5, 274, 19, 6, 0, "#4aa3e8", width=2.5))
+        p.append(path(f"M{x - 5},284 L{x - 5},269", "none", "#ffffff", 2.5, stroke_opacity="0.8"))
     p.append(highlight_ellipse(34, 90, 6, 40))
     return doc(MACHINE_W, MACHINE_H, p)
 

@@ -21,7 +21,7 @@ the Next and Back buttons.
 import math
 import sys
 
-from _title_svg import (CREAM, OUTLINE, WOOD, circle, doc, group, highlight_ellipse, main, n,
+from _svgkit import (CREAM, OUTLINE, WOOD, circle, doc, group, highlight_ellipse, main, n,
                         path, poly, rect)
 
 FAN = 110
@@ -29,15 +29,15 @@ FAN = 110
 
 def fan():
     c = FAN / 2
-    p = [circle(c, c, 51, "#c4cfda", 5), circle(c, c, 43, "#3d4650", 4)]
+    p = [circle(c, c, 51, "#c4cfda", width=5), circle(c, c, 43, "#3d4650", width=4)]
     blade = (f"M{n(c)},{n(c)} C{n(c - 14)},{n(c + 10)} {n(c - 16)},{n(c + 30)} {n(c - 4)},{n(c + 40)} "
              f"C{n(c + 8)},{n(c + 42)} {n(c + 16)},{n(c + 30)} {n(c + 10)},{n(c + 14)} Z")
     for i in range(5):
-        p.append(path(blade, "#ffb627", 4, transform=f"rotate({72 * i} {n(c)} {n(c)})"))
-    p.append(circle(c, c, 11, "#e0483a", 4))
-    p.append(circle(c, c, 3.5, OUTLINE))
+        p.append(path(blade, "#ffb627", width=4, transform=f"rotate({72 * i} {n(c)} {n(c)})"))
+    p.append(circle(c, c, 11, "#e0483a", width=4))
+    p.append(circle(c, c, 3.5, OUTLINE, None))
     # a rotation-proof highlight: a thin light ring on the frame
-    p.append(circle(c, c, 47, "none", 3, "#ffffff", stroke_opacity="0.45"))
+    p.append(circle(c, c, 47, "none", "#ffffff", 3, stroke_opacity="0.45"))
     return doc(FAN, FAN, p)
 
 
@@ -47,12 +47,12 @@ BACK_FENCE_W, BACK_FENCE_H = 980, 64
 def back_fence():
     p = []
     for y in (20, 44):
-        p.append(rect(-4, y - 6, BACK_FENCE_W + 8, 12, WOOD, 4, rx=5))
-        p.append(path(f"M4,{y + 2} L{BACK_FENCE_W - 4},{y + 2}", "none", 2.5, "#d9a66a"))
+        p.append(rect(-4, y - 6, BACK_FENCE_W + 8, 12, 5, WOOD, width=4))
+        p.append(path(f"M4,{y + 2} L{BACK_FENCE_W - 4},{y + 2}", "none", "#d9a66a", 2.5))
     x = 20
     while x < BACK_FENCE_W:
-        p.append(path(f"M{n(x - 8)},3 L{n(x - 8)},52 Q{n(x)},61 {n(x + 8)},52 L{n(x + 8)},3 Z", "#a86a34", 4))
-        p.append(path(f"M{n(x - 3)},9 L{n(x - 3)},48", "none", 3, "#c98a4e"))
+        p.append(path(f"M{n(x - 8)},3 L{n(x - 8)},52 Q{n(x)},61 {n(x + 8)},52 L{n(x + 8)},3 Z", "#a86a34", width=4))
+        p.append(path(f"M{n(x - 3)},9 L{n(x - 3)},48", "none", "#c98a4e", 3))
         x += 105
     return doc(BACK_FENCE_W, BACK_FENCE_H, p)
 
@@ -67,20 +67,19 @@ def hand():
     glove = "#ffffff"
     p = []
     # cuff
-    p.append(rect(94, 14, 22, 62, "#ffd23f", 5, rx=8))
-    p.append(path("M101,20 L101,70 M109,20 L109,70", "none", 3, "#e8a61a"))
+    p.append(rect(94, 14, 22, 62, 8, "#ffd23f", width=5))
+    p.append(path("M101,20 L101,70 M109,20 L109,70", "none", "#e8a61a", 3))
     # fist with curled fingers
-    p.append(path("M96,18 C96,12 90,10 84,10 L56,10 C44,10 38,18 38,28 L38,52 C38,62 46,70 58,70 L96,70 Z",
-                  glove, 5))
+    p.append(path("M96,18 C96,12 90,10 84,10 L56,10 C44,10 38,18 38,28 L38,52 C38,62 46,70 58,70 L96,70 Z", glove, width=5))
     for y in (20, 33, 46):
-        p.append(path(f"M40,{y + 12} C30,{y + 12} 30,{y} 40,{y} L58,{y}", glove, 4.5))
+        p.append(path(f"M40,{y + 12} C30,{y + 12} 30,{y} 40,{y} L58,{y}", glove, width=4.5))
     # index finger pointing left
-    p.append(path("M60,72 L14,72 C6,72 3,66 3,59 C3,52 6,46 14,46 L60,46 Z", glove, 5))
-    p.append(path("M22,64 L46,64", "none", 2.5, "#d8d8e6"))
+    p.append(path("M60,72 L14,72 C6,72 3,66 3,59 C3,52 6,46 14,46 L60,46 Z", glove, width=5))
+    p.append(path("M22,64 L46,64", "none", "#d8d8e6", 2.5))
     # thumb over the fist
-    p.append(path("M60,70 C56,84 68,88 80,82 L94,74", glove, 5))
-    p.append(path("M62,30 L84,30 M62,44 L84,44", "none", 2.5, "#d8d8e6"))
-    p.append(path("M12,66 C8,62 8,56 12,52", "none", 3, "#ffffff"))
+    p.append(path("M60,70 C56,84 68,88 80,82 L94,74", glove, width=5))
+    p.append(path("M62,30 L84,30 M62,44 L84,44", "none", "#d8d8e6", 2.5))
+    p.append(path("M12,66 C8,62 8,56 12,52", "none", "#ffffff", 3))
     p.append(highlight_ellipse(74, 62, 16, 4))
     return doc(HAND_W, HAND_H, [group("".join(p), transform=f"translate({n(_HAND_AT[0])} {n(_HAND_AT[1])})")])
 
@@ -91,11 +90,11 @@ BTN = 84
 def arrow_button(fill, rim, right):
     c = BTN / 2
     arrow = poly([(c - 20, c + 7), (c + 1, c + 7), (c + 1, c + 19), (c + 22, c), (c + 1, c - 19),
-                  (c + 1, c - 7), (c - 20, c - 7)], "#ffffff", 5)
+                  (c + 1, c - 7), (c - 20, c - 7)], "#ffffff", width=5)
     if not right:
         arrow = group(arrow, transform=f"translate({BTN} 0) scale(-1 1)")
-    p = [circle(c, c, c - 3, fill, 5),
-         circle(c, c, c - 11, "none", 4, rim, stroke_opacity="0.55"),
+    p = [circle(c, c, c - 3, fill, width=5),
+         circle(c, c, c - 11, "none", rim, 4, stroke_opacity="0.55"),
          arrow,
          highlight_ellipse(c - 11, c + 21, 17, 6, rot=12)]
     return doc(BTN, BTN, p)

@@ -4,13 +4,12 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
 
 namespace eng {
 
-// Set by the action manager when the top-level action being stepped is stopped from inside one of
-// its own callbacks; composite actions then stop stepping their children at once.
-bool g_actionStoppedWhileStepping = false;
+bool Action::stoppedWhileStepping() { return Director::getInstance()->getScheduler().actions().stoppedWhileStepping(); }
 
 namespace {
 constexpr double kEpsilon = 1e-9;
@@ -136,7 +135,7 @@ public:
                 started_ = true;
             }
             double left = actions_[index_]->step(dt);
-            if (g_actionStoppedWhileStepping || left < 0) return -1;
+            if (stoppedWhileStepping() || left < 0) return -1;
             dt = left;
             ++index_;
             started_ = false;
@@ -171,9 +170,9 @@ public:
     }
     double step(double dt) override {
         if (leftA_ < 0) leftA_ = a_->step(dt);
-        if (g_actionStoppedWhileStepping) return -1;
+        if (stoppedWhileStepping()) return -1;
         if (leftB_ < 0) leftB_ = b_->step(dt);
-        if (g_actionStoppedWhileStepping) return -1;
+        if (stoppedWhileStepping()) return -1;
         if (leftA_ < 0 || leftB_ < 0) return -1;
         return std::min(leftA_, leftB_);
     }
@@ -195,7 +194,7 @@ public:
     double step(double dt) override {
         for (;;) {
             double left = inner_->step(dt);
-            if (g_actionStoppedWhileStepping || left < 0) return -1;
+            if (stoppedWhileStepping() || left < 0) return -1;
             inner_->start(target_);
             if (instant_) return -1;  // a zero-length body runs once a frame, never in a tight loop
             dt = left;

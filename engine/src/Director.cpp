@@ -13,19 +13,12 @@ namespace eng {
 
 class TransitionFade : public Scene {
 public:
-    TransitionFade(double d, Scene* in) : duration_(d), in_(in) { in_->retain(); }
-    ~TransitionFade() override {
-        if (in_) in_->release();
-        if (out_) out_->release();
-    }
+    TransitionFade(double d, Scene* in) : duration_(d), in_(in) {}
     bool isTransition() const override { return true; }
     const char* kind() const override { return "transition"; }
-    Scene* inScene() const { return in_; }
-    Scene* outScene() const { return out_; }
-    void setOut(Scene* s) {
-        out_ = s;
-        if (out_) out_->retain();
-    }
+    Scene* inScene() const { return in_.get(); }
+    Scene* outScene() const { return out_.get(); }
+    void setOut(RefPtr<Scene> s) { out_ = std::move(s); }
     // Returns true once the fade has run its time.
     bool advance(double dt) {
         elapsed_ += dt;
@@ -50,21 +43,13 @@ public:
             r.drawFullRect({0, 0, 0, float(std::max(0.0, 1 - (elapsed_ - half) / half))});
         }
     }
-    Scene* takeIn() {
-        Scene* s = in_;
-        in_ = nullptr;
-        return s;
-    }
-    Scene* takeOut() {
-        Scene* s = out_;
-        out_ = nullptr;
-        return s;
-    }
+    RefPtr<Scene> takeIn() { return std::move(in_); }
+    RefPtr<Scene> takeOut() { return std::move(out_); }
 
 private:
     double duration_, elapsed_ = 0;
-    Scene* in_;
-    Scene* out_ = nullptr;
+    RefPtr<Scene> in_;
+    RefPtr<Scene> out_;
 };
 
 Scene* transitionFade(double duration, Scene* next) {
@@ -81,8 +66,8 @@ Director* Director::getInstance() {
 }
 
 Scene* Director::getActiveScene() const {
-    if (auto* t = dynamic_cast<TransitionFade*>(running_)) return t->inScene();
-    return running_;
+    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) return t->inScene();
+    return running_.get();
 }
 
 bool Director::isInTransition() const { return running_ && running_->isTransition(); }
@@ -98,8 +83,7 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    scene->retain();
-    setRunning(scene);
+    setRunning(RefPtr<Scene>(scene));
     traceScene("scene", scene);
     scene->onEnter();
     traceScene("entered", scene);
@@ -107,49 +91,47 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
-    scene->retain();
     traceScene("scene", scene);
     if (next_ || isInTransition()) {
-        pending_.push_back(scene);
+        pending_.emplace_back(scene);
         return;
     }
-    next_ = scene;
+    next_.reset(scene);
+}
+
+// Ends a scene that leaves the screen; the caller's handle then lets it go.
+static void leave(Scene* s) {
+    s->onExit();
+    s->cleanup();
 }
 
 void Director::setNextScene() {
-    Scene* next = next_;
-    next_ = nullptr;
-    Scene* old = running_;
-    if (auto* t = dynamic_cast<TransitionFade*>(next)) {
+    RefPtr<Scene> next = std::move(next_);
+    RefPtr<Scene> old = std::move(running_);
+    if (auto* t = dynamic_cast<TransitionFade*>(next.get())) {
         // The old scene stays alive (and keeps running) under the fade until it ends.
-        t->setOut(old);
-        if (old) old->release();
-        setRunning(t);
+        t->setOut(std::move(old));
+        setRunning(std::move(next));
         t->onEnter();
         return;
     }
     if (old) {
-        old->onExit();
-        old->cleanup();
-        old->release();
+        leave(old.get());
+        old.reset();
     }
-    setRunning(next);
-    next->onEnter();
-    traceScene("entered", next);
+    Scene* s = next.get();
+    setRunning(std::move(next));
+    s->onEnter();
+    traceScene("entered", s);
 }
 
 void Director::finishTransition() {
-    auto* t = static_cast<TransitionFade*>(running_);
-    Scene* in = t->takeIn();
-    Scene* out = t->takeOut();
-    if (out) {
-        out->onExit();
-        out->cleanup();
-        out->release();
-    }
-    setRunning(in);  // the reference the fade held passes to the director
-    t->release();
-    traceScene("entered", in);
+    auto* t = static_cast<TransitionFade*>(running_.get());
+    RefPtr<Scene> in = t->takeIn();
+    if (RefPtr<Scene> out = t->takeOut()) leave(out.get());
+    Scene* s = in.get();
+    setRunning(std::move(in));  // the fade goes with the handle it was held by
+    traceScene("entered", s);
 }
 
 void Director::mainLoop(double dt) {
@@ -158,11 +140,11 @@ void Director::mainLoop(double dt) {
         ++frames_;
         time_ += dt;
         scheduler_.update(dt);
-        if (auto* t = dynamic_cast<TransitionFade*>(running_)) {
+        if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
             if (t->advance(dt)) finishTransition();
         }
         if (!next_ && !isInTransition() && !pending_.empty()) {
-            next_ = pending_.front();
+            next_ = std::move(pending_.front());
             pending_.erase(pending_.begin());
         }
         if (next_ && !isInTransition()) setNextScene();
@@ -180,17 +162,8 @@ void Director::setGLDefaultValues() {
     if (renderer_) renderer_->applyDefaultState();
 }
 
-Director::Tracked::~Tracked() {
-    if (menu) menu->release();
-}
-
-void Director::Tracked::takeMenu(Menu* m) {
-    m->retain();
-    menu = m;
-}
-
-void Director::setRunning(Scene* s) {
-    running_ = s;
+void Director::setRunning(RefPtr<Scene> s) {
+    running_ = std::move(s);
     ++runningSerial_;
 }
 
@@ -213,7 +186,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
     std::vector<Menu*> menus;
     // A scene that asked to be replaced is on its way out: it takes no more input.
     bool blocked = !running_ || isInTransition() || next_ || !animating_;
-    if (!blocked) collectTouchTargets(running_, layers, menus);
+    if (!blocked) collectTouchTargets(running_.get(), layers, menus);
     for (size_t i = 0; i < ids.size() && i < pts.size(); ++i) {
         Vec2 canvas = convertToGL(pts[i]);
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t->touch->getId() == ids[i]; });
@@ -226,7 +199,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
             tr->scene = runningSerial_;
             for (auto m = menus.rbegin(); m != menus.rend(); ++m)
                 if ((*m)->touchBegan(tr->touch.get())) {
-                    tr->takeMenu(*m);
+                    tr->menu.reset(*m);
                     break;
                 }
             if (!tr->menu) forLayers.push_back(tr->touch.get());
@@ -253,7 +226,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
     if (blocked || forLayers.empty()) return;
     Event ev;
     // Every layer stays alive until all have been told, whatever a callback removes.
-    for (Layer* l : layers) l->retain();
+    std::vector<RefPtr<Layer>> held(layers.begin(), layers.end());
     for (Layer* l : layers) {
         if (!l->isRunning()) continue;
         switch (phase) {
@@ -263,7 +236,6 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
             default: l->onTouchesCancelled(forLayers, &ev); break;
         }
     }
-    for (Layer* l : layers) l->release();
 }
 
 void Director::handleTouchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& p) { routeTouches(ids, p, 0); }
@@ -285,11 +257,10 @@ void Director::handleBackKey() {
     if (!running_ || isInTransition() || next_ || !animating_) return;
     std::vector<Layer*> touchLayers, layers;
     std::vector<Menu*> menus;
-    collectTouchTargets(running_, touchLayers, menus, &layers);
-    for (Layer* l : layers) l->retain();
+    collectTouchTargets(running_.get(), touchLayers, menus, &layers);
+    std::vector<RefPtr<Layer>> held(layers.begin(), layers.end());
     for (Layer* l : layers)
         if (l->isRunning()) l->onKeyBackClicked();
-    for (Layer* l : layers) l->release();
 }
 
 void Director::purgeCachedData() { TextureCache::get().removeUnusedTextures(); }
@@ -306,26 +277,16 @@ void Director::dumpTree() {
 
 void Director::reset() {
     touches_.clear();
-    for (Scene* s : pending_) s->release();
     pending_.clear();
-    if (next_) {
-        next_->release();
-        next_ = nullptr;
-    }
+    next_.reset();
     if (running_) {
-        Scene* s = running_;
+        RefPtr<Scene> s = std::move(running_);
         setRunning(nullptr);
-        if (auto* t = dynamic_cast<TransitionFade*>(s)) {
-            for (Scene* part : {t->takeIn(), t->takeOut()})
-                if (part) {
-                    part->onExit();
-                    part->cleanup();
-                    part->release();
-                }
+        if (auto* t = dynamic_cast<TransitionFade*>(s.get())) {
+            if (RefPtr<Scene> in = t->takeIn()) leave(in.get());
+            if (RefPtr<Scene> out = t->takeOut()) leave(out.get());
         }
-        s->onExit();
-        s->cleanup();
-        s->release();
+        leave(s.get());
     }
     ReleasePool::get().drain();
     frames_ = 0;

@@ -26,7 +26,11 @@ void JsonWriter::num(const char* k, double v) { key(k); out_ += trace::num(v); f
 void JsonWriter::boolean(const char* k, bool v) { key(k); out_ += v ? "true" : "false"; first_ = false; }
 void JsonWriter::pair(const char* k, double a, double b) {
     key(k);
-    out_ += "[" + trace::num(a) + "," + trace::num(b) + "]";
+    out_ += '[';
+    out_ += trace::num(a);
+    out_ += ',';
+    out_ += trace::num(b);
+    out_ += ']';
     first_ = false;
 }
 

@@ -35,10 +35,9 @@ void ImageButton::unselected() {
 
 void ImageButton::activate() {
     if (enabled_ && handler_) {
-        retain();  // the handler may replace the scene that holds this button
+        RefPtr<ImageButton> self(this);  // the handler may replace the scene that holds this button
         auto h = handler_;
         h(this);
-        release();
     }
 }
 
@@ -72,13 +71,11 @@ ImageButton* Menu::itemForTouch(Vec2 p) {
 Menu::~Menu() { select(nullptr); }
 
 void Menu::select(ImageButton* b) {
-    if (b == selected_) return;
-    if (b) b->retain();  // a held button stays valid even if it is taken out of the menu
-    if (selected_) {
-        selected_->unselected();
-        selected_->release();
-    }
-    selected_ = b;
+    if (selected_ == b) return;
+    // A held button stays valid even if it is taken out of the menu.
+    RefPtr<ImageButton> next(b);
+    if (selected_) selected_->unselected();
+    selected_ = std::move(next);
     if (selected_) selected_->selected();
 }
 
@@ -87,18 +84,16 @@ bool Menu::touchBegan(Touch* t) {
     for (Node* n = getParent(); n; n = n->getParent())
         if (!n->isVisible()) return false;
     select(itemForTouch(t->getLocation()));
-    return selected_ != nullptr;
+    return bool(selected_);
 }
 
 void Menu::touchMoved(Touch* t) { select(itemForTouch(t->getLocation())); }
 
 void Menu::touchEnded(Touch* t) {
-    ImageButton* b = selected_;
+    RefPtr<ImageButton> b = selected_;
     if (!b) return;
-    b->retain();
     select(nullptr);
-    if (itemForTouch(t->getLocation()) == b) b->activate();
-    b->release();
+    if (itemForTouch(t->getLocation()) == b.get()) b->activate();
 }
 
 void Menu::touchCancelled(Touch*) { select(nullptr); }

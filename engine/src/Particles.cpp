@@ -149,8 +149,7 @@ ParticleSystem* ParticleSystem::createWithDef(const EmitterDef& def) {
     p->def_ = def;
     p->particles_.reserve(size_t(def.maxParticles));
     if (!def.textureFile.empty()) {
-        p->texture_ = TextureCache::get().addImage(def.textureFile);
-        p->texture_->retain();
+        p->texture_.reset(TextureCache::get().addImage(def.textureFile));
     }
     p->autorelease();
     return p;
@@ -197,15 +196,12 @@ ParticleSystem* ParticleSystem::createSmoke() {
     d.blend = BlendFunc::alphaBlend();
     d.emissionRate = float(d.maxParticles) / d.life;
     ParticleSystem* p = createWithDef(d);
-    p->texture_ = smokePuff();
-    p->texture_->retain();
+    p->texture_.reset(smokePuff());
     p->source_ = "smoke";
     return p;
 }
 
-ParticleSystem::~ParticleSystem() {
-    if (texture_) texture_->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::setBlendAdditive(bool on) {
     def_.blend = on ? BlendFunc::additive() : BlendFunc::alphaBlend();
@@ -318,7 +314,7 @@ void ParticleSystem::update(double dtd) {
 
 void ParticleSystem::draw(Renderer& r, const Affine& world) {
     if (particles_.empty()) return;
-    Texture2D* tex = texture_ ? texture_ : TextureCache::get().white();
+    Texture2D* tex = texture_ ? texture_.get() : TextureCache::get().white();
     // Particles stay where they were emitted: undo the emitter's movement since then.
     Affine inv = world.inverse();
     Vec2 nowWorld = world.apply({0, 0});

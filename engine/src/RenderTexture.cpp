@@ -37,14 +37,14 @@ bool RenderTexture::initWithSize(int w, int h) {
     }
     w_ = w;
     h_ = h;
-    texture_ = new Texture2D();
+    texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
     texture_->w_ = w;
     texture_->h_ = h;
     texture_->external_ = true;
     texture_->path_ = "";
     createTarget();
     liveTargets().push_back(this);
-    sprite_ = Sprite::createWithTexture(texture_);
+    sprite_ = Sprite::createWithTexture(texture_.get());
     sprite_->setFlippedY(true);  // framebuffer rows run bottom first
     sprite_->setAnchorPoint({0, 0});
     addChild(sprite_);
@@ -92,7 +92,6 @@ RenderTexture::~RenderTexture() {
     if (texture_) {
         if (texture_->name_) glDeleteTextures(1, &texture_->name_);
         texture_->name_ = 0;
-        texture_->release();
     }
 }
 

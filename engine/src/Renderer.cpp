@@ -135,8 +135,10 @@ void Renderer::endFrame() { flush(); }
 
 void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
     if (!program_) return;
-    if (!verts_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4)) flush();
-    batchTex_ = tex;
+    if (!verts_.empty() && (tex != batchTex_.get() || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4))
+        flush();
+    // Held until the batch is drawn, whatever happens to the sprite that gave it.
+    if (tex != batchTex_.get()) batchTex_.reset(tex);
     batchBlend_ = blend;
     verts_.insert(verts_.end(), v, v + 4);
 }
@@ -155,6 +157,7 @@ void Renderer::drawFullRect(Color4F c) {
 void Renderer::flush() {
     if (verts_.empty() || !program_) {
         verts_.clear();
+        batchTex_ = nullptr;
         return;
     }
     glUseProgram(program_);
@@ -174,6 +177,7 @@ void Renderer::flush() {
     glDrawElements(GL_TRIANGLES, GLsizei(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     verts_.clear();
+    batchTex_ = nullptr;
 }
 
 void Renderer::setColorMask(bool r, bool g, bool b, bool a) {

@@ -6,19 +6,15 @@
 
 namespace eng {
 
-extern bool g_actionStoppedWhileStepping;
-
 namespace {
 constexpr double kEpsilon = 1e-9;
-// The top-level action being stepped now, so that stopping it from its own callback is noticed.
-Action* g_stepping = nullptr;
 }  // namespace
 
 ActionManager::~ActionManager() = default;
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     for (auto& e : entries_)
-        if (!e->dead && e->target == target) return e.get();
+        if (!e->dead && e->target.get() == target) return e.get();
     return nullptr;
 }
 
@@ -27,9 +23,8 @@ void ActionManager::add(ActionPtr a, Node* target, bool paused) {
     if (!e) {
         entries_.push_back(std::make_unique<Entry>());
         e = entries_.back().get();
-        e->target = target;
+        e->target.reset(target);  // a node lives while it has actions
         e->paused = paused;
-        target->retain();  // a node lives while it has actions
     }
     a->start(target);
     e->actions.push_back(std::move(a));
@@ -40,7 +35,7 @@ void ActionManager::removeAll(Node* target) {
     if (!e) return;
     for (auto& a : e->actions)
         if (a) {
-            if (a.get() == g_stepping) g_actionStoppedWhileStepping = true;
+            if (a.get() == stepping_) stoppedWhileStepping_ = true;
             graveyard_.push_back(std::move(a));
         }
     e->actions.clear();
@@ -53,7 +48,7 @@ void ActionManager::remove(Action* act) {
         if (e->dead) continue;
         for (auto& a : e->actions)
             if (a.get() == act) {
-                if (act == g_stepping) g_actionStoppedWhileStepping = true;
+                if (act == stepping_) stoppedWhileStepping_ = true;
                 graveyard_.push_back(std::move(a));
                 if (!updating_) compact();
                 return;
@@ -96,12 +91,12 @@ void ActionManager::update(double dt) {
         for (size_t j = 0; j < m && !e->dead; ++j) {
             Action* a = e->actions[j].get();
             if (!a) continue;
-            g_stepping = a;
-            g_actionStoppedWhileStepping = false;
+            stepping_ = a;
+            stoppedWhileStepping_ = false;
             double left = a->step(dt);
-            bool stopped = g_actionStoppedWhileStepping;
-            g_stepping = nullptr;
-            g_actionStoppedWhileStepping = false;
+            bool stopped = stoppedWhileStepping_;
+            stepping_ = nullptr;
+            stoppedWhileStepping_ = false;
             if (!stopped && left >= 0 && !e->dead && j < e->actions.size() && e->actions[j].get() == a)
                 graveyard_.push_back(std::move(e->actions[j]));
         }
@@ -111,16 +106,16 @@ void ActionManager::update(double dt) {
 }
 
 void ActionManager::compact() {
-    std::vector<Node*> released;
+    // Releasing may destroy nodes, whose destructors come back here; their handles go last.
+    std::vector<RefPtr<Node>> released;
     for (auto& e : entries_) {
         std::erase_if(e->actions, [](auto& a) { return a == nullptr; });
         if (e->actions.empty()) e->dead = true;
-        if (e->dead) released.push_back(e->target);
+        if (e->dead) released.push_back(std::move(e->target));
     }
     std::erase_if(entries_, [](auto& e) { return e->dead; });
     graveyard_.clear();
-    // Releasing may destroy nodes, whose destructors come back here; do it last.
-    for (Node* t : released) t->release();
+    released.clear();
 }
 
 void Scheduler::scheduleOnce(Node* target, std::function<void()> fn, double delay, bool paused) {

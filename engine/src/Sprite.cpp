@@ -29,16 +29,9 @@ Sprite* Sprite::createWithTexture(Texture2D* tex) {
     return s;
 }
 
-Sprite::~Sprite() {
-    if (texture_) texture_->release();
-}
+Sprite::~Sprite() = default;
 
-void Sprite::setTexture(Texture2D* tex) {
-    if (tex == texture_) return;
-    if (tex) tex->retain();
-    if (texture_) texture_->release();
-    texture_ = tex;
-}
+void Sprite::setTexture(Texture2D* tex) { texture_.reset(tex); }
 
 void Sprite::setTextureRect(const Rect& r) {
     rect_ = r;
@@ -49,7 +42,7 @@ std::string Sprite::getPicturePath() const { return texture_ ? texture_->getPath
 
 void Sprite::draw(Renderer& r, const Affine& world) {
     if (contentSize_.width <= 0 || contentSize_.height <= 0) return;
-    Texture2D* tex = texture_ ? texture_ : TextureCache::get().white();
+    Texture2D* tex = texture_ ? texture_.get() : TextureCache::get().white();
     float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
     float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v runs down the picture: the bottom edge is v = 1
     if (texture_ && tw > 0 && th > 0 && rect_.size.width > 0 && rect_.size.height > 0) {

@@ -1,9 +1,19 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Platform.h"
+#include "engine/SceneRegistry.h"
 
 namespace platform {
+
+int listScenes() {
+    std::vector<std::string> names = eng::SceneRegistry::get().names();
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) std::printf("%s\n", n.c_str());
+    return 0;
+}
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -19,6 +29,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--trace") {

@@ -70,8 +70,11 @@ public:
                 case Command::Background: app_->applicationDidEnterBackground(); break;
                 case Command::Foreground: app_->applicationWillEnterForeground(); break;
                 case Command::Shot:
-                    if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height()))
+                    if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
                         eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
+                        std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
+                        return 4;
+                    }
                     break;
                 case Command::Dump: d->dumpTree(); break;
                 case Command::ExpectScene: {

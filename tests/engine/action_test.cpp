@@ -1,4 +1,6 @@
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "support.h"
 
@@ -21,12 +23,13 @@ protected:
 };
 
 TEST_F(ActionTest, SequenceRepeatedManyTimesDoesNotDrift) {
-    // 0.3 s steps do not fall on frame boundaries; leftover time must carry over.
+    // A 0.27 s step is 16.2 frames: only if each step's leftover time carries over into the next
+    // do 222 of them end within a minute (dropped, every step would take 17 frames: 211).
     Sprite* s = sprite();
     int calls = 0;
-    s->runAction(repeatForever(sequence(delay(0.3), call([&] { ++calls; }))));
+    s->runAction(repeatForever(sequence(delay(0.27), call([&] { ++calls; }))));
     frames(60 * 60);  // one minute
-    EXPECT_EQ(calls, 200);
+    EXPECT_EQ(calls, 222);
 }
 
 TEST_F(ActionTest, MoveReachesItsEndExactlyOnTime) {
@@ -72,6 +75,17 @@ struct RotateCase {
     float from, to, expectHalfway;
 };
 
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.from << " to " << c.to; }
+
+// "From350To10", "FromMinus10To5": which turn a case is, in the test's name.
+std::string rotateCaseName(const ::testing::TestParamInfo<RotateCase>& info) {
+    auto word = [](float v) {
+        std::string s = std::to_string(int(std::lround(std::fabs(v))));
+        return (v < 0 ? "Minus" : "") + s;
+    };
+    return "From" + word(info.param.from) + "To" + word(info.param.to);
+}
+
 class RotateRule : public ActionTest, public ::testing::WithParamInterface<RotateCase> {};
 
 TEST_P(RotateRule, TakesTheShorterWay) {
@@ -87,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RotateRule,
                                            RotateCase{350, 10, 360},  // 350 reduced mod 360, then +20
                                            RotateCase{0, 180, 90},     // exactly 180: positive, clockwise
                                            RotateCase{180, 360, 270}, RotateCase{720, 180, 90},
-                                           RotateCase{-10, 5, -2.5f}, RotateCase{5, -2, 1.5f}));
+                                           RotateCase{-10, 5, -2.5f}, RotateCase{5, -2, 1.5f}),
+                         rotateCaseName);
 
 TEST(Easing, ElasticInOutEndsAndMiddle) {
     EXPECT_DOUBLE_EQ(elasticInOut(0, 0.3), 0);

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "support.h"
 
 using namespace eng;
@@ -83,9 +85,10 @@ TEST_F(NodeTest, ChildrenDrawByZThenOrderOfAdding) {
     EXPECT_EQ(root->getChildren(), (std::vector<Node*>{c, b, d, a}));
 }
 
-TEST_F(NodeTest, NegativeZDrawsBehindTheParentsPicture) {
+TEST_F(NodeTest, NegativeZDrawsBehindTheParentsPictureAndZeroInFront) {
     writePicture("red.png", 40, 40, 0xff0000ff);
     writePicture("blue.png", 40, 40, 0x0000ffff);
+    writePicture("green.png", 40, 40, 0x00ff00ff);
     auto* layer = runLayer(Layer::create());
     Sprite* parent = Sprite::create("red.png");
     parent->setPosition(100, 100);
@@ -96,6 +99,9 @@ TEST_F(NodeTest, NegativeZDrawsBehindTheParentsPicture) {
     Sprite* front = Sprite::create("blue.png");
     front->setPosition(60, 20);  // half over the parent's right edge
     parent->addChild(front, 1);
+    Sprite* level = Sprite::create("green.png");
+    level->setPosition(20, 50);  // over the parent's upper quarter
+    parent->addChild(level, 0);
     testing_support::frames(1);
     auto px = gl->readPixels();
     auto at = [&](int x, int y) {  // canvas point -> pixel (rows top first)
@@ -105,6 +111,8 @@ TEST_F(NodeTest, NegativeZDrawsBehindTheParentsPicture) {
     EXPECT_EQ(at(100, 100), 0xff0000ffu);  // the parent covers the child behind it
     EXPECT_EQ(at(115, 100), 0xff0000ffu);
     EXPECT_EQ(at(130, 100), 0x0000ffffu);  // the front child covers the parent
+    EXPECT_EQ(at(100, 115), 0x00ff00ffu);  // z order 0 is in front of the parent's own picture
+    EXPECT_EQ(at(100, 130), 0x00ff00ffu);
 }
 
 TEST_F(NodeTest, RemovingAChildWithCleanupStopsItsActions) {
@@ -142,6 +150,41 @@ TEST(ObjectList, HoldsAReferenceOnEveryElement) {
     ReleasePool::get().drain();
     EXPECT_EQ(c->getReferenceCount(), 1);  // only the list holds it now
     list->release();
+}
+
+TEST(RefPtr, HoldsOneReferenceForItsLifetime) {
+    Node* n = Node::create();
+    {
+        RefPtr<Node> a(n);
+        EXPECT_EQ(n->getReferenceCount(), 2);
+        ReleasePool::get().drain();  // the creator's reference goes: only the handle keeps it
+        EXPECT_EQ(n->getReferenceCount(), 1);
+        RefPtr<Node> b = a;
+        EXPECT_EQ(n->getReferenceCount(), 2);
+        RefPtr<Node> c = std::move(b);
+        EXPECT_FALSE(b);
+        EXPECT_EQ(n->getReferenceCount(), 2);
+        c = a;  // the same object again: nothing is given up on the way
+        a = c;
+        EXPECT_EQ(n->getReferenceCount(), 2);
+        c.reset();
+        EXPECT_EQ(n->getReferenceCount(), 1);
+        a = a;  // self-assignment keeps the last reference
+        EXPECT_EQ(a.get(), n);
+        EXPECT_EQ(n->getReferenceCount(), 1);
+    }
+    // Adopting takes over a reference without another one.
+    bool gone = false;
+    struct Watched : Node {
+        explicit Watched(bool& g) : g_(g) {}
+        ~Watched() override { g_ = true; }
+        bool& g_;
+    };
+    {
+        auto p = RefPtr<Node>::adopt(new Watched(gone));
+        EXPECT_EQ(p->getReferenceCount(), 1);
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(ReleasePool, DrainGivesUpTheCreatorsReference) {

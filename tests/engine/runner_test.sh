@@ -51,6 +51,14 @@ for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
 done
 
+printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
+(cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?
+check "a shot that cannot be written exits 4" '[ $code -eq 4 ] && grep -q "line 2" "$work/stderr"'
+check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.jsonl" | grep -c "\"frame\":6,")" = 1 ]'
+
+"$demo" --list-scenes >"$work/scenes.txt"; code=$?
+check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
+
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
 check "start on a named scene" '[ $code -eq 3 ]'
 "$demo" --headless --ads sometimes 2>/dev/null; code=$?

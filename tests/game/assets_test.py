@@ -167,8 +167,20 @@ def test_title_and_loading_screen_load_every_file_they_name(game):
     assert not complaints, complaints
 
 
-def test_farm_scenes_load_every_file_they_name(game):
-    for scene in ('SelectionScene', 'WashScene', 'VeternaityScene', 'GermMiniGameScene'):
+def registered_scenes(game):
+    """The scene classes the game registers, as the runner lists them."""
+    p = subprocess.run([game.binary, '--list-scenes'], capture_output=True, text=True, timeout=60)
+    assert p.returncode == 0, p.stderr
+    names = p.stdout.split()
+    assert 'MainScene' in names and 'GermMiniGameScene' in names, names
+    return names
+
+
+def test_every_scene_loads_every_file_it_names(game):
+    # The title and the loading screen are played through above; every other scene on its own.
+    for scene in registered_scenes(game):
+        if scene in ('MainScene', 'LoadScene'):
+            continue
         r = game.play('wait 3', start=scene, size='240x160')
         assert r.code == 0, r.stderr
         complaints = [l for l in r.logs() if l.split(':')[0] in ('texture', 'audio', 'particles', 'file')]

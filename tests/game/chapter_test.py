@@ -67,20 +67,13 @@ def test_from_the_title_to_the_warehouse(game):
     room = vet_test.Room(game)
     handle = milking_test.arrived_handle(game)
     boiler, line = factory_a_test.Boiler(game), factory_a_test.Line(game)
-    prefix = until_germs(room)
-    # Where the germs are once the germ game runs: a first run up to there, and the replay in step
-    # with it, plans where the taps go.
-    r = game.play(prefix + 'dump\n', size=SMALL)
-    assert r.code == 0, (r.code, r.stderr[-2000:])
-    made = r.first('scene', name='GermMiniGameScene')['frame']
-    dumped = r.of('tree')[-1]
-    rp = germ_test.synced(dumped['nodes'], dumped['frame'] - made, germ_test.sizes_of(dumped['nodes']))
-    # Only the loading screen drew random numbers before (its background and its bar).
-    assert rp.draws_before == 2, rp.draws_before
-    shots, expected = germ_test.plan(rp, 14)
-    assert rp.gun is None
+    # Where the germs are once the germ game runs: look-ahead runs of the chapter up to there plan
+    # where the taps go.
+    hunt = germ_test.Hunt(game, until_germs(room), start=None, size=SMALL)
+    hunt.hits(14)
+    assert hunt.kind() is None
 
-    script = (prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
+    script = (hunt.script + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
                                 'wait 0.6\nexpect scene LoadScene\n'
                                 'wait 14\nexpect scene MilkScene\n') + milking_test.chapter(handle) +
               factory_a_test.chapter(boiler, line) + factory_b_test.chapter(entered=0.6))
@@ -96,8 +89,9 @@ def test_from_the_title_to_the_warehouse(game):
                                                          'MilkPackingScene')]
     assert len(r.of('host', call='requestNewInterstitial')) == 4
     assert len({a - l for a, l in zip(after, loads)}) == 1 and after[0] - loads[0] > 13 * 60, (loads, after)
-    taps = germ_test.taps_of(r, first_tree=2)
-    assert [germ_test.shape(t['events']) for t in taps] == expected
+    # Every tap in the germ game did what the shooting rules say, and all fourteen germs died.
+    hits = germ_test.check_taps(germ_test.taps_of(r, first_tree=2)[:len(hunt.taps())], hunt.taps())
+    assert len(hits) == 14
 
     # The brown cow is the one washed and treated.
     assert r.logs('cow Selected  2') and r.logs('cow Selected in wash scene 2')

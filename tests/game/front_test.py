@@ -2,7 +2,7 @@
 loading screen that waits for the interstitial or its countdown and then opens the next chapter."""
 import re
 
-from runner import find_nodes, main
+from runner import main, node
 
 # Canvas points of the title's buttons (their centres) and of a spot that is no button.
 PLAY = '827 276'
@@ -29,12 +29,6 @@ def host_calls(r, call, **match):
 
 def frames(events):
     return [e['frame'] for e in events]
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert len(hits) == 1, 'expected one node named %s, found %d' % (name, len(hits))
-    return hits[0]
 
 
 def index_of(r, ev, **match):

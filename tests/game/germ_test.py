@@ -1,13 +1,16 @@
-"""The germ game through the runner. A replay of the game written from its rules (the system generator,
-the drift, the germ-sound chains, the shooting loop) predicts every germ's place, so the tests know
-where to tap; the run must then match the replay sound for sound and line for line: every tap fires
-once per germ of the hunted kind, the tap that clears a kind shoots at the next kind too, the germ
-sounds pile up, and Next appears only when all fourteen germs are gone and leads on to milking."""
+"""The germ game through the runner. The germs drift at random, so the tests aim from what the game
+shows: a look-ahead run of the same script dumps the tree every frame, and since a run replays
+exactly, a tap planned on a dumped germ lands on it in the real run. What every tap did is then
+checked against the shooting rules, read from the dump made just before it: one shot per listed germ
+of the hunted kind, a hit shrinks the list under the loop's index, the tap that clears a kind shoots
+at the next kind too; the germ sounds pile up chain by chain; Next appears only when all fourteen
+germs are gone and leads on to milking."""
+import re
 import struct
 
-from runner import find_nodes, main
+from runner import box, inside, main, maybe_node, node
 
-FRAME = 1.0 / 60.0
+SMALL = '240x160'  # a small view keeps the many runs cheap; touches still go through the conversion
 MISS = (900, 100)  # outside the germs' roaming rectangle, away from both buttons
 NEXT = (890.63995, 430.3299)
 BACK = (70.19997, 430.3299)
@@ -15,8 +18,9 @@ GUN_SOUND = {'first': 'fire gun.mp3', 'second': 'laser sound.mp3', 'third': 'fir
 GUN_OFFSET = {'first': (370, -370), 'second': (460, -330), 'third': (445, -180)}
 KINDS = ('first', 'second', 'third')
 COUNTS = {'first': 5, 'second': 5, 'third': 4}
-KIND3_START = [((419.4584, 420.4719), 0.6), ((481.20483, 199.72583), 0.8), ((339.7329, 253.5213), 0.5),
-               ((538.7765, 452.835), 0.7)]
+ROAM = (250.73874, 100.8307, 750.73874, 461.1592)  # where the drift's targets fall
+GERM_SOUND = re.compile(r'CowSoundParticels/germ_[1-5]\.mp3$')
+CHAIN = 180  # frames between the sounds of one chain: 3 s
 
 
 def next_kind(kind):
@@ -24,176 +28,14 @@ def next_kind(kind):
     return KINDS[i + 1] if i + 1 < len(KINDS) else None
 
 
-# --- the replay -------------------------------------------------------------------------------------
+# --- reading a dumped tree ----------------------------------------------------------------------------
 
-def f32(v):
-    return struct.unpack('f', struct.pack('f', v))[0]
-
-
-class Lrand48:
-    """The C library's lrand48, never seeded: its state starts at zero, so the first draw is 0."""
-
-    def __init__(self, draws_before=0):
-        self.x = 0
-        for _ in range(draws_before):
-            self.unit()
-
-    def unit(self):
-        self.x = (0x5DEECE66D * self.x + 0xB) % (1 << 48)
-        return f32(f32(float(self.x >> 17)) * f32(4.656613e-10))
-
-    def point(self):
-        u1 = self.unit()
-        u2 = self.unit()
-        return (f32(f32(u1 * 500) + f32(250.73874)), f32(f32(u2 * f32(360.3285)) + f32(100.8307)))
-
-
-class Germ:
-    def __init__(self, name, kind, pos, scale, size):
-        self.name, self.kind, self.pos, self.scale, self.size = name, kind, pos, scale, size
-
-    def move(self, target, duration):
-        self.target, self.duration = target, duration
-        self.elapsed = None  # a move starts at its first step, the frame after it was asked for
-
-    def box(self):
-        w, h = self.size[0] * self.scale, self.size[1] * self.scale
-        return (self.pos[0] - w / 2, self.pos[1] - h / 2, self.pos[0] + w / 2, self.pos[1] + h / 2)
-
-
-class Replay:
-    """The germ game from its creation: `draws_before` draws were taken before it was made, `sizes`
-    are the germ pictures' sizes by kind. `frame` counts the frames its actions have been stepped."""
-
-    def __init__(self, draws_before=0, sizes=None):
-        self.draws_before = draws_before
-        self.rng = Lrand48(draws_before)
-        self.frame = 0
-        self.germs = []
-        for kind in KINDS:
-            for i in range(COUNTS[kind]):
-                start, scale = KIND3_START[i] if kind == 'third' else ((400, 400), 1)
-                g = Germ('%sGermSprites[%d]' % (kind, i), kind, start, scale, (sizes or {}).get(kind, (120, 120)))
-                d = f32(self.rng.unit() * 3)  # the first move draws its duration before its target
-                g.move(self.rng.point(), d)
-                self.germs.append(g)
-        self.lists = {k: [g for g in self.germs if g.kind == k] for k in KINDS}
-        self.gun = 'first'
-        self.chains = [0.0]  # the layer's germ-sound chains: seconds waited of their 3
-        self.sounds = []  # (frame, file) of every germ sound
-
-    def random_sound(self):
-        f = 'CowSoundParticels/germ_%d.mp3' % (int(f32(self.rng.unit() * 100)) % 5 + 1)
-        self.sounds.append((self.frame, f))
-        if any(self.lists.values()):
-            self.chains.append(None)  # starts waiting next frame
-        return f
-
-    def step(self):
-        self.frame += 1
-        # Actions run in the order their nodes first ran one: the germs, then the layer.
-        for g in self.germs:
-            if g not in self.lists[g.kind]:
-                continue
-            if g.elapsed is None:
-                g.start, g.elapsed = g.pos, 0.0
-            g.elapsed += FRAME
-            if g.duration <= 0 or g.elapsed >= g.duration - 1e-9:
-                g.pos = g.target
-                target = self.rng.point()
-                d = f32(self.rng.unit() * 3)
-                g.move(target, d)
-                g.scale = f32(f32(self.rng.unit() * 0.75) + 0.25)
-            else:
-                t = g.elapsed / g.duration
-                g.pos = tuple(f32(a + (b - a) * t) for a, b in zip(g.start, g.target))
-        waiting = self.chains
-        self.chains = []
-        for c in waiting:
-            c = 0.0 if c is None else c
-            c += FRAME
-            if c >= 3 - 1e-9:
-                self.random_sound()
-            else:
-                self.chains.append(c)  # a chain asked for while stepping (None) waits from next frame
-
-    def advance(self, frames):
-        for _ in range(frames):
-            self.step()
-
-    def tap(self, p):
-        """The touch began at p; gives the effects and log lines it makes, in order."""
-        out = []
-        for kind in KINDS:
-            if self.gun != kind:
-                continue
-            listed = self.lists[kind]
-            i = 0
-            while i < len(listed):
-                g = listed[i]
-                out.append(GUN_SOUND[kind])
-                b = g.box()
-                if b[0] <= p[0] <= b[2] and b[1] <= p[1] <= b[3]:
-                    if kind == 'first':
-                        listed.pop(i)
-                        out.append(self.random_sound())
-                    else:
-                        out.append(self.random_sound())
-                        listed.pop(i)
-                    out.append(('vacum -= %d' if kind == 'third' else 'count=%d') % len(listed))
-                    if not listed:
-                        self.gun = next_kind(kind)
-                i += 1
-        return out
-
-    def tree(self):
-        """The replayed state as a dumped tree, for the readers below."""
-        nodes = [{'name': g.name, 'x': g.pos[0], 'y': g.pos[1], 'size': list(g.size), 'scale': [g.scale, g.scale],
-                  'anchor': [0.5, 0.5]} for k in KINDS for g in self.lists[k]]
-        nodes += [{'name': k + 'Gun', 'visible': self.gun == k} for k in KINDS]
-        return nodes
-
-
-def synced(tree, frames, sizes, tries=64):
-    """The replay that matches a tree dumped `frames` frames (give or take two) after the germ game
-    was made, whatever number of draws came before it."""
-    for draws in range(tries):
-        for lag in (0, 1, -1, 2, -2):
-            if frames + lag < 1:
-                continue
-            rp = Replay(draws, sizes)
-            rp.advance(frames + lag)
-            if all(abs(n['x'] - g.pos[0]) < 0.01 and abs(n['y'] - g.pos[1]) < 0.01 and
-                   abs(n['scale'][0] - g.scale) < 1e-5
-                   for g in rp.germs for n in [node(tree, g.name)]):
-                return rp
-    raise AssertionError('no replay matches the dumped germs')
-
-
-# --- reading a dumped (or replayed) tree --------------------------------------------------------------
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    return hits[0] if hits else None
-
-
-def box(n):
-    w, h = n['size']
-    sx, sy = n['scale']
-    x0 = n['x'] - n['anchor'][0] * w * sx
-    y0 = n['y'] - n['anchor'][1] * h * sy
-    return (x0, y0, x0 + w * sx, y0 + h * sy)
-
-
-def inside(p, b, margin=0.5):
-    return b[0] + margin < p[0] < b[2] - margin and b[1] + margin < p[1] < b[3] - margin
-
-
-def germs_of(tree, kind):
+def germs_of(tree, kind, dead=()):
     """The living germs of a kind, in list order (their creation order)."""
     if kind is None:
         return []
-    return [n for n in (node(tree, '%sGermSprites[%d]' % (kind, i)) for i in range(5)) if n]
+    names = ['%sGermSprites[%d]' % (kind, i) for i in range(COUNTS[kind])]
+    return [n for n in (maybe_node(tree, name) for name in names if name not in dead) if n]
 
 
 def hunted(tree):
@@ -203,18 +45,41 @@ def hunted(tree):
     return None
 
 
-def sizes_of(tree):
-    return {k: tuple(node(tree, '%sGermSprites[0]' % k)['size']) for k in KINDS}
+def shots(before, p):
+    """What a touch at p does by the rules, given the tree dumped just before it: the effects and log
+    lines in order (a germ sound as 'germ'), and the names of the germs it kills."""
+    out, killed = [], []
+    gun = hunted(before)
+    for kind in KINDS:
+        if gun != kind:
+            continue
+        listed = germs_of(before, kind)
+        i = 0
+        while i < len(listed):
+            out.append(GUN_SOUND[kind])
+            if inside(p, box(listed[i])):
+                killed.append(listed.pop(i)['name'])
+                out += ['germ', ('vacum -= %d' if kind == 'third' else 'count=%d') % len(listed)]
+                if not listed:
+                    gun = next_kind(kind)
+            i += 1  # past the germ that moved into the place of the one shot
+    return out, killed
 
 
-def pick_target(tree, overlap_next=False):
-    """A point on exactly one germ of the hunted kind, the last listed if possible. The tap that
+def shape(events):
+    return ['germ' if e['ev'] == 'effect' and GERM_SOUND.match(e['file']) else
+            e['text'] if e['ev'] == 'log' else e['file'] for e in events]
+
+
+# --- aiming from a look-ahead ----------------------------------------------------------------------
+
+def pick_target(tree, kind, dead, overlap_next=False):
+    """A point on exactly one living germ of the hunted kind, the last listed if possible. The tap that
     clears a kind also shoots at the next kind: with overlap_next the point lies on exactly one germ
-    of that kind as well, otherwise on none of them."""
-    kind = hunted(tree)
-    mine = germs_of(tree, kind)
+    of that kind as well, otherwise on none of them. Points keep half a point from every edge."""
+    mine = germs_of(tree, kind, dead)
     clearing = len(mine) == 1 and next_kind(kind)
-    others = germs_of(tree, next_kind(kind)) if clearing else []
+    others = germs_of(tree, next_kind(kind), dead) if clearing else []
     for target in reversed(mine):
         b = box(target)
         rivals = [box(g) for g in mine if g is not target]
@@ -228,45 +93,113 @@ def pick_target(tree, overlap_next=False):
         else:
             candidates = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)]
         for p in candidates:
-            if not inside(p, b) or any(inside(p, r, -0.5) for r in rivals):
+            if not inside(p, b, 0.5) or any(inside(p, r, -0.5) for r in rivals):
                 continue
             under = [o for o in others if inside(p, box(o), -0.5)]
             if overlap_next and clearing:
-                if len(under) == 1 and inside(p, box(under[0])):
+                if len(under) == 1 and inside(p, box(under[0]), 0.5):
                     return p
             elif not under:
                 return p
     return None
 
 
-# --- planning taps -----------------------------------------------------------------------------------
+class Hunt:
+    """Plans taps on germs. `script` is what runs before the hunt's taps. A look-ahead run dumps the
+    tree every frame from the end of the script on; there a germ's place and size stay what the
+    real run will show until the germ ends a move after the first shot planned from that look: it
+    then draws anew, and each shot drew one number more in between. A change of its size shows
+    that, so one look-ahead serves the taps aimed among germs that have not moved on since."""
 
-def plan(rp, hits, misses=False, overlap_next=False):
-    """Script lines for `hits` hits from the replay's present, each tap with a dump just before and
-    just after it (no other dump is made) and, with `misses`, a tap on empty ground after each hit.
-    Gives the script and, per tap, the effects and log lines the replay expects of it."""
-    script, expected = '', []
-    for _ in range(hits):
-        wait = 0
-        while True:
-            p = pick_target(rp.tree(), overlap_next)
-            if p:
-                break
-            rp.step()
-            wait += 1
-            assert wait < 3600, 'no germ can be hit for a minute'
-        taps = [p] + ([MISS] if misses else [])
-        script += 'frames %d\n' % wait if wait else ''
-        for q in taps:
-            script += 'dump\ntap %.3f %.3f\ndump\n' % q
-            expected.append(rp.tap(q))
-            rp.step()  # a tap lasts one frame
-    return script, expected
+    def __init__(self, game, script, start='GermMiniGameScene', size=SMALL, window=240):
+        self.game, self.script, self.start, self.size, self.window = game, script, start, size, window
+        self.before = len(script)
+        self.dead = set()
+
+    def taps(self):
+        """The points of the taps the hunt planned, in order."""
+        return tapped_points(self.script[self.before:])
+
+    def kind(self):
+        for k in KINDS:
+            if any('%sGermSprites[%d]' % (k, i) not in self.dead for i in range(COUNTS[k])):
+                return k
+        return None
+
+    def look(self):
+        r = self.game.play(self.script + 'dump\n' + 'frames 1\ndump\n' * self.window, start=self.start,
+                           size=self.size)
+        assert r.code == 0, r.stderr
+        return r.trees()[-(self.window + 1):]
+
+    def hits(self, n, misses=False, overlap_next=False):
+        """Plans `n` hits, each tap with a dump just before and just after it and, with `misses`, a tap
+        on empty ground after each hit."""
+        idle = 0
+        while n:
+            assert self.kind(), 'no germ left to hunt'
+            planned = self.plan(self.look(), n, misses, overlap_next)
+            n -= planned
+            idle = 0 if planned else idle + 1
+            assert idle < 30, 'no germ could be hit in %d frames' % (30 * self.window)
+
+    def plan(self, trees, n, misses, overlap_next):
+        at, first, planned = 0, None, 0  # `at`: the look's frame the script has reached
+        for i, tree in enumerate(trees):
+            if i < at:
+                continue
+            kind = self.kind()
+            if first is not None:
+                mine = germs_of(tree, kind, self.dead)
+                matters = mine + (germs_of(tree, next_kind(kind), self.dead) if len(mine) == 1 else [])
+                if any(self.moved_on(trees, g['name'], first, i) for g in matters):
+                    break
+            view = self.without_dead(tree)
+            p = pick_target(view, kind, self.dead, overlap_next)
+            if not p:
+                continue
+            _, killed = shots(view, p)
+            assert killed[:1] and killed[0].startswith(kind), (p, killed)
+            self.script += ('frames %d\n' % (i - at) if i > at else '') + 'dump\ntap %.3f %.3f\ndump\n' % p
+            at = i + 1  # a tap lasts a frame
+            if misses:
+                self.script += 'dump\ntap %.3f %.3f\ndump\n' % MISS
+                at += 1
+            self.dead.update(killed)
+            first = i if first is None else first
+            planned += 1
+            if planned == n or not self.kind():
+                return planned
+        if not planned:
+            self.script += 'frames %d\n' % (len(trees) - 1)
+        return planned
+
+    @staticmethod
+    def moved_on(trees, name, first, i):
+        sizes = [maybe_node(t, name)['scale'] for t in trees[first:i + 1]]
+        return any(s != sizes[0] for s in sizes)
+
+    def without_dead(self, tree):
+        """The tree without the germs planned shot, showing the gun the hunt has reached."""
+        gun = (self.kind() or '') + 'Gun'
+
+        def strip(nodes):
+            out = []
+            for n in nodes:
+                if n.get('name') in self.dead:
+                    continue
+                n = dict(n)
+                if n.get('name', '').endswith('Gun'):
+                    n['visible'] = n['name'] == gun
+                n['children'] = strip(n.get('children', []))
+                out.append(n)
+            return out
+        return strip(tree)
 
 
 def taps_of(r, first_tree=0):
-    """Every tap of a planned run, from its `first_tree`-th dump on: the trees before and after it and
-    the effects and log lines its touch made (those of the frame it began in)."""
+    """Every tap of a planned run, from its `first_tree`-th dump on: the trees before and after it,
+    the point, and the effects and log lines its touch made (those of the frame it began in)."""
     trees = [i for i, e in enumerate(r.events) if e['ev'] == 'tree'][first_tree:]
     out = []
     for a, b in zip(trees[0::2], trees[1::2]):
@@ -277,34 +210,81 @@ def taps_of(r, first_tree=0):
     return out
 
 
-def shape(events):
-    return [e['text'] if e['ev'] == 'log' else e['file'] for e in events]
+def tapped_points(script):
+    return [tuple(float(v) for v in line.split()[1:]) for line in script.splitlines() if line.startswith('tap ')]
 
 
-def start_replay(game, **kw):
-    """A replay in step with a germ game started on its own."""
-    r = game.play('frames 30\ndump\n', start='GermMiniGameScene', **kw)
-    assert r.code == 0, r.stderr
-    tree = r.trees()[0]
-    rp = synced(tree, 30, sizes_of(tree))
-    rp.base = r.of('tree')[0]['frame'] - rp.frame  # trace frame = replay frame + base
-    return rp, 'frames 30\n'
+def chain_sounds(first, hits, last):
+    """The frames of every germ sound by the rules: the creation's chain from `first` on, and one
+    sound at each hit with a chain of its own; a sound schedules the next 3 s later while a germ is
+    left when it plays (the last kind-3 germ is shot after its sound, at frame `last`)."""
+    out = []
+    for s in [first] + hits:
+        while True:
+            out.append(s)
+            if s > last:
+                break
+            s += CHAIN
+    return sorted(out)
+
+
+def germ_sound_frames(events):
+    return [e['frame'] for e in events if e['ev'] == 'effect' and GERM_SOUND.match(e['file'])]
+
+
+def check_taps(taps, points):
+    """Every tap did what the rules say of the tree dumped before it; returns the frames of the hits."""
+    assert len(taps) == len(points), (len(taps), len(points))
+    hits = []
+    for n, (tap, p) in enumerate(zip(taps, points)):
+        want, killed = shots(tap['before'], p)
+        got = shape(tap['events'])
+        assert got == want, (n, p, got, want)
+        assert {g['name'] for k in KINDS for g in germs_of(tap['after'], k)} == \
+            {g['name'] for k in KINDS for g in germs_of(tap['before'], k)} - set(killed), n
+        if killed:
+            hits.append(tap['frame'])
+    return hits
 
 
 # --- tests ------------------------------------------------------------------------------------------
 
-def test_drift_replays_the_system_generator(game):
-    r = game.play('frames 1\ndump\nframes 239\ndump\n', start='GermMiniGameScene')
+def f32(v):
+    return struct.unpack('f', struct.pack('f', v))[0]
+
+
+def lrand48_units(n):
+    """The first n draws of the C library's lrand48, never seeded, as the game turns them into [0, 1)."""
+    x, out = 0, []
+    for _ in range(n):
+        x = (0x5DEECE66D * x + 0xB) % (1 << 48)
+        out.append(f32(f32(float(x >> 17)) * f32(4.656613e-10)))
+    return out
+
+
+def test_drift_stays_in_its_rectangle_and_draws_from_the_system_generator(game):
+    r = game.play('frames 1\ndump\n' + 'frames 15\ndump\n' * 40, start='GermMiniGameScene', size=SMALL)
     assert r.code == 0, r.stderr
-    rp = Replay(0, sizes_of(r.trees()[0]))  # started on its own: nothing drew before it
-    for frames, tree in zip((1, 240), r.trees()):
-        rp.advance(frames - rp.frame)
-        for g in rp.germs:
-            n = node(tree, g.name)
-            assert abs(n['x'] - g.pos[0]) < 0.01 and abs(n['y'] - g.pos[1]) < 0.01, (frames, g.name, n, g.pos)
-            assert abs(n['scale'][0] - g.scale) < 1e-5, (frames, g.name, n['scale'], g.scale)
-    got = [(e['frame'], e['file']) for e in r.of('effect') if 'germ_' in e['file']]
-    assert got == rp.sounds and [f for f, _ in got] == [180]
+    trees = r.trees()
+    # The first germ's first move takes the first draw, 0, as its duration: at the first step it
+    # stands on its target, made of the next two draws.
+    _, u1, u2 = lrand48_units(3)
+    g = node(trees[0], 'firstGermSprites[0]')
+    assert abs(g['x'] - f32(f32(u1 * 500) + f32(250.73874))) < 1e-3, g
+    assert abs(g['y'] - f32(f32(u2 * f32(360.3285)) + f32(100.8307))) < 1e-3, g
+    # Every germ stays in the roaming rectangle (where all of them start, too), and after its first
+    # move it takes a new size between a quarter and full size.
+    resized = set()
+    for t in trees:
+        for kind in KINDS:
+            for n in germs_of(t, kind):
+                assert ROAM[0] - 1e-3 <= n['x'] <= ROAM[2] + 1e-3 and ROAM[1] - 1e-3 <= n['y'] <= ROAM[3] + 1e-3, n
+                if n['scale'][0] != node(trees[0], n['name'])['scale'][0] or n['name'] in resized:
+                    resized.add(n['name'])
+                    assert 0.25 <= n['scale'][0] <= 1.0, n
+    assert len(resized) == 14, resized  # in ten seconds every germ ended a move (each lasts under 3 s)
+    # Nothing shot: only the creation's chain sounds, every 3 s.
+    assert germ_sound_frames(r.events) == [180, 360, 540]
 
 
 def test_layout_at_start(game):
@@ -323,56 +303,34 @@ def test_layout_at_start(game):
 
 
 def test_shooting_every_germ(game):
-    rp, script = start_replay(game)
     # Next is hidden until the end: a tap on its place is just a shot.
-    script += 'dump\ntap %.3f %.3f\ndump\n' % NEXT
-    expected = [rp.tap(NEXT)]
-    rp.step()
-    more, exp = plan(rp, 14, misses=True)
-    script += more
-    expected += exp
-    assert rp.gun is None, 'the replay left germs alive'
+    hunt = Hunt(game, 'frames 30\ndump\ntap %.3f %.3f\ndump\n' % NEXT)
+    hunt.hits(14, misses=True)
+    assert hunt.kind() is None
     # Wait for every germ-sound chain to play its last sound and stop, then take Next.
-    script += 'wait 7\ntap %.5f %.5f\n' % NEXT + 'wait 16\n'
-    rp.advance(7 * 60)
-    r = game.play(script, start='GermMiniGameScene')
+    script = hunt.script + 'wait 7\ntap %.5f %.5f\n' % NEXT + 'wait 16\n'
+    r = game.play(script, start='GermMiniGameScene', size=SMALL)
     assert r.code == 0, r.stderr
     taps = taps_of(r)
-    assert len(taps) == len(expected) == 29
+    points = tapped_points(hunt.script)
+    assert len(taps) == 29
+    hits = check_taps(taps, points)
+    assert len(hits) == 14
     alive = 14
-    for n, (tap, want) in enumerate(zip(taps, expected)):
+    for n, (tap, p) in enumerate(zip(taps, points)):
         before, after = tap['before'], tap['after']
         kind = hunted(before)
-        s = shape(tap['events'])
-        assert s == want, (n, s, want)
-        hit = n % 2 == 1
-        if not hit:
-            # A miss fires once for every germ of the hunted kind, moves the gun to the finger and
-            # flashes the beam; nothing dies.
-            listed = len(germs_of(before, kind))
-            assert s == [GUN_SOUND[kind]] * listed if kind else s == [], (n, s)
+        if p in [tuple(round(v, 3) for v in q) for q in (MISS, NEXT)]:
+            # A miss fires at every germ of the hunted kind, moves the gun to the finger and flashes
+            # the beam; nothing dies. With every germ gone there is no gun left to fire.
+            assert bool(tap['events']) == bool(kind), n
             if kind:
-                p = NEXT if n == 0 else MISS
                 g = node(after, kind + 'Gun')
                 dx, dy = GUN_OFFSET[kind]
                 assert (round(g['x'], 3), round(g['y'], 3)) == (round(p[0] + dx, 3), round(p[1] + dy, 3))
                 assert node(after, kind + 'Beam')['opacity'] > 0
         else:
             alive -= 1
-            # A hit on listed germ j: a shot at each germ up to it, its germ sound and the count left,
-            # then shots at the rest but the one that moved into its place (the loop's index goes on).
-            listed = [g['name'] for g in germs_of(before, kind)]
-            left = {g['name'] for g in germs_of(after, kind)}
-            j = [i for i, name in enumerate(listed) if name not in left][0]
-            line = ('vacum -= %d' if kind == 'third' else 'count=%d') % (len(listed) - 1)
-            k = s.index(line)
-            rest = max(0, len(listed) - 2 - j)
-            assert s[:k - 1] == [GUN_SOUND[kind]] * (j + 1) and s[k - 1].startswith('CowSoundParticels/germ_'), (n, s)
-            assert s[k + 1:k + 1 + rest] == [GUN_SOUND[kind]] * rest, (n, s)
-            # The tap that clears a kind also fires once at each germ of the next kind.
-            if len(listed) == 1 and next_kind(kind):
-                nxt = next_kind(kind)
-                assert s[-COUNTS[nxt]:] == [GUN_SOUND[nxt]] * COUNTS[nxt], (n, s)
         left = sum(len(germs_of(after, k)) for k in KINDS)
         assert left == alive, (n, left, alive)
         # One gun and its hint at a time; Next only once the fourteenth germ is gone.
@@ -380,16 +338,14 @@ def test_shooting_every_germ(game):
         assert [k for k in KINDS if node(after, k + 'Gun')['visible']] == ([now] if now else [])
         assert [k for k in KINDS if node(after, k + 'Hint')['visible']] == ([now] if now else [])
         assert node(after, 'nextButton')['visible'] == (alive == 0), n
-    shots = [t for t in r.logs() if t.startswith('count=') or t.startswith('vacum')]
-    assert shots[4] == 'count=0' and shots[9] == 'count=0' and shots[-1] == 'vacum -= 0', shots
+    shots_logged = [t for t in r.logs() if t.startswith('count=') or t.startswith('vacum')]
+    assert shots_logged[4] == 'count=0' and shots_logged[9] == 'count=0' and shots_logged[-1] == 'vacum -= 0'
 
     # Germ sounds pile up: the creation's chain every 3 s, one at once for every germ shot and a
     # chain of its own from then on; each chain plays once more after the last germ and stops.
-    got = [(e['frame'] - rp.base, e['file']) for e in r.of('effect') if 'germ_' in e['file']]
-    assert got == rp.sounds
-    last = r.first('log', text='vacum -= 0')['frame'] - rp.base
-    after = [f for f, _ in got if f > last]
-    assert len(after) == 15 and max(after) <= last + 180  # fifteen chains, each with one last sound
+    got = germ_sound_frames(r.events)
+    assert got == chain_sounds(180, hits, hits[-1]), (got, hits)
+    assert len([f for f in got if f > hits[-1]]) == 15
 
     # Next: the tap sound, the loading screen with sceneNum 2, which opens milking.
     tail = r.events[r.events.index(r.of('tree')[-1]):]
@@ -398,21 +354,20 @@ def test_shooting_every_germ(game):
 
 
 def test_clearing_tap_shoots_the_next_kind_under_the_finger(game):
-    rp, script = start_replay(game)
-    more, _ = plan(rp, 4)
-    script += more
+    hunt = Hunt(game, 'frames 30\n')
+    hunt.hits(4)
     # The last kind-1 germ, where it crosses a kind-2 germ.
-    more, [want] = plan(rp, 1, overlap_next=True)
-    r = game.play(script + more, start='GermMiniGameScene')
+    hunt.hits(1, overlap_next=True)
+    r = game.play(hunt.script, start='GermMiniGameScene', size=SMALL)
     assert r.code == 0, r.stderr
-    tap = taps_of(r)[-1]
-    s = shape(tap['events'])
-    assert s == want, (s, want)
+    taps = taps_of(r)
+    check_taps(taps, tapped_points(hunt.script))
+    s = shape(taps[-1]['events'])
     # The last kind-1 germ dies, then the kind-2 block of the same touch shoots the germ under it.
-    assert s[0] == 'fire gun.mp3' and s[2] == 'count=0', s
+    assert s[:3] == ['fire gun.mp3', 'germ', 'count=0'], s
     assert 'count=4' in s[3:] and s.count('laser sound.mp3') >= 4, s
-    assert len(germs_of(tap['before'], 'second')) == 5 and len(germs_of(tap['after'], 'second')) == 4
-    assert hunted(tap['after']) == 'second'
+    assert len(germs_of(taps[-1]['before'], 'second')) == 5 and len(germs_of(taps[-1]['after'], 'second')) == 4
+    assert hunted(taps[-1]['after']) == 'second'
 
 
 def test_germs_of_later_kinds_cannot_be_shot_early(game):

@@ -72,6 +72,32 @@ TEST_F(LayoutTest, EveryColumnReachesTheNode) {
     EXPECT_EQ(names, (std::vector<std::string>{"centred", "fromHalf", "zone", "parent"}));
 }
 
+TEST_F(LayoutTest, ARowWithItsOwnMakerTakesThatSprite) {
+    Sprite* made = nullptr;
+    Sprite* cow = nullptr;
+    Sprite* spot = nullptr;
+    using namespace layout;
+    build(layer, {960, 640},
+          {
+              {&cow, "cow", nullptr, nullptr, {300, 200}, 8, Shown, 0.5f, 0.5f, 0, kMiddle, {},
+               [&] {
+                   made = Sprite::create("box.png");
+                   made->addChild(Sprite::create("target.png"));  // what it brings along stays
+                   return made;
+               }},
+              {&spot, "spot", "target.png", &cow, {4, 4}, 1},
+          });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(cow, made);
+    EXPECT_EQ(cow->getName(), "cow");
+    EXPECT_EQ(cow->getParent(), layer);
+    EXPECT_EQ(cow->getPosition(), Vec2(300, 200));
+    EXPECT_EQ(cow->getScaleX(), 0.5f);
+    EXPECT_EQ(cow->getLocalZOrder(), 8);
+    EXPECT_EQ(cow->getChildren().size(), 2u);
+    EXPECT_EQ(spot->getParent(), cow);  // a later row may hang on it
+}
+
 class DragTest : public LayoutTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,8 @@
 """Plays the game through the headless runner and reads its trace.
 
+Also the readers every test shares: a node of a dumped tree by name, its box, points in boxes,
+the effects among events, and drags as script lines.
+
 A test module does:
     from runner import Game, main
     def test_something(game):
@@ -60,6 +63,52 @@ def find_nodes(nodes, **match):
             out.append(n)
         out.extend(find_nodes(n.get('children', []), **match))
     return out
+
+
+def node(tree, name):
+    """The one node of a dumped tree with that field name (an assertion fails unless exactly one)."""
+    hits = find_nodes(tree, name=name)
+    assert len(hits) == 1, 'expected one node named %s, found %d' % (name, len(hits))
+    return hits[0]
+
+
+def maybe_node(tree, name):
+    """The node with that field name, or None when there is none (a germ shot, a node removed)."""
+    hits = find_nodes(tree, name=name)
+    assert len(hits) <= 1, 'expected at most one node named %s, found %d' % (name, len(hits))
+    return hits[0] if hits else None
+
+
+def box(n, scale=None):
+    """A dumped node's bounding box (x0, y0, x1, y1) in its parent's space, as the engine reports it;
+    `scale` replaces the node's own (sx, sy)."""
+    w, h = n['size']
+    sx, sy = scale or n['scale']
+    ax, ay = n['anchor']
+    x0, y0 = n['x'] - w * sx * ax, n['y'] - h * sy * ay
+    return x0, y0, x0 + w * sx, y0 + h * sy
+
+
+def inside(p, b, margin=0.0):
+    """Whether point p lies in box b, at least `margin` from its edges (a negative margin widens it)."""
+    return b[0] + margin <= p[0] <= b[2] - margin and b[1] + margin <= p[1] <= b[3] - margin
+
+
+def overlap(a, b):
+    """Whether two boxes meet (touching edges count)."""
+    return not (a[2] < b[0] or b[2] < a[0] or a[3] < b[1] or b[3] < a[1])
+
+
+def effects(events, file=None):
+    """The files of the sound effects among `events` (only those of `file` if given)."""
+    return [e['file'] for e in events if e.get('ev') == 'effect' and (file is None or e['file'] == file)]
+
+
+def drag(start, points, release=True):
+    """Script lines (no newline after the last): down at `start`, a move to each point, and (with
+    `release`) up at the last."""
+    lines = ['down %g %g' % start] + ['move %g %g' % p for p in points]
+    return '\n'.join(lines + (['up %g %g' % (points or [start])[-1]] if release else []))
 
 
 class Game:

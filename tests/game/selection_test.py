@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from runner import find_nodes, main  # noqa: E402
+from runner import find_nodes, main, node  # noqa: E402
 
 FRAME = 1 / 60
 SMALL = '240x160'  # a small view keeps the runs cheap; taps still go through the view conversion
@@ -23,12 +23,6 @@ STANDING_SCALE = 0.35
 # swap, counted from the frame in which the walk starts.
 WALK_FRAMES = [(1, 1), (15, 1), (21, 2), (33, 2), (39, 3), (51, 3), (59, 1)]
 DOOR_OPEN = 'CowSoundParticels/door_open.mp3'
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert len(hits) == 1, 'expected one node named %s, found %d' % (name, len(hits))
-    return hits[0]
 
 
 def at(n, p, tol=0.01):

@@ -1,6 +1,6 @@
 """The vet's room through the runner: the six steps in order, each refusing input that comes before its
 turn, the injection's two timed phases, the five bursts, the box that opens the germ game, and Back."""
-from runner import find_nodes, main
+from runner import box, effects, find_nodes, inside, main, node
 
 VET = 'VeternaityScene'
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
@@ -20,24 +20,6 @@ BACK = (70.19997, 430.3299)
 
 CLICK = 'CowSoundParticels/click.mp3'
 SPARKLE = 'CowSoundParticels/sparkle.mp3'
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert hits, name
-    return hits[0]
-
-
-def box(n, scale=None):
-    w, h = n['size']
-    sx, sy = scale or n['scale']
-    x0 = n['x'] - n['anchor'][0] * w * sx
-    y0 = n['y'] - n['anchor'][1] * h * sy
-    return (x0, y0, x0 + w * sx, y0 + h * sy)
-
-
-def inside(p, b):
-    return b[0] <= p[0] <= b[2] and b[1] <= p[1] <= b[3]
 
 
 def at(n):
@@ -108,10 +90,6 @@ def steps(room):
 def done(room, n, settle=True):
     s = steps(room)[:n]
     return ''.join(g + (w if settle or i < n - 1 else '') for i, (g, w) in enumerate(s))
-
-
-def effects(events):
-    return [e['file'] for e in events if e['ev'] == 'effect']
 
 
 def between_dumps(r):

@@ -5,7 +5,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from runner import find_nodes, main  # noqa: E402
+from runner import box, drag, effects, find_nodes, main, node, overlap  # noqa: E402
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
 
@@ -35,30 +35,8 @@ def png_size(game, path):
     return struct.unpack('>II', head[16:24])
 
 
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert len(hits) == 1, 'expected one node named %s, found %d' % (name, len(hits))
-    return hits[0]
-
-
-def box(n):
-    w, h = n['size']
-    sx, sy = n['scale']
-    ax, ay = n['anchor']
-    x0, y0 = n['x'] - w * sx * ax, n['y'] - h * sy * ay
-    return x0, y0, x0 + w * sx, y0 + h * sy
-
-
 def at(n, p, tol=0.01):
     return abs(n['x'] - p[0]) < tol and abs(n['y'] - p[1]) < tol
-
-
-def overlap(a, b):
-    return not (a[2] < b[0] or b[2] < a[0] or a[3] < b[1] or b[3] < a[1])
-
-
-def effects(events, file=None):
-    return [e['file'] for e in events if e.get('ev') == 'effect' and (file is None or e['file'] == file)]
 
 
 def play_steps(game, steps, **kw):
@@ -75,11 +53,6 @@ def play_steps(game, steps, **kw):
             current.append(e)
     assert len(segments) == len(steps), 'the run stopped early'
     return r, segments
-
-
-def drag(start, points, release=True):
-    lines = ['down %g %g' % start] + ['move %g %g' % p for p in points]
-    return '\n'.join(lines + (['up %g %g' % (points or [start])[-1]] if release else []))
 
 
 # The walk cycle holds each picture 0.3 s (18 frames): (frame, picture) a few frames either side of each swap.

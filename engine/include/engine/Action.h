@@ -28,6 +28,10 @@ public:
     void setTag(int t) { tag_ = t; }
 
 protected:
+    // Whether the top-level action being stepped now was stopped from one of its own callbacks:
+    // a composite then stops stepping its children at once.
+    static bool stoppedWhileStepping();
+
     Node* target_ = nullptr;
     int tag_ = -1;
 };

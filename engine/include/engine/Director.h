@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GLView.h"
+#include "engine/Ref.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -33,7 +34,7 @@ public:
     void runWithScene(Scene* scene);
     // Replaces the running scene (usually with a fade); honoured after a fade that is running now.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return running_; }
+    Scene* getRunningScene() const { return running_.get(); }
     // The scene under the fade's in-half, or the running scene.
     Scene* getActiveScene() const;
     bool isInTransition() const;
@@ -83,21 +84,19 @@ private:
                              std::vector<Layer*>* keypadLayers = nullptr);
     // A finger being followed: it belongs to the scene it began on and, maybe, a menu of it.
     struct Tracked {
-        ~Tracked();
-        void takeMenu(Menu* m);
         std::unique_ptr<Touch> touch;
-        Menu* menu = nullptr;  // retained while it holds the touch
+        RefPtr<Menu> menu;  // kept while it holds the touch
         long scene = 0;        // the running scene's serial when the touch began
     };
-    void setRunning(Scene* s);
+    void setRunning(RefPtr<Scene> s);
     void routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase);
 
     GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;
-    Scene* running_ = nullptr;
+    RefPtr<Scene> running_;
     long runningSerial_ = 0;  // changes whenever running_ does
-    Scene* next_ = nullptr;
-    std::vector<Scene*> pending_;  // replaces asked for during a fade
+    RefPtr<Scene> next_;
+    std::vector<RefPtr<Scene>> pending_;  // replaces asked for during a fade
     Scheduler scheduler_;
     std::vector<std::unique_ptr<Tracked>> touches_;
     double interval_ = 1.0 / 60;

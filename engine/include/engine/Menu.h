@@ -63,7 +63,7 @@ private:
     Menu() = default;
     // Shows `b` pressed (null: none), keeping a reference on it while it is held.
     void select(ImageButton* b);
-    ImageButton* selected_ = nullptr;
+    RefPtr<ImageButton> selected_;
     bool enabled_ = true;
 };
 

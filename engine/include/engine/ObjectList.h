@@ -15,7 +15,7 @@ public:
     void addObject(Ref* obj);
     size_t count() const { return items_.size(); }
     // Element at `index`, or null when out of range.
-    Ref* objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    Ref* objectAtIndex(size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
     template <class T>
     T* at(size_t index) const { return static_cast<T*>(objectAtIndex(index)); }
     // Removes the first occurrence of `obj`.
@@ -27,7 +27,7 @@ public:
 
 private:
     ObjectList() = default;
-    std::vector<Ref*> items_;
+    std::vector<RefPtr<Ref>> items_;
 };
 
 }  // namespace eng

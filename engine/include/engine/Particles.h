@@ -97,7 +97,7 @@ private:
     void emit(Vec2 originWorld);
     EmitterDef def_;
     std::vector<Particle> particles_;
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     double elapsed_ = 0, emitCounter_ = 0;
     bool active_ = true, broken_ = false;
     std::string source_;

@@ -45,7 +45,7 @@ private:
     bool initWithSize(int w, int h);
     // Makes the texture and framebuffer in the current context (cleared to transparent).
     void createTarget();
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     Sprite* sprite_ = nullptr;
     unsigned fbo_ = 0;
     int w_ = 0, h_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -58,7 +59,7 @@ private:
     };
     void applyTarget(const Target& t);
     std::vector<QuadVertex> verts_;
-    Texture2D* batchTex_ = nullptr;
+    RefPtr<Texture2D> batchTex_;  // the texture of the quads not yet drawn
     BlendFunc batchBlend_;
     std::vector<Target> targets_;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;

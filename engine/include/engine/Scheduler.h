@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Ref.h"
 
 namespace eng {
 
@@ -20,11 +21,13 @@ public:
     void pause(Node* target);
     void resume(Node* target);
     void update(double dt);
+    // Whether the top-level action being stepped now was stopped from one of its own callbacks.
+    bool stoppedWhileStepping() const { return stoppedWhileStepping_; }
     ~ActionManager();
 
 private:
     struct Entry {
-        Node* target;
+        RefPtr<Node> target;
         std::vector<ActionPtr> actions;
         bool paused = false;
         bool dead = false;
@@ -34,6 +37,8 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<ActionPtr> graveyard_;
     bool updating_ = false;
+    Action* stepping_ = nullptr;  // the top-level action being stepped now
+    bool stoppedWhileStepping_ = false;
 };
 
 class Scheduler {

@@ -19,7 +19,7 @@ public:
 
     // Shows `tex`; the texture rectangle and content size stay as they are.
     void setTexture(Texture2D* tex);
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     // Part of the picture shown, in texture pixels (y down from the picture's top); also sets the
     // content size to the rectangle's size.
     void setTextureRect(const Rect& r);
@@ -41,7 +41,7 @@ protected:
     Sprite() = default;
 
 private:
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     Rect rect_;
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_;

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Game game;
+    if (o.listScenes) return platform::listScenes();
     game.createApplication = [sprites] { return new DemoApp(sprites); };
     game.defaultAssets = ".";
     return o.headless ? platform::runHeadless(o, game) : platform::runDesktop(o, game);
