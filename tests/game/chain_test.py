@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from runner import main  # noqa: E402
+from runner import Game, main  # noqa: E402
 import chapter_test  # noqa: E402
 import distribution_test  # noqa: E402
 import factory_a_test  # noqa: E402
@@ -46,60 +46,30 @@ def after_germs(p):
             distribution_test.chapter(p.shop) + 'expect scene MainScene\n')
 
 
-def germ_shots(game, played, p, near_draws=None):
-    """The taps that shoot all fourteen germs of the germ game that `played` runs into. The germs'
-    paths follow from the random numbers drawn before the game began: 2 on a first lap (the loading
-    screen's), or about `near_draws` later on."""
-    r = game.play(played + 'dump\n', size=SMALL)
-    assert r.code == 0, (r.code, r.stderr[-2000:])
-    made = r.of('scene', name='GermMiniGameScene')[-1]['frame']
-    dumped = r.of('tree')[-1]
-    frames = dumped['frame'] - made
-    sizes = germ_test.sizes_of(dumped['nodes'])
-    if near_draws is None:
-        rp = germ_test.synced(dumped['nodes'], frames, sizes)
-        assert rp.draws_before == 2, rp.draws_before
-    else:
-        rp = synced_near(dumped['nodes'], frames, sizes, near_draws)
-    shots, _ = germ_test.plan(rp, 14)
-    return shots, rp
+def hunt(planner, played):
+    """`played` and then the taps that shoot all fourteen germs of the germ game it runs into,
+    planned from look-ahead runs of the same script."""
+    h = germ_test.Hunt(planner, played, start=None, size=SMALL)
+    h.hits(14)
+    assert h.kind() is None
+    return h.script
 
 
-def synced_near(tree, frames, sizes, draws):
-    """As germ_test.synced, trying draw counts outward from `draws`."""
-    for d in sorted(range(max(0, draws - 400), draws + 400), key=lambda v: abs(v - draws)):
-        for lag in (0, 1, -1, 2, -2):
-            rp = germ_test.Replay(d, sizes)
-            rp.advance(frames + lag)
-            if all(abs(n['x'] - g.pos[0]) < 0.01 and abs(n['y'] - g.pos[1]) < 0.01 and
-                   abs(n['scale'][0] - g.scale) < 1e-5
-                   for g in rp.germs for n in [germ_test.node(tree, g.name)]):
-                return rp
-    raise AssertionError('no replay near %d draws matches the dumped germs' % draws)
-
-
-def draws_taken(rng):
-    """How many numbers the generator has given since its unseeded start."""
-    probe = germ_test.Lrand48()
-    n = 0
-    while probe.x != rng.x:
-        probe.unit()
-        n += 1
-        assert n < 10 ** 6
-    return n
+def planner_for(game):
+    """Who plays the look-ahead runs: the game under test, or (VELLOMAR_PLAN_BIN) a faster build of
+    the same game, whose runs go the same way frame for frame."""
+    binary = os.environ.get('VELLOMAR_PLAN_BIN')
+    return Game(binary, game.assets, os.path.join(game.work, 'plan')) if binary else game
 
 
 def test_the_whole_game_twice_from_the_title(game):
-    p = Places(game)
+    planner = planner_for(game)
+    p = Places(planner)
     to_germs = chapter_test.until_germs(p.room)
-    shots1, rp1 = germ_shots(game, to_germs, p)
-    lap1 = to_germs + shots1 + after_germs(p)
-    # The second lap's germs: a guess at the draws before them, from the first germ game's draws
-    # (it runs on about a second after the last shot, until its fade ends) and the four loading
-    # screens between (two each).
-    rp1.advance(60)
-    shots2, _ = germ_shots(game, lap1 + to_germs, p, near_draws=draws_taken(rp1.rng) + 8)
-    r = game.play(lap1 + to_germs + shots2 + after_germs(p), size=SMALL)
+    lap1 = hunt(planner, to_germs) + after_germs(p)
+    # The second lap's germs drift otherwise: the first lap drew numbers of its own.
+    laps = hunt(planner, lap1 + to_germs) + after_germs(p)
+    r = game.play(laps, size=SMALL)
     assert r.code == 0, (r.code, r.stderr[-2000:])
     assert r.scenes() == ['MainScene'] + LAP + LAP, r.scenes()
     # Nothing the game names is missing, in either lap.
