@@ -44,4 +44,10 @@ void Lifter::movePlatform(double after, double seconds, Vec2 to, std::function<v
         liftPlatform->runAction(sequence(delay(after), moveTo(seconds, to)));
 }
 
+void Truck::closeGate() const {
+    if (closedGate) closedGate->setVisible(true);
+    if (openGate) openGate->setVisible(false);
+    if (gateHandle) gateHandle->setVisible(false);
+}
+
 }  // namespace vehicles

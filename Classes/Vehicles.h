@@ -69,4 +69,24 @@ public:
     eng::Sprite* backWheel = nullptr;
 };
 
+// The delivery truck: the body, its load bed, two tyres and the tail gate, all children of truck.
+// Loads ride as children of the truck or follow it by moves of their own.
+class Truck : public Rig {
+public:
+    eng::Sprite* body() const override { return truck; }
+    std::vector<eng::Sprite*> wheels() const override { return {rightTyre, leftTyre}; }
+
+    // Shuts the tail gate: the upright gate shows, the folded-down one and its handle go.
+    void closeGate() const;
+
+    // All owned by the scene graph; the gate's pictures may be absent (null) where it is not shown.
+    eng::Sprite* truck = nullptr;
+    eng::Sprite* trolley = nullptr;
+    eng::Sprite* rightTyre = nullptr;
+    eng::Sprite* leftTyre = nullptr;
+    eng::Sprite* openGate = nullptr;
+    eng::Sprite* closedGate = nullptr;
+    eng::Sprite* gateHandle = nullptr;
+};
+
 }  // namespace vehicles

@@ -1,8 +1,13 @@
 #include "engine/FileUtils.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -61,6 +66,54 @@ bool FileUtils::assetExists(const std::string& rel) const {
     if (!isSafeRelativePath(rel)) return false;
     struct stat st {};
     return stat((assetRoot_ + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::writeFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string* why) {
+    auto fail = [&](const char* step, int err) {
+        if (why) *why = std::string(step) + ": " + std::strerror(err);
+        return false;
+    };
+    // The temporary file lives in the same folder, so the rename cannot cross file systems; it is
+    // made new (never an existing file) with the usual permissions of a new file.
+    static unsigned serial = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tmp = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail("cannot create a temporary file", errno);
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail("cannot write", err);
+        }
+        done += size_t(n);
+    }
+    // The bytes must be on disk before the name points at them.
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot flush", err);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot close", err);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot replace the file", err);
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -139,17 +140,30 @@ std::vector<uint8_t> RenderTexture::readPixels() {
     return px;
 }
 
-bool RenderTexture::saveToFile(const std::string& path) {
-    if (!fbo_) {
-        log("render texture: nothing to save to '%s' without a graphics context", path.c_str());
-        return false;
-    }
+std::vector<uint8_t> RenderTexture::encodePng() {
+    std::vector<uint8_t> png;
+    if (!fbo_) return png;
     auto px = readPixels();
-    if (!stbi_write_png(path.c_str(), w_, h_, 4, px.data(), w_ * 4)) {
-        log("render texture: cannot write '%s'", path.c_str());
-        return false;
+    auto append = [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w_, h_, 4, px.data(), w_ * 4)) png.clear();
+    return png;
+}
+
+bool RenderTexture::saveToFile(const std::string& path, std::string* why) {
+    std::string reason;
+    if (!fbo_) {
+        reason = "no graphics context";
+    } else {
+        auto png = encodePng();
+        if (png.empty()) reason = "the picture could not be encoded";
+        else if (FileUtils::writeFileWhole(path, png, &reason)) return true;
     }
-    return true;
+    log("render texture: cannot save '%s': %s", path.c_str(), reason.c_str());
+    if (why) *why = reason;
+    return false;
 }
 
 }  // namespace eng

@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "support.h"
 
 using namespace eng;
@@ -77,6 +81,50 @@ TEST(Notifications, ObserversAreToldAndCounted) {
     NotificationCenter::get().postNotification("event_x");
     EXPECT_EQ(told, 1);
     EXPECT_EQ(NotificationCenter::get().postedCount("event_x"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything in `dir` but the file `keep`: a temporary file left behind shows up here.
+std::vector<std::string> leftovers(const std::filesystem::path& dir, const std::string& keep) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename() != keep) out.push_back(e.path().filename().string());
+    return out;
+}
+
+TEST_F(FileTest, WholeFileWriteReplacesAnEarlierFileAndLeavesNothingElse) {
+    std::filesystem::path dir = std::filesystem::path(assets) / "out";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "picture.png").string();
+    std::vector<uint8_t> first(1000, 'a'), second(10, 'b');
+    ASSERT_TRUE(FileUtils::writeFileWhole(path, first));
+    ASSERT_TRUE(FileUtils::writeFileWhole(path, second));
+    EXPECT_EQ(slurp(path), std::string(10, 'b'));
+    EXPECT_TRUE(leftovers(dir, "picture.png").empty());
+}
+
+TEST_F(FileTest, WholeFileWriteThatFailsSaysWhyAndTouchesNothing) {
+    std::filesystem::path dir = std::filesystem::path(assets) / "out";
+    std::filesystem::create_directories(dir);
+    std::string why;
+    EXPECT_FALSE(FileUtils::writeFileWhole((dir / "missing" / "picture.png").string(), {1, 2, 3}, &why));
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    // A directory where the file should be: the temporary file is written, the rename fails, and
+    // the temporary file goes again.
+    std::filesystem::create_directories(dir / "picture.png" / "inside");
+    why.clear();
+    EXPECT_FALSE(FileUtils::writeFileWhole((dir / "picture.png").string(), {1, 2, 3}, &why));
+    EXPECT_NE(why.find("cannot replace"), std::string::npos) << why;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "picture.png" / "inside"));
+    EXPECT_TRUE(leftovers(dir, "picture.png").empty());
 }
 
 }  // namespace

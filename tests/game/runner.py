@@ -17,6 +17,7 @@ A test module does:
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import textwrap
@@ -117,16 +118,20 @@ class Game:
         self.work = work
         self.count = 0
 
-    def play(self, script, start=None, cow=None, ads=None, size=None, extra=()):
+    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None):
+        """Plays `script`; the run's own folder is the writable one unless `writable` is given, and
+        `preexec` (if given) runs in the child before the game starts (limits, signals)."""
         self.count += 1
         d = os.path.join(self.work, 'run%03d' % self.count)
-        os.makedirs(d, exist_ok=True)
+        # Every run starts in an empty folder: nothing an earlier run wrote (a snapshot) is seen.
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
         spath = os.path.join(d, 'script.txt')
         with open(spath, 'w') as f:
             f.write(textwrap.dedent(script).strip() + '\n')
         tpath = os.path.join(d, 'trace.jsonl')
         cmd = [self.binary, '--headless', '--assets', self.assets, '--script', spath, '--trace', tpath,
-               '--writable', d]
+               '--writable', writable or d]
         if start:
             cmd += ['--start', start]
         if cow:
@@ -136,7 +141,7 @@ class Game:
         if size:
             cmd += ['--size', size]
         cmd += list(extra)
-        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900)
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec)
         events = []
         if os.path.exists(tpath):
             with open(tpath) as f:

@@ -26,6 +26,13 @@ public:
     void setWritablePath(const std::string& dir);
     std::string getWritablePath() const { return writable_; }
 
+    // Writes `data` to `fullPath` whole or not at all: into a temporary file beside it, flushed to
+    // disk, then renamed over any file already there, so a failed or interrupted write leaves the
+    // earlier file as it was. On failure the temporary file is removed, `why` (if given) gets the
+    // system's reason and false is returned.
+    static bool writeFileWhole(const std::string& fullPath, const std::vector<uint8_t>& data,
+                               std::string* why = nullptr);
+
     // True for a relative path without "..", absolute or empty parts that would leave its folder.
     static bool isSafeRelativePath(const std::string& relative);
 

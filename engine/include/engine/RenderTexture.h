@@ -29,8 +29,11 @@ public:
     Sprite* getSprite() const { return sprite_; }
     // Pixels, RGBA, rows top first.
     std::vector<uint8_t> readPixels();
-    // Saves the texture as a PNG the right way up; false (logged) if it cannot be written.
-    bool saveToFile(const std::string& fullPath);
+    // The texture as a PNG file's bytes, the right way up; empty without a graphics context.
+    std::vector<uint8_t> encodePng();
+    // Saves the texture as a PNG the right way up, whole or not at all (an earlier file at the path
+    // stays as it was when the save fails); false (logged, reason in `why` if given) on failure.
+    bool saveToFile(const std::string& fullPath, std::string* why = nullptr);
     // After the graphics context was lost: every live render texture gets a new, cleared target.
     static void reloadAll();
     int getPixelsWide() const { return w_; }
