@@ -64,7 +64,7 @@ struct PlistValues {
 void ParticleSystem::seedRandom(uint32_t seed) { g_rng = seed ? seed : 0x9e3779b9u; }
 
 bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plistDir, EmitterDef& d,
-                                std::string& error) {
+                                std::string& error, std::vector<std::string>* clamped) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {

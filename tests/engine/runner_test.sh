@@ -45,10 +45,59 @@ printf 'wait 1\nexpect scene Nope\nwait 1\n' >"$work/expect.txt"
 check "failed expect exits 3" '[ $code -eq 3 ]'
 check "failed expect stops the script" '[ "$(tail -n1 "$work/t4.jsonl" | grep -c "\"frame\":60,")" = 1 ]'
 
-for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot"; do
+# Out-of-range numbers are bad lines too, never a run that cannot end or a silent zero.
+for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot" \
+           "frames 99999999999" "wait 1e10" "drag 1 2 3 4 99999999999" "wait 1e308" "wait 2e17" "frames 1e300" \
+           "wait -0.5" "frames -1" "tap 1e300 5" "down 5 -1e9" "drag 0 0 1e20 0" "wait nan" "tap inf 3" \
+           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5"; do
   printf 'wait 0.1\n%s\n' "$bad" >"$work/bad.txt"
   (cd "$work" && run --script bad.txt); code=$?
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
+done
+
+# The largest values are still good lines: the line after them is the one reported.
+printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\nnope\n' >"$work/limits.txt"
+(cd "$work" && run --script limits.txt); code=$?
+check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 5" "$work/stderr"'
+
+printf 'wait 0.1\nexpect scene Demo\001A\n' >"$work/ctl.txt"
+printf 'wait 0.1\nexpect scene Demo\000A\n' >"$work/nul.txt"
+for f in ctl nul; do
+  (cd "$work" && run --script $f.txt); code=$?
+  check "a scene name with a control byte ($f) is a bad line" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
+done
+
+# Bytes that are not UTF-8 (a scene name, a file name) reach the trace escaped.
+printf 'wait 0.1\nshot caf\351/x.png\nexpect scene caf\351\n' >"$work/latin1.txt"
+(cd "$work" && run --script latin1.txt --trace latin1.jsonl); code=$?
+check "failed expect with a Latin-1 name exits 3" '[ $code -eq 3 ]'
+check "the trace stays valid UTF-8 JSON" 'python3 -c "import json,sys; [json.loads(l) for l in open(sys.argv[1], encoding=\"utf-8\")]" "$work/latin1.jsonl"'
+
+# Bad input to the runner: a clear message and exit 2.
+mkdir -p "$work/adir"
+for opts in "--script adir" "--script nowhere.txt" "--size 10x10junk" "--size -5x10" "--size 0x10" "--size 99999999999x10" \
+            "--size 100000x10" "--ads closes-after:nan" "--ads closes-after:inf" "--ads closes-after:-1" \
+            "--start NoSuchScene" "--assets nowhere" "--writable nowhere" "--writable good.txt" "--trace adir"; do
+  (cd "$work" && run $opts </dev/null); code=$?
+  check "bad runner input '$opts' exits 2 with a message" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
+done
+(cd "$work" && run --script expect.txt --trace /dev/full); code=$?
+check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
+
+# SIGINT and SIGTERM end a long run promptly, with the trace flushed up to the end.
+printf 'wait 3000\n' >"$work/long.txt"
+for sig in INT TERM; do
+  (cd "$work" && exec "$demo" --headless --assets "$work" --script long.txt --trace sig.jsonl 2>"$work/stderr") &
+  pid=$!
+  for _ in $(seq 50); do [ -s "$work/sig.jsonl" ] && break; sleep 0.1; done
+  sleep 0.3
+  kill -$sig $pid
+  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then kill -KILL $pid; fi
+  wait $pid; code=$?
+  want=$(( 128 + $(kill -l $sig) ))
+  check "SIG$sig ends the runner with exit $want" '[ $code -eq $want ]'
+  check "SIG$sig leaves a whole trace" 'python3 -c "import json,sys; [json.loads(l) for l in open(sys.argv[1])]" "$work/sig.jsonl" && grep -q "\"ev\":\"signal\"" "$work/sig.jsonl"'
 done
 
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?

@@ -10,6 +10,9 @@
 
 namespace eng {
 
+// Pictures wider or higher than this are refused before they are decoded.
+constexpr int kMaxPictureSide = 4096;
+
 class Texture2D : public Ref {
 public:
     // A texture from RGBA pixels (rows top first). `path` is only for reporting.
