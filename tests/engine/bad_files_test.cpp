@@ -128,6 +128,14 @@ TEST_F(BadFiles, AbsurdParticleValuesAreClampedAndEveryClampIsLogged) {
                           "blendFuncDestination"})
         EXPECT_TRUE(anyLogHas(logged, {"fx/absurd.plist", k})) << k;
 
+    EmitterDef none;
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ParticleSystem::parsePlist(plist("<key>maxParticles</key><integer>-4</integer>"), "", none, error, &notes));
+    EXPECT_EQ(none.maxParticles, 1);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("maxParticles"), std::string::npos);
+
     l->addChild(p);
     p->resetSystem();
     frames(120);
