@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "Platform.h"
 #include "SelectionScene.h"
+#include "engine/SceneRegistry.h"
 
 #ifndef VELLOMAR_ASSET_DIR
 #define VELLOMAR_ASSET_DIR "assets"
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     if (!platform::parseOptions(argc, argv, opts, error)) {
         std::fprintf(stderr, "vellomar: %s\n", error.c_str());
         return 2;
+    }
+    if (opts.listScenes) {
+        for (const std::string& name : eng::SceneRegistry::get().names()) std::printf("%s\n", name.c_str());
+        return 0;
     }
     platform::Game game;
     game.createApplication = [] { return new AppDelegate(); };

@@ -37,9 +37,20 @@ void log(const char* fmt, ...) {
     if (trace::enabled()) trace::emit("log", "\"text\":" + trace::quote(line));
 }
 
-void logAssert(bool condition, const char* message) {
-    if (!condition) log("Assert failed: %s", message);
+namespace {
+std::function<void(const char*)>& assertHook() {
+    static std::function<void(const char*)> h;
+    return h;
 }
+}  // namespace
+
+void logAssert(bool condition, const char* message) {
+    if (condition) return;
+    log("Assert failed: %s", message);
+    if (assertHook()) assertHook()(message);
+}
+
+void setAssertHook(std::function<void(const char*)> hook) { assertHook() = std::move(hook); }
 
 namespace trace {
 

@@ -10,7 +10,8 @@ namespace platform {
 
 class SdlAudio : public eng::AudioBackend {
 public:
-    // Opens the audio device; with `silent` SDL's dummy driver is used (files are still decoded).
+    // Opens the audio device; with `silent` SDL's dummy driver is used (files are still decoded) and
+    // SDL leaves the signals alone.
     static std::unique_ptr<SdlAudio> open(bool silent);
     ~SdlAudio() override;
     bool playEffect(const std::string& path, bool loop) override;

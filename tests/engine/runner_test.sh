@@ -81,7 +81,8 @@ for opts in "--script adir" "--script nowhere.txt" "--size 10x10junk" "--size -5
   (cd "$work" && run $opts </dev/null); code=$?
   check "bad runner input '$opts' exits 2 with a message" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
 done
-(cd "$work" && run --script expect.txt --trace /dev/full); code=$?
+printf 'wait 0.5\n' >"$work/short.txt"
+(cd "$work" && run --script short.txt --trace /dev/full); code=$?
 check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
 
 # SIGINT and SIGTERM end a long run promptly, with the trace flushed up to the end.
@@ -98,6 +99,35 @@ for sig in INT TERM; do
   want=$(( 128 + $(kill -l $sig) ))
   check "SIG$sig ends the runner with exit $want" '[ $code -eq $want ]'
   check "SIG$sig leaves a whole trace" 'python3 -c "import json,sys; [json.loads(l) for l in open(sys.argv[1])]" "$work/sig.jsonl" && grep -q "\"ev\":\"signal\"" "$work/sig.jsonl"'
+done
+
+# The monkey: the same seed plays the same run; its trace replays as a script.
+(cd "$work" && run --monkey 11 --events 150 --trace m1.jsonl); code=$?
+check "monkey run exits 0" '[ $code -eq 0 ]'
+(cd "$work" && run --monkey 11 --events 150 --trace m2.jsonl)
+(cd "$work" && run --monkey 12 --events 150 --trace m3.jsonl)
+check "the same seed gives the same run" 'cmp -s "$work/m1.jsonl" "$work/m2.jsonl"'
+check "another seed gives another run" '! cmp -s "$work/m1.jsonl" "$work/m3.jsonl"'
+check "the monkey sent every kind of event" 'for k in "tap " "drag " "down " "move " "up " back background frames; do grep -q "\"cmd\":\"$k" "$work/m1.jsonl" || exit 1; done'
+check "several fingers at once" 'grep -q "\"cmd\":\"down [-0-9]* [-0-9]* 1\"" "$work/m1.jsonl"'
+python3 -c "import json,sys; print('\n'.join(e['cmd'] for e in map(json.loads, open(sys.argv[1])) if e['ev']=='monkey'))" \
+  "$work/m1.jsonl" >"$work/replay.txt"
+(cd "$work" && run --script replay.txt --trace m4.jsonl); code=$?
+check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"" "$work/m1.jsonl") "$work/m4.jsonl"'
+check "the monkey aims at the scene's nodes" '[ "$(grep -c "\"text\":\"began" "$work/m1.jsonl")" -gt 50 ]'
+for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3"; do
+  (cd "$work" && run $opts); code=$?
+  check "bad monkey option '$opts' exits 2" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
+done
+
+# What the monkey reports: the seed, the event, the last commands, and a non-zero exit.
+for fault in assert slow stuck crash; do
+  (cd "$work" && DEMO_FAULT=$fault run --monkey 5 --events 400 --trace f.jsonl); code=$?
+  if [ $fault = crash ]; then want='[ $code -ne 0 ] && [ $code -ne 4 ]'; else want='[ $code -eq 4 ]'; fi
+  check "a $fault fault stops the monkey" "$want"
+  check "the $fault report names the seed, the event and the last commands" \
+    'grep -q "monkey: seed 5, event [0-9]*" "$work/stderr" && grep -q "the last commands" "$work/stderr"'
+  check "the trace of the $fault run holds the events up to the fault" 'grep -q "\"ev\":\"monkey\"" "$work/f.jsonl"'
 done
 
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
