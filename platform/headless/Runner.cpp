@@ -307,6 +307,7 @@ private:
 }  // namespace
 
 int runHeadless(const Options& o, const Game& game) {
+    StopSignals stopSignals;
     std::vector<Command> script;
     if (!o.script.empty()) {
         std::string text, error;
@@ -362,7 +363,6 @@ int runHeadless(const Options& o, const Game& game) {
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
-    StopSignals stopSignals;
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);

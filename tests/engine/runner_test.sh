@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runner scripts good and bad against the engine demo: exit codes, trace events, screenshots.
 set -u
-demo="$1"; work="$2"
+demo="$1"; work="$2"; build="${3:-plain}"
 rm -rf "$work"; mkdir -p "$work"
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
@@ -88,6 +88,7 @@ check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q 
 # SIGINT and SIGTERM end a long run promptly, with the trace flushed up to the end.
 printf 'wait 3000\n' >"$work/long.txt"
 for sig in INT TERM; do
+  rm -f "$work/sig.jsonl"
   (cd "$work" && exec "$demo" --headless --assets "$work" --script long.txt --trace sig.jsonl 2>"$work/stderr") &
   pid=$!
   for _ in $(seq 50); do [ -s "$work/sig.jsonl" ] && break; sleep 0.1; done
@@ -129,6 +130,15 @@ for fault in assert slow stuck crash; do
     'grep -q "monkey: seed 5, event [0-9]*" "$work/stderr" && grep -q "the last commands" "$work/stderr"'
   check "the trace of the $fault run holds the events up to the fault" 'grep -q "\"ev\":\"monkey\"" "$work/f.jsonl"'
 done
+
+# In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
+if [ "$build" = sanitize ]; then
+  printf 'tap 100 100\n' >"$work/one.txt"
+  for fault in leak floatcast; do
+    (cd "$work" && DEMO_FAULT=$fault DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+    check "the sanitizers report a $fault" '[ $code -ne 0 ] && grep -qE "LeakSanitizer|runtime error" "$work/stderr"'
+  done
+fi
 
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
 check "start on a named scene" '[ $code -eq 3 ]'

@@ -46,7 +46,7 @@ public:
         eng::log("began %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
         faultAfterTouches();
     }
-    // DEMO_FAULT=assert|slow|crash|stuck makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
+    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
     // on purpose, so the runner's fault hunting can be tried.
     void faultAfterTouches() {
         const char* kind = std::getenv("DEMO_FAULT");
@@ -56,6 +56,12 @@ public:
         std::string k = kind;
         if (k == "assert") eng::logAssert(false, "demo fault");
         if (k == "crash") std::abort();
+        if (k == "leak") new int[8];
+        if (k == "floatcast") {
+            volatile double big = 1e30;
+            volatile int small = int(big);
+            (void)small;
+        }
         if (k == "slow")
             scheduleOnce([] {
                 auto busy = [] {
