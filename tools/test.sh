@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its tests, and runs every test:
-# the debug build (engine, game, JVM and asset tests) and the engine tests under ASan and UBSan.
+# Installs what is missing, builds the game and its tests, and runs every test: the debug build
+# (engine, game, JVM and asset tests); the whole game under ASan and UBSan (engine and game tests and
+# a short monkey on every registered scene); and a short run of each libFuzzer target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+fuzz_seconds=${FUZZ_SECONDS:-20}
 
 cmake --preset debug -DVELLOMAR_BENCH=OFF >/dev/null
 cmake --build build/debug -j"$jobs"
 
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_ENGINE_ONLY=ON \
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_ENGINE_ONLY=OFF \
       -DVELLOMAR_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_FUZZ=ON >/dev/null
+cmake --build build/fuzz -j"$jobs"
+
 status=0
 (cd build/debug && ctest --output-on-failure -j"$jobs") || status=1
-# Leaks inside the system's GL driver are not ours to fix.
+# Leaks inside the system's GL driver are not ours to fix; everything else is reported.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/asan && ctest --output-on-failure -j"$jobs") || status=1
+bash tools/fuzz.sh "$fuzz_seconds" || status=1
 exit $status
