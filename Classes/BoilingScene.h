@@ -1,9 +1,57 @@
 #pragma once
+// The boiler room: the lid opens, the milk can pours into the boiler, the lid shuts, the left valve
+// turns, the boiler heats up and the right valve lets the milk on to the separator.
+#include "Drag.h"
 #include "SceneFrame.h"
 
-// Not built yet: a plain coloured screen stands in for it, so that the chain has somewhere to go.
 class BoilingScene : public SceneFrame<BoilingScene> {
 public:
     static constexpr const char* kName = "BoilingScene";
     bool init();
+
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+
+    // The can has tilted: the stream grows down from the can's mouth and the water sound loops.
+    void milkAnimation();
+    // The pour has ended: sound off, stream gone, the lid may be closed.
+    void milkAnimation1();
+    void menuNextBack(eng::Ref* sender);
+
+private:
+    // Nodes, owned by the scene graph.
+    eng::Sprite* background = nullptr;
+    eng::Sprite* lidButton1 = nullptr;  // base, pressed picture, raised picture
+    eng::Sprite* lidButton2 = nullptr;
+    eng::Sprite* lidButton3 = nullptr;
+    eng::Sprite* boilerButton1 = nullptr;
+    eng::Sprite* boilerButton2 = nullptr;
+    eng::Sprite* boilerButton3 = nullptr;
+    eng::Sprite* boilerLid = nullptr;
+    eng::Sprite* milkStream = nullptr;
+    eng::Sprite* milkCan = nullptr;
+    eng::Sprite* indicationHand = nullptr;
+    eng::Sprite* canHand = nullptr;
+    eng::Sprite* pressureNeedle1 = nullptr;
+    eng::Sprite* pressureNeedle2 = nullptr;
+    eng::Sprite* temperatureNeedle1 = nullptr;
+    eng::Sprite* temperatureNeedle2 = nullptr;
+    eng::Sprite* valve1 = nullptr;
+    eng::Sprite* valve2 = nullptr;
+    eng::Sprite* valveHand1 = nullptr;
+    eng::Sprite* valveHand2 = nullptr;
+    eng::Sprite* boilerHand = nullptr;
+    // The can, once the lid is open, until it reaches the lid: it stays picked when let go.
+    Drag canDrag{};
+
+    // Progress, in the order of the six steps.
+    bool canDragging = false;
+    bool canPlaced = false;
+    bool lidOpened = false;
+    bool lidClosed = false;
+    bool milkPoured = false;
+    bool valve1Turned = false;
+    bool boilerStarted = false;
+    bool valve2Turned = false;
+    int lidStage = 1;  // 1 while the lid may be opened; 10 once the pour has ended
 };

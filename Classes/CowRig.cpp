@@ -69,10 +69,10 @@ ActionPtr glance(Vec2 at, float up) {
 
 }  // namespace
 
-Sprite* makeCow(int variant, bool mirrored, Parts& p) {
+Sprite* makeCow(int variant, bool mirrored, Parts& p, const char* picture) {
     const Layout& L = mirrored ? kMirrored : kStandard;
     std::string folder = partsFolder(variant);
-    Sprite* cow = Sprite::create(framePath(variant, 1));
+    Sprite* cow = Sprite::create(picture ? picture : framePath(variant, 1));
     cow->setFlippedX(mirrored);
 
     p.rightEar = part(cow, folder + "right-ear.png", L.rightEar, mirrored);

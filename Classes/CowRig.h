@@ -25,8 +25,9 @@ struct Parts {
 };
 
 // A cow sprite on frame 1 with its seven parts attached and idling. The mirrored cow faces the
-// other way: it and every part are flipped and the parts use the mirrored layout.
-eng::Sprite* makeCow(int variant, bool mirrored, Parts& parts);
+// other way: it and every part are flipped and the parts use the mirrored layout. `picture`, when
+// given, replaces frame 1 (a scene's own picture of the cow, drawn to the same rig).
+eng::Sprite* makeCow(int variant, bool mirrored, Parts& parts, const char* picture = nullptr);
 
 // The walk cycle, forever: frame 1, 0.3 s, frame 2, 0.3 s, frame 3, 0.3 s (each a call).
 eng::ActionPtr walkCycle(std::function<void()> frame1, std::function<void()> frame2, std::function<void()> frame3);

@@ -2,17 +2,20 @@
 
 using namespace eng;
 
-ParticleSystem* addTractorSmoke(Node* tractor, Vec2 at) {
+ParticleSystem* addSmoke(Node* parent, Vec2 at, int z, const SmokeLook& look) {
     ParticleSystem* smoke = ParticleSystem::createSmoke();
     smoke->setPosition(at);
-    tractor->addChild(smoke, 20);
+    parent->addChild(smoke, z);
     smoke->setLife(0.5f);
     smoke->setDuration(500.5f);
-    smoke->setScale(0.2f);
-    const Color4F grey{166 / 255.f, 166 / 255.f, 166 / 255.f, 1};
-    smoke->setStartColor(grey);
-    smoke->setEndColor(grey);
+    smoke->setScale(look.scaleX, look.scaleY);
+    smoke->setStartColor(look.start);
+    smoke->setEndColor(look.end);
     smoke->setGravity({0, 150});
     smoke->setEmissionRate(100);
     return smoke;
+}
+
+ParticleSystem* addTractorSmoke(Node* tractor, Vec2 at, float scale) {
+    return addSmoke(tractor, at, 20, SmokeLook{scale, scale});
 }

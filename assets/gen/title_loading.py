@@ -35,16 +35,18 @@ def frame():
 
 
 def bar(i):
+    """The loading screen stretches the bar sideways from nothing to full width, so it is made of
+    horizontal bands only (a shaded bottom, the colour, a lighter glossy band, a shine line):
+    nothing in it changes its look when squeezed, where slanted stripes would crowd into a
+    flickering comb. Its outline is the frame's dark window around it."""
     base, light = BAR_COLOURS[i]
     r = BAR_H / 2
     clip = f'<clipPath id="bar"><rect x="0" y="0" width="{BAR_W}" height="{BAR_H}" rx="{n(r)}"/></clipPath>'
-    stripes = "".join(poly([(x, 0), (x + 14, 0), (x + 34, BAR_H), (x + 20, BAR_H)], light)
-                      for x in range(-30, BAR_W + 30, 34))
-    p = [rect(0, 0, BAR_W, BAR_H, base, rx=r),
-         group(stripes, clip_path="url(#bar)", opacity="0.8"),
-         rect(1.5, 1.5, BAR_W - 3, BAR_H - 3, "none", 3, rx=r - 1.5),
-         rect(10, BAR_H - 10, BAR_W - 20, 5, "#ffffff", rx=2.5, fill_opacity="0.35")]
-    return doc(BAR_W, BAR_H, p, defs=clip)
+    bands = (rect(0, 0, BAR_W, BAR_H, base) +
+             rect(0, 0, BAR_W, 7, "#000000", fill_opacity="0.16") +
+             rect(0, BAR_H * 0.48, BAR_W, BAR_H * 0.34, light, fill_opacity="0.85") +
+             rect(0, BAR_H - 8, BAR_W, 2.5, "#ffffff", fill_opacity="0.7"))
+    return doc(BAR_W, BAR_H, [group(bands, clip_path="url(#bar)")], defs=clip)
 
 
 def _flowers(spots):

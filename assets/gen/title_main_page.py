@@ -13,7 +13,7 @@ import _title_cow as cow
 import _title_people as people
 import _title_props as props
 from _title_scenery import (barn, bush, cloud, flower, hills, silo, sky, sun, tree, tuft)
-from _title_svg import (DARK_GRASS, GRASS, doc, ellipse, main, path, rect)
+from _title_svg import (DARK_GRASS, GRASS, circle, doc, ellipse, highlight_ellipse, main, n, path, poly, rect)
 
 
 def background():
@@ -51,13 +51,59 @@ def background():
     return doc(960, 640, p, defs=defs)
 
 
+def play_button():
+    """The one button a child needs, so it outshines the two store links beside it within the same
+    92 px (a larger box would reach over theirs): a sunny yellow ring, a deep green face and a big
+    fat triangle, nudged right so it looks centred."""
+    s = 92
+    c = s / 2
+    p = [circle(c, c, c - 3, "#ffd23f", 5),
+         circle(c, c, c - 13, "#2fa83a", 4),
+         circle(c, c + 2, c - 19, "#43c24d"),
+         poly([(c - 11, c - 21), (c - 11, c + 21), (c + 23, c)], "#ffffff", 5, stroke_linejoin="round"),
+         highlight_ellipse(c - 12, c + 24, 15, 5, rot=12),
+         circle(c, c, c - 8, "none", 2.5, "#ffffff", stroke_opacity="0.6")]
+    return doc(s, s, p)
+
+
+def _link_button(ring, icon):
+    """The two store links: a cream face with a coloured ring and icon, friendly but quieter than
+    Play's full colour, so Play stays the button that calls to be pressed."""
+    s = 72
+    c = s / 2
+    p = [circle(c, c, c - 3.5, "#fff8ea", 5),
+         circle(c, c, c - 9, "none", 4, ring, stroke_opacity="0.8"),
+         icon(c),
+         highlight_ellipse(c - 9, c + 17, 13, 4.5, rot=12)]
+    return doc(s, s, p)
+
+
+def developer_button():
+    def person(c):
+        return (path(f"M{n(c - 16)},{n(c - 18)} C{n(c - 16)},{n(c - 4)} {n(c - 9)},{n(c + 1)} {n(c)},{n(c + 1)} "
+                     f"C{n(c + 9)},{n(c + 1)} {n(c + 16)},{n(c - 4)} {n(c + 16)},{n(c - 18)} Z", "#2f9be8", 4) +
+                circle(c, c + 11, 8.5, "#2f9be8", 4))
+    return _link_button("#2f9be8", person)
+
+
+def store_button():
+    def bag(c):
+        return (path(f"M{n(c - 7)},{n(c + 7)} L{n(c - 7)},{n(c + 11)} C{n(c - 7)},{n(c + 20)} {n(c + 7)},{n(c + 20)} "
+                     f"{n(c + 7)},{n(c + 11)} L{n(c + 7)},{n(c + 7)}", "none", 4.5) +
+                path(f"M{n(c - 15)},{n(c + 7)} L{n(c + 15)},{n(c + 7)} L{n(c + 18)},{n(c - 17)} "
+                     f"L{n(c - 18)},{n(c - 17)} Z", "#ff8f1c", 4) +
+                path(f"M{n(c)},{n(c - 10)} C{n(c - 9)},{n(c - 2)} {n(c - 6)},{n(c + 3)} {n(c)},{n(c)} "
+                     f"C{n(c + 6)},{n(c + 3)} {n(c + 9)},{n(c - 2)} {n(c)},{n(c - 10)} Z", "#ffffff", 2))
+    return _link_button("#ff8f1c", bag)
+
+
 PICTURES = {
     "main page/bg.png": background,
     "main page/character.png": people.farmer,
     "main page/eye-blinking.png": people.eye_blinking,
-    "main page/1.png": props.play_button,
-    "main page/2.png": props.developer_button,
-    "main page/3.png": props.store_button,
+    "main page/1.png": play_button,
+    "main page/2.png": developer_button,
+    "main page/3.png": store_button,
     "main page/txt.png": props.title_text,
     "main page/fence.png": props.fence,
     "main page/hut.png": props.hut,

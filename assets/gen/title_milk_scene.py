@@ -15,7 +15,8 @@ Pipes, drawn in front of the drums (z 3 over 2):
 
 Milking machine ("milk-machine.png", 110 x 300): four teat cups on a claw at the top, a milk
 tube, and the bucket at the bottom. The title puts three at y -104..-64, so only their top 46..86
-px show, which is the teat cups under the cow's udder; in the milking shed they are dragged 50 px
+px show: the cluster is packed into that strip, stout cups with dark rubber mouths, milk-white
+tubes and the claw they meet in, so what shows under the cow's udder reads as milking cups; in the milking shed they are dragged 50 px
 below the finger and placed at y -36..-2, showing the cups, the tube and the bucket's lid.
 """
 
@@ -95,17 +96,21 @@ def machine():
     # pulsator on the lid
     p.append(rect(40, 160, 30, 18, BARN_RED, 4, rx=5))
     # milk tube up to the claw
-    p.append(outlined_stroke("M55,176 C55,196 52,210 55,226", 9, "#fffaf0", 3.5))
-    # short tubes from the claw to the cups
-    for x in (22, 44, 66, 88):
-        p.append(path(f"M55,238 Q{n((x + 55) / 2)},244 {x},250", "none", 4))
-    p.append(ellipse(55, 236, 30, 11, STEEL, 4.5))
-    # teat cups
-    for x in (22, 44, 66, 88):
-        p.append(path(f"M{x - 8},250 L{x - 8},286 C{x - 8},292 {x - 5},294 {x},294 C{x + 5},294 {x + 8},292 "
-                      f"{x + 8},286 L{x + 8},250 C{x + 8},246 {x - 8},246 {x - 8},250 Z", STEEL_LIGHT, 4))
-        p.append(ellipse(x, 290, 4.5, 2.5, "#4d3a3a"))
-        p.append(rect(x - 8, 262, 16, 6, "#4aa3e8", 2.5))
+    p.append(outlined_stroke("M55,176 C55,200 52,222 55,242", 9, "#fffaf0", 3.5))
+    # The title shows only the top 46 to 86 px, so the whole milking cluster is packed up there:
+    # four stout cups with dark rubber mouths, their milk-filled tubes and the claw they meet in.
+    cups = (20, 42, 68, 90)
+    for x in cups:
+        p.append(outlined_stroke(f"M{x},268 C{x},258 {n((x + 55) / 2)},256 {n(55 + (x - 55) * 0.35)},254",
+                                 5, "#fffaf0", 3))
+    p.append(ellipse(55, 252, 30, 9, STEEL, 4.5))
+    p.append(ellipse(55, 254, 16, 3, "#ffffff", fill_opacity="0.6"))
+    for x in cups:
+        p.append(path(f"M{x - 9},268 L{x - 10},290 C{x - 10},295 {x - 6},297 {x},297 C{x + 6},297 {x + 10},295 "
+                      f"{x + 10},290 L{x + 9},268 C{x + 9},262 {x - 9},262 {x - 9},268 Z", STEEL_LIGHT, 4))
+        p.append(ellipse(x, 292, 6, 2.6, "#4d3a3a"))
+        p.append(rect(x - 9.5, 274, 19, 6, "#4aa3e8", 2.5))
+        p.append(path(f"M{x - 5},284 L{x - 5},269", "none", 2.5, "#ffffff", stroke_opacity="0.8"))
     p.append(highlight_ellipse(34, 90, 6, 40))
     return doc(MACHINE_W, MACHINE_H, p)
 

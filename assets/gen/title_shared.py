@@ -7,10 +7,12 @@ the Next and Back buttons.
 - "selection/back-fence.png" (980 x 64): brown posts and two rails across the whole yard, centred
   at x 478.3 (canvas x -12..968) and y 450 (canvas y 418..482). The tractor drives behind it with
   its wheels at canvas y 411 (title) or 424 (yard); between the rails it stays visible.
-- "indication-hand.png" (120 x 90): a white cartoon glove pointing LEFT with its index finger; its
-  fingertip is at the picture's left edge, 14 px above the middle. Scenes turn it: -40 degrees
-  points down-left (at the trolley's gate handle), 90 points up (from under a wound, at the
-  cow's udder). At scale 0.5 the fingertip is 30 px from the hand's centre.
+- "indication-hand.png" (248 x 110): a white cartoon glove pointing LEFT with its index finger at
+  the picture's centre. Scenes place the hand's centre on (or just beside) what it points at, so
+  the glove fills only the right half and its fingertip stops 4 px short of the centre, on the
+  centre line: whatever the rotation, the finger points at the spot and leaves it in view.
+  Rotation 90 puts the glove below the spot, pointing up (under a wound, at the udder); -40 puts
+  it up and to the right, pointing down-left (at the trolley's gate handle); 0 puts it on the right.
 - "btns 2/next-btn.png" and "btns 2/back-btn.png" (84 x 84): green round button with an arrow to
   the right, orange one with an arrow to the left. Next stands at (890.6, 580.3) and Back at
   (70.2, 430.3) or (70.2, 580.3): 42 px from the centre to the rim keeps them on the canvas.
@@ -55,7 +57,10 @@ def back_fence():
     return doc(BACK_FENCE_W, BACK_FENCE_H, p)
 
 
-HAND_W, HAND_H = 120, 90
+HAND_W, HAND_H = 248, 110
+# The glove is drawn with its fingertip's rim at x 0.5, the finger's axis at y 59; it is moved so
+# the fingertip ends 4 px right of the picture's centre, on its centre line.
+_HAND_AT = (HAND_W / 2 + 4 - 0.5, HAND_H / 2 - 59)
 
 
 def hand():
@@ -77,7 +82,7 @@ def hand():
     p.append(path("M62,30 L84,30 M62,44 L84,44", "none", 2.5, "#d8d8e6"))
     p.append(path("M12,66 C8,62 8,56 12,52", "none", 3, "#ffffff"))
     p.append(highlight_ellipse(74, 62, 16, 4))
-    return doc(HAND_W, HAND_H, p)
+    return doc(HAND_W, HAND_H, [group("".join(p), transform=f"translate({n(_HAND_AT[0])} {n(_HAND_AT[1])})")])
 
 
 BTN = 84

@@ -12,7 +12,13 @@ import random
 import sys
 import wave
 
+# The audio front end mixes at this rate too, so no sound is resampled when it is loaded.
 RATE = 22050
+
+# The loudest a file may be. MP3 decoding overshoots the source's peaks by up to about a decibel,
+# so a file that goes to full scale would clip when decoded. How loud sounds play against each
+# other is the front end's mix (its effect and music volumes), not something a file needs to do.
+PEAK_CEILING = 10.0 ** (-2.0 / 20.0)
 TAU = 2.0 * math.pi
 
 
@@ -250,6 +256,10 @@ def write(wavdir, asset, sig):
     """Writes sig as <wavdir>/<asset>.wav, 16-bit mono; asset is the game's path ending in .mp3
     or .wav, which tells the build whether to encode it."""
     path = os.path.join(wavdir, asset + ".wav")
+    top = max((abs(x) for x in sig), default=0.0)
+    if top > PEAK_CEILING:
+        print(f"{asset}: peak {top:.2f} brought down to {PEAK_CEILING:.2f}", file=sys.stderr)
+        sig = [x * (PEAK_CEILING / top) for x in sig]
     os.makedirs(os.path.dirname(path), exist_ok=True)
     pcm = array.array("h", (int(round(max(-1.0, min(1.0, s)) * 32767)) for s in sig))
     if sys.byteorder == "big":

@@ -1,5 +1,10 @@
 """Factory and germ-game sounds: the cream separator's hum (looped while it runs) and the two
-toy guns, a cartoon "pew" laser and a pop-and-fizz blaster."""
+toy guns, a cartoon "pew" laser and a pop-and-fizz blaster.
+
+The germ game plays a gun once for every germ still on screen, all in the same frame, so a shot is
+mostly heard three to five times over, sample on sample. The guns are made about 8 dB quieter than
+the other effects: stacked, they come out about as loud as the rest, and the pile-up keeps its
+headroom."""
 
 import math
 
@@ -31,7 +36,7 @@ def laser(r):
     tone = [0.6 * a + 0.5 * b for a, b in zip(s.shaped(pitch, dur, "softsquare"), s.sine(pitch, dur))]
     tone = s.biquad(tone, "lp", 4500.0)
     tone = s.apply(tone, s.envelope(n, [(0, 0), (0.004, 1.0), (0.12, 0.6), (dur, 0)]))
-    return s.level(tone, -17.0, 0.6)
+    return s.level(tone, -25.0, 0.6)
 
 
 def fire_gun(r):
@@ -50,7 +55,7 @@ def fire_gun(r):
     s.mix_into(out, pop)
     s.mix_into(out, puff, gain=0.5)
     s.mix_into(out, fizz, gain=0.25)
-    return s.level(s.fade(out, 0.0, 0.05), -18.0, 0.6)
+    return s.level(s.fade(out, 0.0, 0.05), -26.0, 0.6)
 
 
 def main():

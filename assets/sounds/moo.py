@@ -1,8 +1,10 @@
 """The cow's moo: "CowSoundParticels/moo.wav".
 
 A low voiced "mmm-OOO-ooh": a buzzy harmonic source whose pitch rises and falls, shaped by
-mouth resonances that open from a closed hum into an "oo" and close again. The moo is followed by
-silence so that the title screen's looping moo comes every few seconds, not without pause.
+mouth resonances that open from a closed hum into an "oo" and close again. It ends the way a real
+moo does: the voice sinks and thins into a breathy sigh, and the barn answers with a short echo.
+The title plays it looping, so the file is one moo and its tail and nothing more; the tail runs
+on past the file's end into its start, so the loop sounds like one cow mooing again, not a cut.
 """
 
 import math
@@ -10,7 +12,8 @@ import math
 import _synth as s
 
 MOO_S = 1.6
-FILE_S = 4.0
+SIGH_S = 0.45     # the breath that trails the voice
+FILE_S = 2.1      # the loop: the moo, its sigh, a breath of quiet before the next
 
 
 def contour(points):
@@ -89,13 +92,33 @@ def breath(r):
     return [a * 0.06 * LOUDNESS(i / s.RATE) for i, a in enumerate(air)]
 
 
+def sigh(r):
+    """Air through a mouth that is closing: band-passed noise that falls in pitch and fades."""
+    n = s.n_of(SIGH_S)
+    air = s.biquad(s.noise(SIGH_S, r), "bp", lambda t: 420.0 - 200.0 * t / SIGH_S, q=1.4)
+    air = s.biquad(air, "lp", 1800.0)
+    env = s.envelope(n, [(0.0, 1.0), (0.08, 0.8), (SIGH_S, 0.0)])
+    return [a * e * e for a, e in zip(air, env)]
+
+
+def barn(sig):
+    """A small wooden room: a few quiet, duller echoes, gone within half a second."""
+    out = list(sig) + [0.0] * s.n_of(0.5)
+    for delay, gain in [(0.043, 0.22), (0.071, 0.16), (0.113, 0.11), (0.167, 0.07), (0.241, 0.04)]:
+        s.mix_into(out, sig, delay, gain)
+    wet = s.one_pole_lp(out, 1500.0)
+    return [0.7 * d + 0.3 * w for d, w in zip(out, wet)]
+
+
 def main():
     r = s.rng(1)
     moo = [v + b for v, b in zip(voice(r), breath(r))]
-    moo = s.biquad(moo, "hp", 60.0)
+    moo += s.silence(SIGH_S)
+    s.mix_into(moo, sigh(r), MOO_S - 0.12, gain=0.2)
+    moo = s.biquad(barn(moo), "hp", 60.0)
     moo = s.normalize(moo, 0.75)
     out = s.silence(FILE_S)
-    s.mix_into(out, moo)
+    s.mix_into(out, moo, wrap=True)
     s.write(s.out_dir(), "CowSoundParticels/moo.wav", out)
 
 

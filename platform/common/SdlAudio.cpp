@@ -18,12 +18,15 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // No change of rate or channels allowed: SDL converts for the device behind the mixer.
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 512, nullptr, 0) != 0) {
         SDL_Log("audio: cannot open audio (%s); the game stays silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(32);
+    Mix_Volume(-1, kEffectVolume);
+    Mix_VolumeMusic(kMusicVolume);
     return std::unique_ptr<SdlAudio>(new SdlAudio());
 }
 
@@ -43,6 +46,15 @@ bool SdlAudio::playEffect(const std::string& path, bool loop) {
     if (it == chunks_.end()) it = chunks_.emplace(path, Mix_LoadWAV(path.c_str())).first;
     if (!it->second) return false;
     Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(it->second), loop ? -1 : 0);
+    return true;
+}
+
+bool SdlAudio::decode(const std::string& path, std::vector<int16_t>& frames) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return false;
+    auto* first = reinterpret_cast<const int16_t*>(chunk->abuf);
+    frames.assign(first, first + chunk->alen / sizeof(int16_t));
+    Mix_FreeChunk(chunk);
     return true;
 }
 

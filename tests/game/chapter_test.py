@@ -1,12 +1,17 @@
-"""The farm chapter played through in one script, as a child would: from the title through the loading
-screen, choosing the brown cow, washing it, treating it at the vet and shooting every germ, to the
-loading screen that opens milking."""
+"""The farm chapter and the haul to the factory played through in one script, as a child would: from the
+title through the loading screen, choosing the brown cow, washing it, treating it at the vet and shooting
+every germ, then through the loading screen to milking, loading the drums, the drive through the village
+and the unloading, then boiling the milk, through the loading screen to the separator and the filling
+line, the cold store and the milk packs, through the loading screen to boxing them, to the warehouse."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from runner import find_nodes, main  # noqa: E402
+import factory_a_test  # noqa: E402
+import factory_b_test  # noqa: E402
 import germ_test  # noqa: E402
+import milking_test  # noqa: E402
 import vet_test  # noqa: E402
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
@@ -58,8 +63,10 @@ def until_germs(room):
         'expect scene GermMiniGameScene\n')
 
 
-def test_the_farm_chapter_from_the_title(game):
+def test_from_the_title_to_the_warehouse(game):
     room = vet_test.Room(game)
+    handle = milking_test.arrived_handle(game)
+    boiler, line = factory_a_test.Boiler(game), factory_a_test.Line(game)
     prefix = until_germs(room)
     # Where the germs are once the germ game runs: a first run up to there, and the replay in step
     # with it, plans where the taps go.
@@ -73,26 +80,31 @@ def test_the_farm_chapter_from_the_title(game):
     shots, expected = germ_test.plan(rp, 14)
     assert rp.gun is None
 
-    script = prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
-                               'wait 0.6\nexpect scene LoadScene\n'
-                               'wait 14\nexpect scene MilkScene\n')
+    script = (prefix + shots + ('wait 0.5\ntap %.5f %.5f\n' % GERM_NEXT +
+                                'wait 0.6\nexpect scene LoadScene\n'
+                                'wait 14\nexpect scene MilkScene\n') + milking_test.chapter(handle) +
+              factory_a_test.chapter(boiler, line) + factory_b_test.chapter(entered=0.6))
     r = game.play(script, size=SMALL)
     assert r.code == 0, (r.code, r.stderr[-2000:])
     assert r.scenes() == ['MainScene', 'LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene',
-                          'GermMiniGameScene', 'LoadScene', 'MilkScene'], r.scenes()
-    # The second loading screen starts afresh: a new interstitial request and the full countdown.
+                          'GermMiniGameScene', 'LoadScene', 'MilkScene', 'LoadingScene', 'Loading1Scene',
+                          'Loading2Scene', 'BoilingScene', 'LoadScene', 'SeprationScene', 'FillingScene',
+                          'PackingScene', 'MilkFillingScene', 'LoadScene', 'MilkPackingScene', 'StoreScene'], r.scenes()
+    # Each loading screen starts afresh: a new interstitial request and the full countdown.
     loads = [e['frame'] for e in r.of('scene', name='LoadScene')]
-    after = [r.first('scene', name='SelectionScene')['frame'], r.first('scene', name='MilkScene')['frame']]
-    assert len(r.of('host', call='requestNewInterstitial')) == 2
-    assert after[0] - loads[0] == after[1] - loads[1] > 13 * 60, (loads, after)
+    after = [r.first('scene', name=n)['frame'] for n in ('SelectionScene', 'MilkScene', 'SeprationScene',
+                                                         'MilkPackingScene')]
+    assert len(r.of('host', call='requestNewInterstitial')) == 4
+    assert len({a - l for a, l in zip(after, loads)}) == 1 and after[0] - loads[0] > 13 * 60, (loads, after)
     taps = germ_test.taps_of(r, first_tree=2)
     assert [germ_test.shape(t['events']) for t in taps] == expected
 
     # The brown cow is the one washed and treated.
     assert r.logs('cow Selected  2') and r.logs('cow Selected in wash scene 2')
-    wash, vet = r.trees()[:2]
+    wash, vet, milk = r.trees()[:2] + r.trees()[-1:]
     assert find_nodes(wash, name='cow')[0]['pic'].startswith('selection/brown cow/')  # walking in
     assert find_nodes(vet, name='cow')[0]['pic'] == 'selection/brown cow/1.png'
+    assert find_nodes(milk, name='cow')[0]['pic'] == 'milk scene/cows/1.png'
 
     def between(first, then):
         a = r.events.index(r.first('scene', name=first))
@@ -105,6 +117,18 @@ def test_the_farm_chapter_from_the_title(game):
     # Five bursts while washing, five at the vet; every germ shot, the last kind-3 germ last.
     assert len(sparkles(between('WashScene', 'VeternaityScene'))) == 5
     assert len(sparkles(between('VeternaityScene', 'GermMiniGameScene'))) == 5
+    # Three machines under the cow, four drums onto the trolley, none in the drive or the unloading.
+    assert len(sparkles(between('MilkScene', 'LoadingScene'))) == 3
+    assert len(sparkles(between('LoadingScene', 'Loading1Scene'))) == 4
+    assert not sparkles(between('Loading1Scene', 'BoilingScene'))
+    # Five steps and the pour in the boiler room, one start of the separator, three full tubs.
+    assert len(sparkles(between('BoilingScene', 'SeprationScene'))) == 6
+    assert len(sparkles(between('SeprationScene', 'FillingScene'))) == 1
+    assert len(sparkles(between('FillingScene', 'PackingScene'))) == 3
+    # Three tubs lidded, three packs filled, three packs sealed.
+    assert len(sparkles(between('PackingScene', 'MilkFillingScene'))) == 3
+    assert len(sparkles(between('MilkFillingScene', 'MilkPackingScene'))) == 3
+    assert len(sparkles(between('MilkPackingScene', 'StoreScene'))) == 3
     germ = [e['text'] for e in r.events[r.events.index(r.first('scene', name='GermMiniGameScene')):]
             if e['ev'] == 'log' and (e['text'].startswith('count=') or e['text'].startswith('vacum'))]
     assert len(germ) == 14 and germ[-1] == 'vacum -= 0', germ
