@@ -9,7 +9,7 @@ import shutil
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import main
+from runner import main, play_once_more_if_lsan_broke
 
 ALL = os.environ.get('BAD_FILES_ALL') == '1'
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
@@ -103,7 +103,7 @@ def test_every_scene_plays_on_with_each_bad_file(game):
                            check=True).stdout.split()
     cases = []
     for si, name in enumerate(names):
-        r = game.play(look(name), start=name, size=SMALL, extra=['--monkey', str(si), '--events', str(EVENTS)])
+        r = play_once_more_if_lsan_broke(game, look(name), start=name, size=SMALL, extra=['--monkey', str(si), '--events', str(EVENTS)])
         assert r.code == 0, (name, r.stderr[-2000:])
         files = [f for f in files_read(r) if os.path.isfile(os.path.join(game.assets, f))]
         if not files:
@@ -127,7 +127,7 @@ def test_every_scene_plays_on_with_each_bad_file(game):
         si, name, f, (kind, content, must_log) = case
         idx = cases.index(case)
         root = overlay(game.assets, os.path.join(game.work, 'assets%04d' % idx), f, content)
-        r = game.play(look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
+        r = play_once_more_if_lsan_broke(game, look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
         problems = []
         if r.code != 0:
             problems.append('exit %d' % r.code)

@@ -5,7 +5,7 @@ import os
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import main
+from runner import main, play_once_more_if_lsan_broke
 
 EVENTS = int(os.environ.get('MONKEY_EVENTS', '400'))
 SEED = int(os.environ.get('MONKEY_SEED', '20261223'))
@@ -26,7 +26,7 @@ def test_every_scene_takes_random_play(game):
 
     def one(i_name):
         i, name = i_name
-        r = game.play('', start=name, size=SMALL, extra=['--monkey', str(SEED + i), '--events', str(EVENTS)])
+        r = play_once_more_if_lsan_broke(game, '', start=name, size=SMALL, extra=['--monkey', str(SEED + i), '--events', str(EVENTS)])
         sent = {e['n'] for e in r.of('monkey')}
         problems = []
         if r.code != 0:
@@ -49,7 +49,7 @@ def test_every_scene_takes_random_play(game):
 
 def test_the_monkey_gets_the_game_somewhere(game):
     # From the title, random play reaches other scenes: the aiming hits what the scene offers.
-    r = game.play('', size=SMALL, extra=['--monkey', str(SEED), '--events', str(max(EVENTS, 150))])
+    r = play_once_more_if_lsan_broke(game, '', size=SMALL, extra=['--monkey', str(SEED), '--events', str(max(EVENTS, 150))])
     assert r.code == 0, r.stderr[-2000:]
     assert len(set(r.entered())) >= 2, r.entered()
 
