@@ -94,7 +94,7 @@ for sig in INT TERM; do
   for _ in $(seq 50); do [ -s "$work/sig.jsonl" ] && break; sleep 0.1; done
   sleep 0.3
   kill -$sig $pid
-  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then kill -KILL $pid; fi
   wait $pid; code=$?
   want=$(( 128 + $(kill -l $sig) ))

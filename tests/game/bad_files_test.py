@@ -9,7 +9,7 @@ import shutil
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import main, play_once_more_if_lsan_broke
+from runner import lsan_broke, main
 
 ALL = os.environ.get('BAD_FILES_ALL') == '1'
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
@@ -103,7 +103,7 @@ def test_every_scene_plays_on_with_each_bad_file(game):
                            check=True).stdout.split()
     cases = []
     for si, name in enumerate(names):
-        r = play_once_more_if_lsan_broke(game, look(name), start=name, size=SMALL, extra=['--monkey', str(si), '--events', str(EVENTS)])
+        r = game.play(look(name), start=name, size=SMALL, extra=['--monkey', str(si), '--events', str(EVENTS)])
         assert r.code == 0, (name, r.stderr[-2000:])
         files = [f for f in files_read(r) if os.path.isfile(os.path.join(game.assets, f))]
         if not files:
@@ -123,11 +123,14 @@ def test_every_scene_plays_on_with_each_bad_file(game):
                 for v in variants:
                     cases.append((si, name, f, v))
 
-    def one(case):
+    def one(case, again=False):
         si, name, f, (kind, content, must_log) = case
         idx = cases.index(case)
         root = overlay(game.assets, os.path.join(game.work, 'assets%04d' % idx), f, content)
-        r = play_once_more_if_lsan_broke(game, look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
+        r = game.play(look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
+        if lsan_broke(r) and not again:
+            shutil.rmtree(root, ignore_errors=True)
+            return case, None, ''
         problems = []
         if r.code != 0:
             problems.append('exit %d' % r.code)
@@ -140,6 +143,11 @@ def test_every_scene_plays_on_with_each_bad_file(game):
 
     with ThreadPoolExecutor(max_workers=WORKERS) as pool:
         results = list(pool.map(one, cases))
+    # Runs where LeakSanitizer itself broke go again, one at a time, on a quieter machine.
+    for i, (case, problems, _) in enumerate(results):
+        if problems is None:
+            print('note: LeakSanitizer failed at exit; once more, alone:', case[1], case[2])
+            results[i] = one(case, again=True)
     failed = [x for x in results if x[1]]
     for what, problems, err in failed:
         print('%s: %s\n%s' % (what, ', '.join(problems), err))

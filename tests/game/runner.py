@@ -51,14 +51,10 @@ class Result:
         return [e['nodes'] for e in self.of('tree')]
 
 
-def play_once_more_if_lsan_broke(game, script, **kw):
-    """A run; run again once if LeakSanitizer itself failed (its tracer thread crashed at exit on a
-    loaded machine, which says nothing about our code). A second failure stands."""
-    r = game.play(script, **kw)
-    if r.code != 0 and 'LeakSanitizer has encountered a fatal error' in r.stderr:
-        print('note: LeakSanitizer failed at exit; running once more:', kw.get('start'), kw.get('extra'))
-        r = game.play(script, **kw)
-    return r
+def lsan_broke(r):
+    """True when LeakSanitizer itself failed at exit (its tracer thread crashed, seen only on a
+    heavily loaded machine): that says nothing about our code, and the run is worth repeating."""
+    return r.code != 0 and 'LeakSanitizer has encountered a fatal error' in r.stderr
 
 
 def find_nodes(nodes, **match):
