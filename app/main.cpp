@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "Platform.h"
 #include "SelectionScene.h"
+#include "engine/SceneRegistry.h"
 
 #ifndef VELLOMAR_ASSET_DIR
 #define VELLOMAR_ASSET_DIR "assets"

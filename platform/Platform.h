@@ -1,5 +1,6 @@
 #pragma once
 // How the game's executable meets a machine: a desktop window or the headless runner.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,7 +19,13 @@ struct Options {
     int cow = 0;               // 0: leave the game's own value
     bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
     bool stats = false;           // headless: print what the run cost at the end
+    bool monkey = false;          // after the script, random play: --monkey SEED --events N
+    uint64_t monkeySeed = 0;
+    long monkeyEvents = 1000;
 };
+
+// The most events one monkey run takes.
+constexpr long kMaxMonkeyEvents = 100000000;
 
 // What the game gives the platform.
 struct Game {
@@ -34,8 +41,10 @@ struct Game {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 // Runs in a desktop window until the window closes or the game ends. Returns the exit code.
 int runDesktop(const Options& opts, const Game& game);
-// Runs offscreen on the virtual clock, playing the script. Returns 0, 1 (no renderer), 2 (bad
-// script or option), 3 (failed expect) or 4 (a shot that cannot be written; the script stops there).
+// Runs offscreen on the virtual clock, playing the script and then the monkey. Returns 0; 1 when it
+// cannot run or its trace cannot be written; 2 for bad input (a script line, a missing folder, an
+// unknown scene); 3 when an expect fails; 4 when a shot cannot be written (the script stops there);
+// 5 when the monkey finds a fault; 128 + the signal's number after SIGINT or SIGTERM.
 int runHeadless(const Options& opts, const Game& game);
 // Prints the name of every registered scene class, one a line, sorted, for --start and tools.
 // Returns 0.

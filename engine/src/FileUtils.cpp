@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -53,13 +54,29 @@ std::optional<std::string> FileUtils::fullPathForAsset(const std::string& rel) c
 std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& rel) const {
     auto full = fullPathForAsset(rel);
     if (!full) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
+    // Plain C reads: a stream would throw on a folder, and a folder or a device is no asset.
+    std::FILE* f = std::fopen(full->c_str(), "rb");
+    if (!f) {
         log("file: cannot open asset '%s'", full->c_str());
         return std::nullopt;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return data;
+    struct stat st {};
+    std::optional<std::vector<uint8_t>> out;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("file: cannot read asset '%s': %s", full->c_str(), S_ISDIR(st.st_mode) ? "it is a folder" : "not a plain file");
+    } else if (uint64_t(st.st_size) > kMaxAssetBytes) {
+        log("file: cannot read asset '%s': too large (%lld bytes, at most %zu)", full->c_str(), (long long)st.st_size,
+            kMaxAssetBytes);
+    } else {
+        std::vector<uint8_t> data(size_t(st.st_size));
+        size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+        if (got != data.size() || std::ferror(f))
+            log("file: cannot read asset '%s': %s", full->c_str(), std::ferror(f) ? std::strerror(errno) : "it changed while read");
+        else
+            out = std::move(data);
+    }
+    std::fclose(f);
+    return out;
 }
 
 bool FileUtils::assetExists(const std::string& rel) const {

@@ -37,9 +37,20 @@ void log(const char* fmt, ...) {
     if (trace::enabled()) trace::emit("log", "\"text\":" + trace::quote(line));
 }
 
-void logAssert(bool condition, const char* message) {
-    if (!condition) log("Assert failed: %s", message);
+namespace {
+std::function<void(const char*)>& assertHook() {
+    static std::function<void(const char*)> h;
+    return h;
 }
+}  // namespace
+
+void logAssert(bool condition, const char* message) {
+    if (condition) return;
+    log("Assert failed: %s", message);
+    if (assertHook()) assertHook()(message);
+}
+
+void setAssertHook(std::function<void(const char*)> hook) { assertHook() = std::move(hook); }
 
 namespace trace {
 
@@ -61,9 +72,43 @@ void emit(const char* ev, const std::string& fields) {
     sink()(line);
 }
 
+namespace {
+// Length of the well-formed UTF-8 sequence starting at s[i] (no overlong forms, no surrogates,
+// nothing above U+10FFFF), or 0.
+size_t utf8Length(const std::string& s, size_t i) {
+    auto b = [&](size_t k) { return i + k < s.size() ? (unsigned char)s[i + k] : 0u; };
+    auto cont = [&](size_t k) { return (b(k) & 0xC0) == 0x80; };
+    unsigned c = b(0);
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return b(1) >= lo && b(1) <= hi && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return b(1) >= lo && b(1) <= hi && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+}  // namespace
+
 std::string quote(const std::string& s) {
     std::string out = "\"";
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c >= 0x80) {
+            // Text from file names and decoders need not be UTF-8; the trace must be. A byte that
+            // starts no well-formed sequence is written as the character of that value.
+            if (size_t n = utf8Length(s, i)) {
+                out.append(s, i, n);
+                i += n - 1;
+            } else {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\u%04x", c);
+                out += b;
+            }
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -1,6 +1,8 @@
 #include "engine/Particles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -50,11 +52,14 @@ Texture2D* smokePuff() {
     return puff;
 }
 
+struct PlistValue {
+    std::string key, type, text;
+};
 struct PlistValues {
-    std::vector<std::pair<std::string, std::string>> kv;
-    const std::string* find(const char* k) const {
+    std::vector<PlistValue> kv;
+    const PlistValue* find(const char* k) const {
         for (auto& p : kv)
-            if (p.first == k) return &p.second;
+            if (p.key == k) return &p;
         return nullptr;
     }
 };
@@ -64,7 +69,11 @@ struct PlistValues {
 void ParticleSystem::seedRandom(uint32_t seed) { g_rng = seed ? seed : 0x9e3779b9u; }
 
 bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plistDir, EmitterDef& d,
-                                std::string& error) {
+                                std::string& error, std::vector<std::string>* clamped) {
+    if (xml.size() > kMaxDescriptionBytes) {
+        error = "too large (" + std::to_string(xml.size()) + " bytes, at most " + std::to_string(kMaxDescriptionBytes) + ")";
+        return false;
+    }
     pugi::xml_document doc;
     auto res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {
@@ -79,66 +88,109 @@ bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plist
     PlistValues v;
     for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
         pugi::xml_node val = k.next_sibling();
-        if (!val) {
+        if (!val || std::strcmp(val.name(), "key") == 0) {
             error = std::string("key '") + k.text().as_string() + "' has no value";
             return false;
         }
-        std::string name = val.name();
-        std::string text = name == "true" ? "1" : name == "false" ? "0" : val.text().as_string();
-        v.kv.emplace_back(k.text().as_string(), text);
+        v.kv.push_back({k.text().as_string(), val.name(), val.text().as_string()});
     }
-    bool bad = false;
-    auto f = [&](const char* key, float& out) {
-        if (const std::string* s = v.find(key)) {
-            char* end = nullptr;
-            float x = std::strtof(s->c_str(), &end);
-            if (end == s->c_str() || !std::isfinite(x)) {
-                error = std::string("key '") + key + "' is not a number: '" + *s + "'";
-                bad = true;
-            } else {
-                out = x;
+
+    std::vector<std::string> bad;
+    // A number: <real> or <integer> whose whole text is a finite decimal; true and false count as 1 and 0.
+    auto number = [&](const char* key, double& out) {
+        const PlistValue* pv = v.find(key);
+        if (!pv) return false;
+        if (pv->type == "true" || pv->type == "false") {
+            out = pv->type == "true" ? 1 : 0;
+            return true;
+        }
+        const char* text = pv->text.c_str();
+        char* end = nullptr;
+        double x = std::strtod(text, &end);
+        while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+        if ((pv->type != "real" && pv->type != "integer") || end == text || *end || !std::isfinite(x)) {
+            bad.push_back("'" + std::string(key) + "' is not a number (<" + pv->type + ">" + pv->text.substr(0, 40) + ")");
+            return false;
+        }
+        out = x;
+        return true;
+    };
+    auto note = [&](const char* key, double was, double now) {
+        if (!clamped) return;
+        char b[160];
+        std::snprintf(b, sizeof b, "%s %g clamped to %g", key, was, now);
+        clamped->push_back(b);
+    };
+    auto f = [&](const char* key, float& out, double lo, double hi) {
+        double x;
+        if (!number(key, x)) return;
+        double c = std::clamp(x, lo, hi);
+        if (c != x) note(key, x, c);
+        out = float(c);
+    };
+    const double kMag = kMaxParticleMagnitude, kAng = kMaxParticleAngle;
+    const double kLife = kMaxParticleLife, kSize = kMaxParticleSize;
+    {
+        double x;
+        if (number("emitterType", x)) {
+            if (x != 0 && x != 1) {
+                if (clamped) clamped->push_back("emitterType " + trace::num(x) + " is neither 0 (gravity) nor 1 (radial): 0 taken");
+                x = 0;
             }
+            d.emitterType = int(x);
+        }
+        if (number("maxParticles", x)) {
+            double c = std::clamp(std::round(x), 1.0, double(kMaxParticles));
+            if (c != x) note("maxParticles", x, c);
+            d.maxParticles = int(c);
+        }
+    }
+    f("duration", d.duration, -1, 1e6);
+    f("angle", d.angle, -kAng, kAng); f("angleVariance", d.angleVar, -kAng, kAng);
+    f("speed", d.speed, -kMag, kMag); f("speedVariance", d.speedVar, -kMag, kMag);
+    f("particleLifespan", d.life, 0, kLife); f("particleLifespanVariance", d.lifeVar, 0, kLife);
+    f("startParticleSize", d.startSize, 0, kSize); f("startParticleSizeVariance", d.startSizeVar, 0, kSize);
+    f("finishParticleSize", d.endSize, -1, kSize); f("finishParticleSizeVariance", d.endSizeVar, 0, kSize);
+    f("startColorRed", d.startColor.r, 0, 1); f("startColorGreen", d.startColor.g, 0, 1);
+    f("startColorBlue", d.startColor.b, 0, 1); f("startColorAlpha", d.startColor.a, 0, 1);
+    f("startColorVarianceRed", d.startColorVar.r, 0, 1); f("startColorVarianceGreen", d.startColorVar.g, 0, 1);
+    f("startColorVarianceBlue", d.startColorVar.b, 0, 1); f("startColorVarianceAlpha", d.startColorVar.a, 0, 1);
+    f("finishColorRed", d.endColor.r, 0, 1); f("finishColorGreen", d.endColor.g, 0, 1);
+    f("finishColorBlue", d.endColor.b, 0, 1); f("finishColorAlpha", d.endColor.a, 0, 1);
+    f("finishColorVarianceRed", d.endColorVar.r, 0, 1); f("finishColorVarianceGreen", d.endColorVar.g, 0, 1);
+    f("finishColorVarianceBlue", d.endColorVar.b, 0, 1); f("finishColorVarianceAlpha", d.endColorVar.a, 0, 1);
+    f("gravityx", d.gravity.x, -kMag, kMag); f("gravityy", d.gravity.y, -kMag, kMag);
+    f("radialAcceleration", d.radialAccel, -kMag, kMag); f("radialAccelVariance", d.radialAccelVar, -kMag, kMag);
+    f("tangentialAcceleration", d.tangentialAccel, -kMag, kMag);
+    f("tangentialAccelVariance", d.tangentialAccelVar, -kMag, kMag);
+    f("sourcePositionx", d.sourcePos.x, -kMag, kMag); f("sourcePositiony", d.sourcePos.y, -kMag, kMag);
+    f("sourcePositionVariancex", d.posVar.x, -kMag, kMag); f("sourcePositionVariancey", d.posVar.y, -kMag, kMag);
+    f("rotationStart", d.startSpin, -kAng, kAng); f("rotationStartVariance", d.startSpinVar, -kAng, kAng);
+    f("rotationEnd", d.endSpin, -kAng, kAng); f("rotationEndVariance", d.endSpinVar, -kAng, kAng);
+    f("maxRadius", d.maxRadius, -kMag, kMag); f("maxRadiusVariance", d.maxRadiusVar, -kMag, kMag);
+    f("minRadius", d.minRadius, -kMag, kMag);
+    f("rotatePerSecond", d.rotatePerSecond, -kAng, kAng); f("rotatePerSecondVariance", d.rotatePerSecondVar, -kAng, kAng);
+    f("emissionRate", d.emissionRate, 0, kMaxEmissionRate);
+    // Blend factors: only the ones the graphics library knows; anything else keeps the default.
+    auto blend = [&](const char* key, uint32_t& out) {
+        double x;
+        if (!number(key, x)) return;
+        bool known = x == 0 || x == 1 || (x >= 0x300 && x <= 0x308 && x == std::floor(x));
+        if (known) {
+            out = uint32_t(x);
+        } else if (clamped) {
+            clamped->push_back(std::string(key) + " " + trace::num(x) + " is no blend factor: " + std::to_string(out) + " taken");
         }
     };
-    float tmp = float(d.emitterType);
-    f("emitterType", tmp); d.emitterType = int(tmp);
-    tmp = float(d.maxParticles);
-    f("maxParticles", tmp); d.maxParticles = int(tmp);
-    f("duration", d.duration);
-    f("angle", d.angle); f("angleVariance", d.angleVar);
-    f("speed", d.speed); f("speedVariance", d.speedVar);
-    f("particleLifespan", d.life); f("particleLifespanVariance", d.lifeVar);
-    f("startParticleSize", d.startSize); f("startParticleSizeVariance", d.startSizeVar);
-    f("finishParticleSize", d.endSize); f("finishParticleSizeVariance", d.endSizeVar);
-    f("startColorRed", d.startColor.r); f("startColorGreen", d.startColor.g);
-    f("startColorBlue", d.startColor.b); f("startColorAlpha", d.startColor.a);
-    f("startColorVarianceRed", d.startColorVar.r); f("startColorVarianceGreen", d.startColorVar.g);
-    f("startColorVarianceBlue", d.startColorVar.b); f("startColorVarianceAlpha", d.startColorVar.a);
-    f("finishColorRed", d.endColor.r); f("finishColorGreen", d.endColor.g);
-    f("finishColorBlue", d.endColor.b); f("finishColorAlpha", d.endColor.a);
-    f("finishColorVarianceRed", d.endColorVar.r); f("finishColorVarianceGreen", d.endColorVar.g);
-    f("finishColorVarianceBlue", d.endColorVar.b); f("finishColorVarianceAlpha", d.endColorVar.a);
-    f("gravityx", d.gravity.x); f("gravityy", d.gravity.y);
-    f("radialAcceleration", d.radialAccel); f("radialAccelVariance", d.radialAccelVar);
-    f("tangentialAcceleration", d.tangentialAccel); f("tangentialAccelVariance", d.tangentialAccelVar);
-    f("sourcePositionx", d.sourcePos.x); f("sourcePositiony", d.sourcePos.y);
-    f("sourcePositionVariancex", d.posVar.x); f("sourcePositionVariancey", d.posVar.y);
-    f("rotationStart", d.startSpin); f("rotationStartVariance", d.startSpinVar);
-    f("rotationEnd", d.endSpin); f("rotationEndVariance", d.endSpinVar);
-    f("maxRadius", d.maxRadius); f("maxRadiusVariance", d.maxRadiusVar);
-    f("minRadius", d.minRadius);
-    f("rotatePerSecond", d.rotatePerSecond); f("rotatePerSecondVariance", d.rotatePerSecondVar);
-    f("emissionRate", d.emissionRate);
-    float src = float(d.blend.src), dst = float(d.blend.dst);
-    f("blendFuncSource", src); f("blendFuncDestination", dst);
-    d.blend = {uint32_t(src), uint32_t(dst)};
-    if (bad) return false;
-    if (d.maxParticles <= 0 || d.maxParticles > 100000) {
-        error = "maxParticles must be between 1 and 100000";
+    blend("blendFuncSource", d.blend.src);
+    blend("blendFuncDestination", d.blend.dst);
+    if (!bad.empty()) {
+        error.clear();
+        for (auto& b : bad) error += (error.empty() ? "" : "; ") + b;
         return false;
     }
-    if (const std::string* t = v.find("textureFileName"); t && !t->empty())
-        d.textureFile = plistDir.empty() ? *t : plistDir + "/" + *t;
+    if (const PlistValue* t = v.find("textureFileName"); t && !t->text.empty())
+        d.textureFile = plistDir.empty() ? t->text : plistDir + "/" + t->text;
     // The usual convention: sources and offsets from the file are ignored in favour of the node.
     d.sourcePos = {};
     return true;
@@ -161,8 +213,10 @@ ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
     bool ok = false;
     if (auto data = FileUtils::get().readAsset(plistPath)) {
         std::string dir = plistPath.substr(0, plistPath.find_last_of('/') == std::string::npos ? 0 : plistPath.find_last_of('/'));
-        ok = parsePlist(std::string(data->begin(), data->end()), dir, def, error);
+        std::vector<std::string> clamped;
+        ok = parsePlist(std::string(data->begin(), data->end()), dir, def, error, &clamped);
         if (!ok) log("particles: broken description '%s': %s", plistPath.c_str(), error.c_str());
+        for (const std::string& c : clamped) log("particles: description '%s': %s", plistPath.c_str(), c.c_str());
     } else {
         log("particles: missing description '%s'", plistPath.c_str());
     }

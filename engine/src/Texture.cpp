@@ -4,6 +4,9 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
@@ -37,21 +40,19 @@ std::vector<uint8_t> checker(int w, int h) {
     return px;
 }
 
-// The picture's RGBA pixels, rows top first; false (logged with the path) if it cannot be had.
-bool decodePicture(const std::string& path, std::vector<uint8_t>& out, int& w, int& h) {
+// The picture's RGBA pixels, rows top first; false (logged with the path and the reason) if it
+// cannot be had.
+bool loadPicture(const std::string& path, std::vector<uint8_t>& out, int& w, int& h) {
     auto data = FileUtils::get().readAsset(path);
     if (!data) {
         log("texture: missing picture '%s'", path.c_str());
         return false;
     }
-    int comp = 0;
-    stbi_uc* px = stbi_load_from_memory(data->data(), int(data->size()), &w, &h, &comp, 4);
-    if (!px) {
-        log("texture: cannot decode picture '%s': %s", path.c_str(), stbi_failure_reason());
+    std::string why;
+    if (!decodePicture(*data, out, w, h, why)) {
+        log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
         return false;
     }
-    out.assign(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
     return true;
 }
 
@@ -67,7 +68,7 @@ void Texture2D::upload() {
         // Dropped after the first upload: the context was lost, so the file is read again.
         std::vector<uint8_t> px;
         int w = 0, h = 0;
-        if (decodePicture(path_, px, w, h) && w == w_ && h == h_) {
+        if (loadPicture(path_, px, w, h) && w == w_ && h == h_) {
             pixels_ = std::move(px);
         } else {
             if (!px.empty()) log("texture: picture '%s' changed size since it was loaded", path_.c_str());
@@ -101,12 +102,50 @@ TextureCache& TextureCache::get() {
     return c;
 }
 
+bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
+    // The game ships PNG only. The decoder would take other kinds too, some without any signature,
+    // so a few stray bytes could pass for an enormous picture.
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return false;
+    }
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+        error = "not a PNG picture";
+        return false;
+    }
+    if (bytes.size() > size_t(INT32_MAX)) {
+        error = "the file is too large";
+        return false;
+    }
+    int comp = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) {
+        const char* r = stbi_failure_reason();
+        error = std::string("broken PNG header") + (r && *r ? std::string(" (") + r + ")" : "");
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        error = "too large: " + std::to_string(w) + "x" + std::to_string(h) + " pixels, at most " +
+                std::to_string(kMaxPictureSide) + " on a side";
+        return false;
+    }
+    stbi_uc* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
+    if (!px) {
+        const char* r = stbi_failure_reason();
+        error = std::string("broken PNG data") + (r && *r ? std::string(" (") + r + ")" : "");
+        return false;
+    }
+    rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     Texture2D* tex = nullptr;
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    if (decodePicture(path, px, w, h)) {
+    if (loadPicture(path, px, w, h)) {
         tex = new Texture2D();
         tex->w_ = w;
         tex->h_ = h;

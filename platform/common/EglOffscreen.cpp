@@ -6,13 +6,26 @@
 
 #include <stb_image_write.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 constexpr EGLenum kPlatformSurfaceless = 0x31DD;  // EGL_PLATFORM_SURFACELESS_MESA
+
+// The display's driver is unloaded when the display ends, before a leak check at exit could name
+// it; what it keeps would be reported as leaks of an unknown module. Loaded drivers stay till exit.
+int keepDriver(dl_phdr_info* info, size_t, void*) {
+    const char* path = info->dlpi_name;
+    if (path && (std::strstr(path, "/dri/") || std::strstr(path, "_dri.so") || std::strstr(path, "libgallium")))
+        dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
 }
+}  // namespace
 
 EglOffscreen::~EglOffscreen() {
     if (display_) {
@@ -39,6 +52,7 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
         return false;
     }
     display_ = dpy;
+    dl_iterate_phdr(keepDriver, nullptr);
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                             EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, 0, EGL_NONE};

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ int listScenes() {
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -47,10 +49,16 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.start)) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
+            // Whole digits only: no sign, no junk after the height, nothing that overflows.
+            size_t x = v.find('x');
+            auto side = [](const std::string& t, int& out) {
+                if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                out = std::atoi(t.c_str());
+                return out > 0 && out <= 8192;
+            };
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
-                error = "--size wants WxH, e.g. 960x640";
+            if (x == std::string::npos || !side(v.substr(0, x), w) || !side(v.substr(x + 1), h)) {
+                error = "--size wants WxH, each from 1 to 8192, e.g. 960x640";
                 return false;
             }
             o.width = w;
@@ -64,12 +72,32 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (v.rfind("closes-after:", 0) == 0) {
                 char* end = nullptr;
                 double s = std::strtod(v.c_str() + 13, &end);
-                if (end == v.c_str() + 13 || *end || s < 0) {
-                    error = "--ads closes-after:S wants seconds";
+                if (end == v.c_str() + 13 || *end || !(s >= 0 && s <= 86400)) {
+                    error = "--ads closes-after:S wants seconds from 0 to 86400";
                     return false;
                 }
             }
             o.ads = v;
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE) {
+                error = "--monkey wants a seed, a whole number from 0 to 18446744073709551615";
+                return false;
+            }
+            o.monkey = true;
+            o.monkeySeed = seed;
+        } else if (a == "--events") {
+            if (!value(v)) return false;
+            if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+                std::atol(v.c_str()) < 1 || std::atol(v.c_str()) > kMaxMonkeyEvents) {
+                error = "--events wants a whole number from 1 to " + std::to_string(kMaxMonkeyEvents);
+                return false;
+            }
+            o.monkeyEvents = std::atol(v.c_str());
+            eventsGiven = true;
         } else if (a == "--cow") {
             if (!value(v)) return false;
             if (v != "1" && v != "2" && v != "3") {
@@ -81,6 +109,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (eventsGiven && !o.monkey) {
+        error = "--events needs --monkey SEED";
+        return false;
+    }
+    if (o.monkey && !o.headless) {
+        error = "--monkey plays headless only: add --headless";
+        return false;
     }
     return true;
 }

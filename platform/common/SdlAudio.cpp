@@ -8,7 +8,11 @@
 namespace platform {
 
 std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
-    if (silent) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (silent) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nothing reads SDL's events in a silent run: its handlers would swallow SIGINT and SIGTERM.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SDL_Log("audio: no audio device (%s); the game stays silent", SDL_GetError());
         return nullptr;

@@ -25,7 +25,8 @@ public:
     static constexpr int kEffectVolume = 48;  // of MIX_MAX_VOLUME (128): about -8.5 dB
     static constexpr int kMusicVolume = 18;   // about -17 dB
 
-    // Opens the audio device; with `silent` SDL's dummy driver is used (files are still decoded).
+    // Opens the audio device; with `silent` SDL's dummy driver is used (files are still decoded) and
+    // SDL leaves the signals alone.
     static std::unique_ptr<SdlAudio> open(bool silent);
     ~SdlAudio() override;
     bool playEffect(const std::string& path, bool loop) override;

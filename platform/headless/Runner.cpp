@@ -1,30 +1,113 @@
-// The headless runner: offscreen drawing, the virtual clock, the script and the trace.
+// The headless runner: offscreen drawing, the virtual clock, the script, the monkey and the trace.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <thread>
 
 #include "Platform.h"
 #include "common/EglOffscreen.h"
 #include "common/SdlAudio.h"
 #include "engine/Engine.h"
+#include "headless/Monkey.h"
 #include "headless/Script.h"
 #include "headless/TestHost.h"
+
+// Present only in a sanitizer build: called when a sanitizer report ends the program.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace platform {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
-double threadSeconds() {
-    timespec ts{};
+volatile std::sig_atomic_t g_stop = 0;
+void onStopSignal(int sig) { g_stop = sig; }
+
+// SIGINT and SIGTERM end the run between two frames, so the trace is whole; a second one ends it at once.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sa.sa_flags = SA_RESETHAND;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ {}, oldTerm_ {};
+};
+
+// What a monkey run prints when it dies: kept ready as plain bytes, since a dying process may only
+// write(). Rewritten after every event.
+char g_report[4096];
+std::atomic<size_t> g_reportLength{0};
+void writeReport() {
+    size_t n = g_reportLength.load();
+    if (n) {
+        ssize_t ignored = ::write(2, g_report, n);
+        (void)ignored;
+    }
+}
+void onFatalSignal(int sig) {
+    writeReport();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = "it is a folder";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out.append(buf, n);
+        if (out.size() > kMaxScriptBytes) break;
+    }
+    bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad) error = "read error";
+    if (out.size() > kMaxScriptBytes) error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    return error.empty();
+}
+
+// Processor time of the calling thread: the game's own work, not the machine's load nor the
+// graphics driver's worker threads.
+double threadCpuSeconds() {
+    timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
@@ -61,23 +144,54 @@ struct Stats {
     }
 };
 
+bool isWritableFolder(const std::string& dir) {
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 class Runner {
 public:
     Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats)
         : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats) {}
+
+    // A frame that takes longer than this is a fault when the monkey plays: in wall time, and in work
+    // of the game's own thread, so that a loaded machine alone does not count.
+    static constexpr double kSlowFrameSeconds = 1.0;
+    // A fade still running after this much game time means the scene stopped taking input.
+    static constexpr double kStuckFadeSeconds = 30.0;
+
+    bool stopped() const { return g_stop != 0 || !fault_.empty(); }
 
     // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
     // reads back is walked like a drawn one but sends nothing to the driver.
     void frames(long n, bool seen) {
         auto* d = eng::Director::getInstance();
         eng::Renderer* r = d->getRenderer();
-        for (long i = 0; i < n && !d->hasEnded(); ++i) {
+        for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
             bool draw = drawAll_ || (seen && i == n - 1);
-            double t0 = stats_ ? threadSeconds() : 0;
+            if (!watch_ && !stats_) {
+                d->mainLoop(kFrame, draw);
+                if (draw) settle();
+                continue;
+            }
+            auto t0 = std::chrono::steady_clock::now();
+            double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
             d->mainLoop(kFrame, draw);
-            if (stats_) stats_->frame(draw && d->isAnimating(), threadSeconds() - t0, r ? r->drawCalls() : 0);
+            if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
             if (draw) settle();
+            if (!watch_) continue;
+            lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
+            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            double busy = threadCpuSeconds() - c0;
+            if (took > kSlowFrameSeconds && busy > kSlowFrameSeconds)
+                fault("frame " + std::to_string(d->getFrameCount()) + " took " + std::to_string(took) + " s (" +
+                      std::to_string(busy) + " s of work)");
+            bool fading = d->isInTransition();
+            if (!fading) fadeSince_ = -1;
+            else if (fadeSince_ < 0) fadeSince_ = d->getTotalTime();
+            else if (d->getTotalTime() - fadeSince_ > kStuckFadeSeconds)
+                fault("the scene stopped responding: a fade has run for " + std::to_string(int(kStuckFadeSeconds)) + " s");
         }
     }
 
@@ -98,72 +212,127 @@ public:
         return eng::GLView::getShared()->canvasToView({float(x), float(y)});
     }
 
-    void touch(int phase, double x, double y) {
+    void touch(int phase, double x, double y, int finger = 0) {
         auto* d = eng::Director::getInstance();
-        std::vector<int> ids{0};
+        std::vector<int> ids{finger};
         std::vector<eng::Vec2> pts{toView(x, y)};
         if (phase == 0) d->handleTouchesBegan(ids, pts);
         if (phase == 1) d->handleTouchesMoved(ids, pts);
         if (phase == 2) d->handleTouchesEnded(ids, pts);
     }
 
-    // Returns the exit code.
-    int play(const std::vector<Command>& script) {
+    // Plays one command, drawing its last frame when `seen`; returns an exit code to stop with, or
+    // -1 to go on.
+    int step(const Command& c, bool seen) {
         auto* d = eng::Director::getInstance();
-        std::vector<bool> seen = framesSeen(script);
-        for (size_t k = 0; k < script.size(); ++k) {
-            const Command& c = script[k];
-            if (d->hasEnded()) break;
-            switch (c.kind) {
-                case Command::Wait:
-                case Command::Frames: frames(c.n, seen[k]); break;
-                case Command::Tap:
-                    touch(0, c.a, c.b);
-                    frames(1, seen[k]);
-                    touch(2, c.a, c.b);
-                    break;
-                case Command::Down: touch(0, c.a, c.b); break;
-                case Command::Move: touch(1, c.a, c.b); break;
-                case Command::Up: touch(2, c.a, c.b); break;
-                case Command::Drag:
-                    touch(0, c.a, c.b);
-                    for (long i = 1; i <= c.n; ++i) {
-                        frames(1, false);
-                        double t = double(i) / double(c.n);
-                        touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t);
-                    }
-                    frames(1, seen[k]);
-                    touch(2, c.c, c.d);
-                    break;
-                case Command::Back: d->handleBackKey(); break;
-                case Command::Background: app_->applicationDidEnterBackground(); break;
-                case Command::Foreground: app_->applicationWillEnterForeground(); break;
-                case Command::Shot:
-                    if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
-                        eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
-                        std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
-                        return 4;
-                    }
-                    break;
-                case Command::Dump: d->dumpTree(); break;
-                case Command::ExpectScene: {
-                    eng::Scene* s = d->getRunningScene();
-                    std::string name = s ? s->getName() : "";
-                    if (name != c.text) {
-                        std::fprintf(stderr, "script line %d: expected scene %s, running %s\n", c.line, c.text.c_str(),
-                                     name.empty() ? "(none)" : name.c_str());
-                        eng::trace::emit("expectFailed", "\"line\":" + std::to_string(c.line) + ",\"want\":" +
-                                                             eng::trace::quote(c.text) + ",\"got\":" + eng::trace::quote(name));
-                        return 3;
-                    }
-                    break;
+        switch (c.kind) {
+            case Command::Wait:
+            case Command::Frames: frames(c.n, seen); break;
+            case Command::Tap:
+                touch(0, c.a, c.b);
+                frames(1, seen);
+                touch(2, c.a, c.b);
+                break;
+            case Command::Down: touch(0, c.a, c.b, int(c.n)); break;
+            case Command::Move: touch(1, c.a, c.b, int(c.n)); break;
+            case Command::Up: touch(2, c.a, c.b, int(c.n)); break;
+            case Command::Drag:
+                touch(0, c.a, c.b);
+                for (long i = 1; i <= c.n && !stopped(); ++i) {
+                    frames(1, false);
+                    double t = double(i) / double(c.n);
+                    touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t);
                 }
+                frames(1, seen);
+                touch(2, c.c, c.d);
+                break;
+            case Command::Back: d->handleBackKey(); break;
+            case Command::Background: app_->applicationDidEnterBackground(); break;
+            case Command::Foreground: app_->applicationWillEnterForeground(); break;
+            case Command::Shot:
+                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
+                    eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
+                    std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
+                    return 4;
+                }
+                break;
+            case Command::Dump: d->dumpTree(); break;
+            case Command::ExpectScene: {
+                eng::Scene* s = d->getRunningScene();
+                std::string name = s ? s->getName() : "";
+                if (name != c.text) {
+                    std::fprintf(stderr, "script line %d: expected scene %s, running %s\n", c.line, c.text.c_str(),
+                                 name.empty() ? "(none)" : name.c_str());
+                    eng::trace::emit("expectFailed", "\"line\":" + std::to_string(c.line) + ",\"want\":" +
+                                                         eng::trace::quote(c.text) + ",\"got\":" + eng::trace::quote(name));
+                    return 3;
+                }
+                break;
             }
         }
-        return 0;
+        return stopCode();
+    }
+
+    int play(const std::vector<Command>& script) {
+        std::vector<bool> seen = framesSeen(script);
+        for (size_t k = 0; k < script.size(); ++k) {
+            if (eng::Director::getInstance()->hasEnded()) break;
+            if (int code = step(script[k], seen[k]); code >= 0) return code;
+        }
+        return std::max(stopCode(), 0);
+    }
+
+    // N events of the monkey; `flush` makes what the trace holds safe on disk.
+    int monkey(uint64_t seed, long events, const std::function<void()>& flush) {
+        watch_ = true;
+        seed_ = seed;
+        Monkey m(seed);
+        lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
+        // A frame that never ends: nothing on the main thread can say so.
+        std::atomic<bool> done{false};
+        std::thread watchdog([this, &done] {
+            while (!done.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                auto since = std::chrono::steady_clock::now().time_since_epoch().count() - lastFrameDone_.load();
+                if (std::chrono::duration<double>(std::chrono::steady_clock::duration(since)).count() > kHungSeconds) {
+                    static const char kHung[] = "monkey: a frame has not ended for 20 s of wall time\n";
+                    ssize_t ignored = ::write(2, kHung, sizeof kHung - 1);
+                    (void)ignored;
+                    writeReport();
+                    std::_Exit(kMonkeyFault);
+                }
+            }
+        });
+        eng::setAssertHook([this](const char* message) { fault(std::string("engine assertion: ") + message); });
+        int code = -1;
+        for (long i = 1; i <= events && code < 0; ++i) {
+            if (eng::Director::getInstance()->hasEnded()) break;
+            event_ = i;
+            for (Command& c : m.next()) {
+                std::string line = Monkey::scriptLine(c);
+                remember(line);
+                eng::trace::emit("monkey", "\"n\":" + std::to_string(i) + ",\"cmd\":" + eng::trace::quote(line));
+                flush();
+                if ((code = step(c, false)) >= 0) break;
+            }
+        }
+        done.store(true);
+        watchdog.join();
+        eng::setAssertHook(nullptr);
+        g_reportLength.store(0);
+        if (!fault_.empty()) {
+            std::fprintf(stderr, "%s", report(fault_).c_str());
+            eng::trace::emit("monkeyFault", "\"seed\":" + std::to_string(seed) + ",\"n\":" + std::to_string(event_) +
+                                                ",\"why\":" + eng::trace::quote(fault_));
+            return kMonkeyFault;
+        }
+        return code < 0 ? 0 : code;
     }
 
 private:
+    static constexpr double kHungSeconds = 20.0;
+    static constexpr int kMonkeyFault = 5;
+
     static bool advances(const Command& c) {
         return c.kind == Command::Tap || c.kind == Command::Drag ||
                ((c.kind == Command::Wait || c.kind == Command::Frames) && c.n > 0);
@@ -185,30 +354,73 @@ private:
         return seen;
     }
 
+    int stopCode() const {
+        if (!fault_.empty()) return kMonkeyFault;
+        return g_stop ? 128 + int(g_stop) : -1;
+    }
+    void fault(const std::string& why) {
+        if (fault_.empty()) fault_ = why;
+    }
+    std::string report(const std::string& why) const {
+        std::string r = "monkey: seed " + std::to_string(seed_) + ", event " + std::to_string(event_) + ": " + why +
+                        "\nmonkey: the last commands (replay them with --script):\n";
+        for (const std::string& l : last_) r += "  " + l + "\n";
+        return r;
+    }
+    void remember(const std::string& line) {
+        last_.push_back(line);
+        if (last_.size() > 12) last_.pop_front();
+        std::string r = report("the program died");
+        size_t n = std::min(r.size(), sizeof g_report);
+        g_reportLength.store(0);
+        std::memcpy(g_report, r.data(), n);
+        g_reportLength.store(n);
+    }
+
     eng::Application* app_;
     EglOffscreen& gl_;
     bool drawAll_;
     int unfinished_ = 0;  // frames handed to the driver since it was last waited for
     Stats* stats_;
+    bool watch_ = false;
+    double fadeSince_ = -1;
+    std::string fault_;
+    uint64_t seed_ = 0;
+    long event_ = 0;
+    std::deque<std::string> last_;
+    std::atomic<long long> lastFrameDone_{0};
 };
 
 }  // namespace
 
 int runHeadless(const Options& o, const Game& game) {
+    StopSignals stopSignals;
     std::vector<Command> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "runner: cannot read script '%s'\n", o.script.c_str());
+        std::string text, error;
+        if (!readWholeFile(o.script, text, error)) {
+            std::fprintf(stderr, "runner: cannot read script '%s': %s\n", o.script.c_str(), error.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        if (!parseScript(ss.str(), script, error)) {
+        if (!parseScript(text, script, error)) {
             std::fprintf(stderr, "runner: bad script %s, %s\n", o.script.c_str(), error.c_str());
             return 2;
         }
+    }
+    std::string assets = o.assets.empty() ? game.defaultAssets : o.assets;
+    struct stat st {};
+    if (stat(assets.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "runner: no asset folder '%s'\n", assets.c_str());
+        return 2;
+    }
+    std::string writable = o.writable.empty() ? "." : o.writable;
+    if (!isWritableFolder(writable)) {
+        std::fprintf(stderr, "runner: the writable folder '%s' is not a folder that can be written\n", writable.c_str());
+        return 2;
+    }
+    if (!o.start.empty() && !eng::SceneRegistry::get().has(o.start)) {
+        std::fprintf(stderr, "runner: no scene class named '%s' (--list-scenes names them)\n", o.start.c_str());
+        return 2;
     }
 
     std::ofstream trace;
@@ -235,13 +447,23 @@ int runHeadless(const Options& o, const Game& game) {
     renderer.setDefaultFramebuffer(gl.framebuffer());
     director->setRenderer(&renderer);
 
-    eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
-    eng::FileUtils::get().setWritablePath(o.writable.empty() ? "." : o.writable);
+    eng::FileUtils::get().setAssetRoot(assets);
+    eng::FileUtils::get().setWritablePath(writable);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
     if (game.applyOptions) game.applyOptions(o);
+
+    if (o.monkey) {
+        if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(writeReport);
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+            struct sigaction old {};
+            sigaction(sig, nullptr, &old);
+            // A sanitizer's own handler reports better and calls the death callback.
+            if (old.sa_handler == SIG_DFL) std::signal(sig, onFatalSignal);
+        }
+    }
 
     eng::GLView::getShared()->setFrameSize(float(o.width), float(o.height));
     eng::Application* app = game.createApplication();
@@ -249,17 +471,30 @@ int runHeadless(const Options& o, const Game& game) {
 
     Stats stats;
     auto t0 = std::chrono::steady_clock::now();
-    int code = Runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr).play(script);
+    Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr);
+    int code = runner.play(script);
+    if (code == 0 && o.monkey)
+        code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });
     stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (o.stats) stats.print();
+    if (g_stop) {
+        std::fprintf(stderr, "runner: stopped by signal %d\n", int(g_stop));
+        eng::trace::emit("signal", "\"signal\":" + std::to_string(int(g_stop)));
+    }
 
-    trace.flush();
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     eng::trace::setSink(nullptr);
+    if (trace.is_open()) {
+        trace.close();
+        if (!trace) {
+            std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), std::strerror(errno));
+            if (code == 0) code = 1;
+        }
+    }
     return code;
 }
 

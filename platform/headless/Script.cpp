@@ -1,5 +1,6 @@
 #include "headless/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -37,25 +38,46 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
             nums.push_back(v);
         }
         auto want = [&](size_t lo, size_t hi) { return nums.size() >= lo && nums.size() <= hi; };
+        auto whole = [](double v, double lo, double hi) { return v >= lo && v <= hi && v == std::floor(v); };
+        auto point = [&](size_t from, size_t count) {
+            for (size_t i = from; i < from + count; ++i)
+                if (std::fabs(nums[i]) > kMaxCoordinate) return false;
+            return true;
+        };
+        const std::string range = " (at most " + std::to_string(long(kMaxCoordinate)) + " from the origin)";
         if (op == "wait") {
-            if (!want(1, 1) || nums[0] < 0) return fail("wait wants seconds");
+            if (!want(1, 1) || !(nums[0] >= 0 && nums[0] <= kMaxWaitSeconds))
+                return fail("wait wants seconds from 0 to " + std::to_string(long(kMaxWaitSeconds)));
             c.kind = Command::Wait;
             c.n = std::lround(nums[0] * 60);
         } else if (op == "frames") {
-            if (!want(1, 1) || nums[0] < 0 || nums[0] != std::floor(nums[0])) return fail("frames wants a whole number");
+            if (!want(1, 1) || !whole(nums[0], 0, double(kMaxFrames)))
+                return fail("frames wants a whole number from 0 to " + std::to_string(kMaxFrames));
             c.kind = Command::Frames;
             c.n = long(nums[0]);
-        } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
-            if (!want(2, 2)) return fail(op + " wants X Y");
-            c.kind = op == "tap" ? Command::Tap : op == "down" ? Command::Down : op == "move" ? Command::Move : Command::Up;
+        } else if (op == "tap") {
+            if (!want(2, 2)) return fail("tap wants X Y");
+            if (!point(0, 2)) return fail("tap's point is out of range" + range);
+            c.kind = Command::Tap;
             c.a = nums[0];
             c.b = nums[1];
+        } else if (op == "down" || op == "move" || op == "up") {
+            if (!want(2, 3)) return fail(op + " wants X Y [FINGER]");
+            if (!point(0, 2)) return fail(op + "'s point is out of range" + range);
+            if (nums.size() == 3 && !whole(nums[2], 0, kMaxFinger))
+                return fail(op + "'s finger is a whole number from 0 to " + std::to_string(kMaxFinger));
+            c.kind = op == "down" ? Command::Down : op == "move" ? Command::Move : Command::Up;
+            c.a = nums[0];
+            c.b = nums[1];
+            c.n = nums.size() == 3 ? long(nums[2]) : 0;
         } else if (op == "drag") {
             if (!want(4, 5)) return fail("drag wants X1 Y1 X2 Y2 [N]");
+            if (!point(0, 4)) return fail("drag's points are out of range" + range);
             c.kind = Command::Drag;
             c.a = nums[0]; c.b = nums[1]; c.c = nums[2]; c.d = nums[3];
+            if (nums.size() == 5 && !whole(nums[4], 1, double(kMaxDragSteps)))
+                return fail("drag's N must be a whole number from 1 to " + std::to_string(kMaxDragSteps));
             c.n = nums.size() == 5 ? long(nums[4]) : 10;
-            if (c.n < 1 || (nums.size() == 5 && nums[4] != std::floor(nums[4]))) return fail("drag's N must be a whole number from 1");
         } else if (op == "back" || op == "background" || op == "foreground" || op == "dump") {
             if (!nums.empty()) return fail(op + " takes nothing");
             c.kind = op == "back" ? Command::Back : op == "background" ? Command::Background
@@ -70,6 +92,10 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
             if (w.size() != 3 || w[1] != "scene") return fail("expect wants: expect scene NAME");
             c.kind = Command::ExpectScene;
             c.text = w[2];
+            // A name with a control byte can never be a scene's (and would be cut short when reported).
+            if (line.find('\0') != std::string::npos ||
+                std::any_of(c.text.begin(), c.text.end(), [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }))
+                return fail("expect's scene name has a control character");
         } else {
             return fail("unknown command '" + op + "'");
         }

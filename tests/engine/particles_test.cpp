@@ -46,8 +46,7 @@ TEST_F(ParticlesTest, MalformedDescriptionsAreRefusedWithAReason) {
     for (Case c : {Case{"", "not well-formed"}, Case{"<plist><dict><key>speed</key>", "not well-formed"},
                    Case{"<plist><array/></plist>", "no <plist><dict>"},
                    Case{"<plist><dict><key>speed</key><real>fast</real></dict></plist>", "not a number"},
-                   Case{"<plist><dict><key>speed</key></dict></plist>", "has no value"},
-                   Case{"<plist><dict><key>maxParticles</key><integer>-4</integer></dict></plist>", "maxParticles"}}) {
+                   Case{"<plist><dict><key>speed</key></dict></plist>", "has no value"}}) {
         EmitterDef d;
         std::string error;
         EXPECT_FALSE(ParticleSystem::parsePlist(c.xml, "", d, error)) << c.xml;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runner scripts good and bad against the engine demo: exit codes, trace events, screenshots.
 set -u
-demo="$1"; work="$2"
+demo="$1"; work="$2"; build="${3:-plain}"
 rm -rf "$work"; mkdir -p "$work"
 fail=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
@@ -45,7 +45,11 @@ printf 'wait 1\nexpect scene Nope\nwait 1\n' >"$work/expect.txt"
 check "failed expect exits 3" '[ $code -eq 3 ]'
 check "failed expect stops the script" '[ "$(tail -n1 "$work/t4.jsonl" | grep -c "\"frame\":60,")" = 1 ]'
 
-for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot"; do
+# Out-of-range numbers are bad lines too, never a run that cannot end or a silent zero.
+for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot" \
+           "frames 99999999999" "wait 1e10" "drag 1 2 3 4 99999999999" "wait 1e308" "wait 2e17" "frames 1e300" \
+           "wait -0.5" "frames -1" "tap 1e300 5" "down 5 -1e9" "drag 0 0 1e20 0" "wait nan" "tap inf 3" \
+           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5"; do
   printf 'wait 0.1\n%s\n' "$bad" >"$work/bad.txt"
   (cd "$work" && run --script bad.txt); code=$?
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
@@ -67,6 +71,96 @@ check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.
 
 "$demo" --list-scenes >"$work/scenes.txt"; code=$?
 check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
+
+# The largest values are still good lines: the line after them is the one reported.
+printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\nnope\n' >"$work/limits.txt"
+(cd "$work" && run --script limits.txt); code=$?
+check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 5" "$work/stderr"'
+
+printf 'wait 0.1\nexpect scene Demo\001A\n' >"$work/ctl.txt"
+printf 'wait 0.1\nexpect scene Demo\000A\n' >"$work/nul.txt"
+for f in ctl nul; do
+  (cd "$work" && run --script $f.txt); code=$?
+  check "a scene name with a control byte ($f) is a bad line" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
+done
+
+# Bytes that are not UTF-8 (a scene name, a file name) reach the trace escaped.
+printf 'wait 0.1\nshot caf\351/x.png\n' >"$work/latin1-shot.txt"
+printf 'wait 0.1\nexpect scene caf\351\n' >"$work/latin1-expect.txt"
+(cd "$work" && run --script latin1-shot.txt --trace latin1-shot.jsonl); code=$?
+check "an unwritable shot with a Latin-1 name exits 4" '[ $code -eq 4 ]'
+(cd "$work" && run --script latin1-expect.txt --trace latin1-expect.jsonl); code=$?
+check "failed expect with a Latin-1 name exits 3" '[ $code -eq 3 ]'
+for t in latin1-shot latin1-expect; do
+  check "the trace stays valid UTF-8 JSON ($t)" 'python3 -c "import json,sys; [json.loads(l) for l in open(sys.argv[1], encoding=\"utf-8\")]" "$work/$t.jsonl"'
+done
+
+# Bad input to the runner: a clear message and exit 2.
+mkdir -p "$work/adir"
+for opts in "--script adir" "--script nowhere.txt" "--size 10x10junk" "--size -5x10" "--size 0x10" "--size 99999999999x10" \
+            "--size 100000x10" "--ads closes-after:nan" "--ads closes-after:inf" "--ads closes-after:-1" \
+            "--start NoSuchScene" "--assets nowhere" "--writable nowhere" "--writable good.txt" "--trace adir"; do
+  (cd "$work" && run $opts </dev/null); code=$?
+  check "bad runner input '$opts' exits 2 with a message" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
+done
+printf 'wait 0.5\n' >"$work/short.txt"
+(cd "$work" && run --script short.txt --trace /dev/full); code=$?
+check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
+
+# SIGINT and SIGTERM end a long run promptly, with the trace flushed up to the end.
+printf 'wait 3000\n' >"$work/long.txt"
+for sig in INT TERM; do
+  rm -f "$work/sig.jsonl"
+  (cd "$work" && exec "$demo" --headless --assets "$work" --script long.txt --trace sig.jsonl 2>"$work/stderr") &
+  pid=$!
+  for _ in $(seq 50); do [ -s "$work/sig.jsonl" ] && break; sleep 0.1; done
+  sleep 0.3
+  kill -$sig $pid
+  for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then kill -KILL $pid; fi
+  wait $pid; code=$?
+  want=$(( 128 + $(kill -l $sig) ))
+  check "SIG$sig ends the runner with exit $want" '[ $code -eq $want ]'
+  check "SIG$sig leaves a whole trace" 'python3 -c "import json,sys; [json.loads(l) for l in open(sys.argv[1])]" "$work/sig.jsonl" && grep -q "\"ev\":\"signal\"" "$work/sig.jsonl"'
+done
+
+# The monkey: the same seed plays the same run; its trace replays as a script.
+(cd "$work" && run --monkey 11 --events 150 --trace m1.jsonl); code=$?
+check "monkey run exits 0" '[ $code -eq 0 ]'
+(cd "$work" && run --monkey 11 --events 150 --trace m2.jsonl)
+(cd "$work" && run --monkey 12 --events 150 --trace m3.jsonl)
+check "the same seed gives the same run" 'cmp -s "$work/m1.jsonl" "$work/m2.jsonl"'
+check "another seed gives another run" '! cmp -s "$work/m1.jsonl" "$work/m3.jsonl"'
+check "the monkey sent every kind of event" 'for k in "tap " "drag " "down " "move " "up " back background frames; do grep -q "\"cmd\":\"$k" "$work/m1.jsonl" || exit 1; done'
+check "several fingers at once" 'grep -q "\"cmd\":\"down [-0-9]* [-0-9]* 1\"" "$work/m1.jsonl"'
+python3 -c "import json,sys; print('\n'.join(e['cmd'] for e in map(json.loads, open(sys.argv[1])) if e['ev']=='monkey'))" \
+  "$work/m1.jsonl" >"$work/replay.txt"
+(cd "$work" && run --script replay.txt --trace m4.jsonl); code=$?
+check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"" "$work/m1.jsonl") "$work/m4.jsonl"'
+check "the monkey aims at the scene's nodes" '[ "$(grep -c "\"text\":\"began" "$work/m1.jsonl")" -gt 50 ]'
+for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3"; do
+  (cd "$work" && run $opts); code=$?
+  check "bad monkey option '$opts' exits 2" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
+done
+
+# What the monkey reports: the seed, the event, the last commands, and a non-zero exit.
+for fault in assert slow stuck crash; do
+  (cd "$work" && DEMO_FAULT=$fault run --monkey 5 --events 400 --trace f.jsonl); code=$?
+  if [ $fault = crash ]; then want='[ $code -ne 0 ] && [ $code -ne 5 ]'; else want='[ $code -eq 5 ]'; fi
+  check "a $fault fault stops the monkey" "$want"
+  check "the $fault report names the seed, the event and the last commands" \
+    'grep -q "monkey: seed 5, event [0-9]*" "$work/stderr" && grep -q "the last commands" "$work/stderr"'
+  check "the trace of the $fault run holds the events up to the fault" 'grep -q "\"ev\":\"monkey\"" "$work/f.jsonl"'
+done
+
+# In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
+if [ "$build" = sanitize ]; then
+  printf 'tap 100 100\n' >"$work/one.txt"
+  for fault in leak floatcast; do
+    (cd "$work" && DEMO_FAULT=$fault DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+    check "the sanitizers report a $fault" '[ $code -ne 0 ] && grep -qE "LeakSanitizer|runtime error" "$work/stderr"'
+  done
+fi
 
 (cd "$work" && run --start DemoA --script expect.txt >/dev/null); code=$?
 check "start on a named scene" '[ $code -eq 3 ]'

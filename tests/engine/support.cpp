@@ -34,6 +34,8 @@ void EngineTest::SetUp() {
     renderer->setDefaultFramebuffer(gl->framebuffer());
     auto* d = eng::Director::getInstance();
     d->reset();
+    // Each test sees the same particle random numbers, whichever tests ran before it.
+    eng::ParticleSystem::seedRandom(0);
     d->setRenderer(renderer);
     eng::GLView::getShared()->setFrameSize(960, 640);
     eng::GLView::getShared()->setDesignResolutionSize(960, 640, eng::ResolutionPolicy::ExactFit);

@@ -7,6 +7,9 @@
 
 namespace eng {
 
+// No asset the game ships comes near this; a larger file is refused rather than read into memory.
+constexpr size_t kMaxAssetBytes = size_t(64) << 20;
+
 class FileUtils {
 public:
     static FileUtils& get();
@@ -18,7 +21,8 @@ public:
     // Full path of an asset, or nothing (with a logged error) if the path is absolute,
     // has a ".." component or is empty: no asset path may leave the asset folder.
     std::optional<std::string> fullPathForAsset(const std::string& relative) const;
-    // Whole content of an asset, or nothing (logged) when it is refused or cannot be read.
+    // Whole content of an asset, or nothing (logged) when it is refused, is not a plain file (a folder),
+    // is larger than kMaxAssetBytes or cannot be read.
     std::optional<std::vector<uint8_t>> readAsset(const std::string& relative) const;
     bool assetExists(const std::string& relative) const;
 

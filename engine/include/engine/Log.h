@@ -10,6 +10,8 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Reports a failed assertion through the log; the program goes on.
 void logAssert(bool condition, const char* message);
+// Also told of every failed assertion, after it is logged (tools that hunt faults); nullptr removes it.
+void setAssertHook(std::function<void(const char* message)> hook);
 
 namespace trace {
 // Where trace events go: one JSON object (without frame/time, which are added here) per call.

@@ -10,6 +10,15 @@ namespace eng {
 
 class Texture2D;
 
+// Limits of a description's values: anything beyond is clamped to them and the clamp logged.
+constexpr int kMaxParticles = 2000;
+constexpr float kMaxEmissionRate = 10000;     // particles a second
+constexpr float kMaxParticleLife = 60;        // seconds, life and its variance
+constexpr float kMaxParticleSize = 1024;      // points, sizes and their variances
+constexpr float kMaxParticleMagnitude = 1e5f; // speeds, accelerations, radii, offsets
+constexpr float kMaxParticleAngle = 36000;    // degrees, angles and spins
+constexpr size_t kMaxDescriptionBytes = 1 << 20;
+
 // What an emitter does; filled from a .plist or by a preset.
 struct EmitterDef {
     int emitterType = 0;  // 0 gravity, 1 radial
@@ -41,9 +50,10 @@ public:
     static ParticleSystem* createSmoke();
     ~ParticleSystem() override;
 
-    // Parses a .plist description; false (with `error` set) when it is malformed.
+    // Parses a .plist description; false (with `error` naming every bad key) when it is malformed or
+    // a value is not a number. Values out of range are clamped; `clamped` gets one note for each.
     static bool parsePlist(const std::string& xml, const std::string& plistDir, EmitterDef& out,
-                           std::string& error);
+                           std::string& error, std::vector<std::string>* clamped = nullptr);
 
     void setLife(float s) { def_.life = s; }
     void setLifeVar(float s) { def_.lifeVar = s; }

@@ -10,6 +10,13 @@
 
 namespace eng {
 
+// Pictures wider or higher than this are refused before they are decoded.
+constexpr int kMaxPictureSide = 4096;
+
+// Decodes a PNG picture to RGBA rows, top first. False with the reason in `error` for anything else:
+// an empty file, another kind of picture, a picture larger than kMaxPictureSide, broken data.
+bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error);
+
 class Texture2D : public Ref {
 public:
     // A texture from RGBA pixels (rows top first). `path` is only for reporting.

@@ -1,6 +1,7 @@
 // A tiny game on the engine alone: a field of spinning squares and a layer that logs what it is told.
 // The runner tests play scripts against it and the runner benchmark times it.
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "Platform.h"
@@ -43,7 +44,40 @@ public:
     }
     void onTouchesBegan(const std::vector<eng::Touch*>& t, eng::Event*) override {
         eng::log("began %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
+        faultAfterTouches();
     }
+    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
+    // on purpose, so the runner's fault hunting can be tried.
+    void faultAfterTouches() {
+        const char* kind = std::getenv("DEMO_FAULT");
+        if (!kind) return;
+        const char* after = std::getenv("DEMO_FAULT_AFTER");
+        if (++touches_ != (after ? std::atoi(after) : 10)) return;
+        std::string k = kind;
+        if (k == "assert") eng::logAssert(false, "demo fault");
+        if (k == "crash") std::abort();
+        if (k == "leak") new int[8];
+        if (k == "floatcast") {
+            volatile double big = 1e30;
+            volatile int small = int(big);
+            (void)small;
+        }
+        if (k == "slow")
+            scheduleOnce([] {
+                auto busy = [] {
+                    timespec ts{};
+                    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+                    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+                };
+                for (double t0 = busy(); busy() - t0 < 1.5;) {}
+            }, 0);
+        if (k == "stuck") {
+            auto* next = eng::Scene::create();
+            next->setName("DemoStuck");
+            eng::Director::getInstance()->replaceScene(eng::transitionFade(1e7, next));
+        }
+    }
+    int touches_ = 0;
     void onTouchesMoved(const std::vector<eng::Touch*>& t, eng::Event*) override {
         eng::log("moved %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
     }

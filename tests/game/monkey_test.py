@@ -1,0 +1,67 @@
+"""Random play on every registered scene: no crash, no sanitizer report, no engine assertion, no slow
+or hung frame, no fade that never ends. MONKEY_EVENTS sets the events a scene gets (tools/soak.sh
+asks for an hour's worth)."""
+import os
+import subprocess
+from concurrent.futures import ThreadPoolExecutor
+
+from runner import lsan_broke, main
+
+EVENTS = int(os.environ.get('MONKEY_EVENTS', '400'))
+SEED = int(os.environ.get('MONKEY_SEED', '20261223'))
+WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
+# A small view keeps the runs cheap; touches still go through the view conversion.
+SMALL = '240x160'
+
+
+def scenes(game):
+    out = subprocess.run([game.binary, '--list-scenes'], capture_output=True, text=True, check=True).stdout
+    names = [n for n in out.split('\n') if n]
+    assert 'MainScene' in names and 'WashScene' in names, names
+    return names
+
+
+def test_every_scene_takes_random_play(game):
+    names = scenes(game)
+
+    def one(i_name, again=False):
+        i, name = i_name
+        r = game.play('', start=name, size=SMALL, extra=['--monkey', str(SEED + i), '--events', str(EVENTS)])
+        if lsan_broke(r) and not again:
+            return name, None, ''
+        sent = {e['n'] for e in r.of('monkey')}
+        problems = []
+        if r.code != 0:
+            problems.append('exit %d' % r.code)
+        if 'runtime error' in r.stderr or 'Sanitizer' in r.stderr:
+            problems.append('sanitizer report')
+        if not r.scenes() or r.scenes()[0] != name:
+            problems.append('did not start on %s: %s' % (name, r.scenes()[:1]))
+        if len(sent) != EVENTS and not r.of('host', call='exit'):
+            problems.append('%d of %d events sent' % (len(sent), EVENTS))
+        return name, problems, r.stderr[-3000:]
+
+    with ThreadPoolExecutor(max_workers=WORKERS) as pool:
+        results = list(pool.map(one, enumerate(names)))
+    # Runs where LeakSanitizer itself broke go again, one at a time, on a quieter machine.
+    for k, (name, problems, _) in enumerate(results):
+        if problems is None:
+            print('note: LeakSanitizer failed at exit; once more, alone:', name)
+            results[k] = one((names.index(name), name), again=True)
+    failed = [(n, p, err) for n, p, err in results if p]
+    for n, p, err in failed:
+        print('%s (seed %d): %s\n%s' % (n, SEED + names.index(n), ', '.join(p), err))
+    assert not failed, [n for n, _, _ in failed]
+
+
+def test_the_monkey_gets_the_game_somewhere(game):
+    # From the title, random play reaches other scenes: the aiming hits what the scene offers.
+    extra = ['--monkey', str(SEED), '--events', str(max(EVENTS, 150))]
+    r = game.play('', size=SMALL, extra=extra)
+    if lsan_broke(r):
+        r = game.play('', size=SMALL, extra=extra)
+    assert r.code == 0, r.stderr[-2000:]
+    assert len(set(r.entered())) >= 2, r.entered()
+
+
+main(globals())
