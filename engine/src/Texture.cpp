@@ -118,6 +118,22 @@ bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba
         error = "the file is too large";
         return false;
     }
+    // The decoder reserves memory for a chunk's stated length before it reads the chunk, so a few
+    // bytes claiming a huge chunk would cost gigabytes: every chunk must lie within the file.
+    for (size_t at = sizeof kSignature;;) {
+        if (bytes.size() - at < 12) {
+            error = "broken PNG: the file ends inside a chunk";
+            return false;
+        }
+        const uint8_t* c = bytes.data() + at;
+        size_t length = (size_t(c[0]) << 24) | (size_t(c[1]) << 16) | (size_t(c[2]) << 8) | size_t(c[3]);
+        if (length > bytes.size() - at - 12) {
+            error = "broken PNG: a chunk runs past the end of the file";
+            return false;
+        }
+        if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
     int comp = 0;
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) {
         const char* r = stbi_failure_reason();

@@ -47,7 +47,12 @@ TEST_F(BadFiles, PicturesThatCannotBeShownAreLoggedWithAReason) {
     pnm += '\0';
     std::string bmp = "BM";
     bmp += std::string(60, '\x01');
+    // A real 2x2 header, then a chunk that claims 1.2 GB the file does not hold: the decoder would
+    // reserve the memory before finding the data missing.
+    std::string claim = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0\0\0\0\0", 33) +
+                        std::string("\x49\x00\x00\x15IDAT", 8) + std::string(16, '\0');
     for (const Case& c : {Case{"empty.png", "", "empty"}, Case{"pnm.png", pnm, "not a PNG"},
+                          Case{"claim.png", claim, "runs past the end"},
                           Case{"bmp.png", bmp, "not a PNG"},
                           Case{"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16), "decode"}}) {
         writeFile(c.name, c.bytes);
