@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, mix, main  # noqa: E402
 
 SKIN = "#f6c9a0"
 HAIR = "#7a3f1f"
@@ -181,28 +181,25 @@ def round_button(colour, icon, note):
     return doc(s, s, b, note)
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: distribution_shop.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    pics = {}
     s = "shop scene/"
-    write(out, s + "bg.png", shop_bg())
-    write(out, s + "COUNTER.png", counter())
-    write(out, s + "character.png", shopkeeper())
-    write(out, s + "eyes.png", blink())
-    write(out, s + "price-machine.png", price_machine())
-    write(out, s + "money.png", money())
-    write(out, s + "btns/1.png", tab())
+    pics[s + "bg.png"] = shop_bg()
+    pics[s + "COUNTER.png"] = counter()
+    pics[s + "character.png"] = shopkeeper()
+    pics[s + "eyes.png"] = blink()
+    pics[s + "price-machine.png"] = price_machine()
+    pics[s + "money.png"] = money()
+    pics[s + "btns/1.png"] = tab()
     replay = path("M50,40 A15,15 0 1 1 42,24", stroke="#ffffff", width=7) + path("M36,14 L48,24 L34,30 Z", "#ffffff", width=2)
     home = path("M18,36 L36,52 L54,36 M24,38 V20 H48 V38", stroke="#ffffff", width=6) + rect(32, 20, 8, 12, fill="#ffffff", stroke=None)
     camera = (rect(16, 20, 40, 28, r=6, fill="#ffffff", width=3.5) + rect(26, 46, 14, 6, r=2, fill="#ffffff", width=3)
               + circle(36, 34, 9, "#5b6773", width=3) + circle(36, 34, 3, "#cdefff", stroke=None))
-    write(out, s + "btns/2.png", round_button("#7ac943", replay, "play again"))
-    write(out, s + "btns/3.png", round_button("#2f8fd8", home, "home to the title"))
-    write(out, s + "btns/4.png", round_button("#e0483a", camera, "take a picture"))
-    return 0
+    pics[s + "btns/2.png"] = round_button("#7ac943", replay, "play again")
+    pics[s + "btns/3.png"] = round_button("#2f8fd8", home, "home to the title")
+    pics[s + "btns/4.png"] = round_button("#e0483a", camera, "take a picture")
+    return pics
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

@@ -25,7 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, mix, main  # noqa: E402
 
 CARTON = "#d9a05b"
 CARTON_DARK = "#b97f3e"
@@ -177,23 +177,20 @@ def arrow_button(up):
     return doc(56, 44, b, "shutter button " + ("up" if up else "down"))
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: distribution_store.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    pics = {}
     s = "store scene/"
-    write(out, s + "1.png", box())
-    write(out, s + "trolley.png", trolley())
-    write(out, s + "handle.png", handle())
-    write(out, s + "bg/bg.png", wall())
-    write(out, s + "bg/store.png", store_room())
-    write(out, s + "bg/shutter.png", shutter())
-    write(out, s + "bg/1.png", panel())
-    write(out, s + "bg/up.png", arrow_button(True))
-    write(out, s + "bg/down.png", arrow_button(False))
-    return 0
+    pics[s + "1.png"] = box()
+    pics[s + "trolley.png"] = trolley()
+    pics[s + "handle.png"] = handle()
+    pics[s + "bg/bg.png"] = wall()
+    pics[s + "bg/store.png"] = store_room()
+    pics[s + "bg/shutter.png"] = shutter()
+    pics[s + "bg/1.png"] = panel()
+    pics[s + "bg/up.png"] = arrow_button(True)
+    pics[s + "bg/down.png"] = arrow_button(False)
+    return pics
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

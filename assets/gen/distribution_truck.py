@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, mix, main  # noqa: E402
 
 BODY = "#2f8fd8"
 BODY_DARK = "#1f6fb0"
@@ -158,21 +158,18 @@ def market():
     return doc(w, h, b, "the market street; the road's surface is at y 52")
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: distribution_truck.py SVGDIR\n")
-        return 2
-    out = argv[1]
+def pictures():
+    pics = {}
     t = "store scene/box loading/"
-    write(out, t + "truck.png", truck())
-    write(out, t + "trolley.png", bed_wall())
-    write(out, t + "tyre.png", tyre())
-    write(out, t + "open-gate.png", open_gate())
-    write(out, t + "close-gate.png", closed_gate())
-    write(out, t + "handle.png", gate_handle())
-    write(out, "market scene/bg.png", market())
-    return 0
+    pics[t + "truck.png"] = truck()
+    pics[t + "trolley.png"] = bed_wall()
+    pics[t + "tyre.png"] = tyre()
+    pics[t + "open-gate.png"] = open_gate()
+    pics[t + "close-gate.png"] = closed_gate()
+    pics[t + "handle.png"] = gate_handle()
+    pics["market scene/bg.png"] = market()
+    return pics
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

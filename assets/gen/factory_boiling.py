@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, main  # noqa: E402
 
 STEEL = "#b7c6d6"
 STEEL_DARK = "#7d90a6"
@@ -221,8 +221,7 @@ def valve():
     return doc(w, h, b, "valve handle")
 
 
-def main():
-    out = sys.argv[1]
+def pictures():
     pictures = {
         D + "bg.png": background,
         D + "boilor lid btn/1.png": lid_base,
@@ -235,9 +234,8 @@ def main():
         D + "temp-needle.png": lambda: needle(14, 64, "#e8402c"),
         D + "handle-valve.png": valve,
     }
-    for asset, make in pictures.items():
-        write(out, asset, make())
+    return pictures
 
 
 if __name__ == "__main__":
-    main()
+    main(pictures())

@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
+from _svgkit import OUTLINE, doc, path, rect, circle, ellipse, polygon, f, main  # noqa: E402
 from _factory_svg import (BUTTER, CREAM, KINDS, STEEL, STEEL_DARK, TUB_H, TUB_W, YOGURT, hl,  # noqa: E402
                           tub)
 
@@ -126,8 +126,7 @@ def fill_layer(kind):
     return doc(w, h, b, "%s surface in a tub" % kind)
 
 
-def main():
-    out = sys.argv[1]
+def pictures():
     pictures = {
         D + "bg.png": background,
         D + "handle.png": lever,
@@ -137,9 +136,8 @@ def main():
         for frame in (1, 2):
             pictures[D + "filling ani/%s/%d.png" % (kind, frame)] = lambda kind=kind, frame=frame: stream(kind, frame)
         pictures[D + "filling layers/%s.png" % kind] = lambda kind=kind: fill_layer(kind)
-    for asset, make in pictures.items():
-        write(out, asset, make())
+    return pictures
 
 
 if __name__ == "__main__":
-    main()
+    main(pictures())

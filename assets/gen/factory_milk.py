@@ -26,7 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, main  # noqa: E402
 
 HALL = "milk filling scene/"
 BOX = "milk packing/"
@@ -195,20 +195,17 @@ def milk_in_box():
     return doc(w, h, b, "a sealed pack standing in the box; its lower 48 px are the box's front")
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: factory_milk.py SVGDIR\n")
-        return 2
-    out = argv[1]
-    write(out, HALL + "bg.png", hall())
-    write(out, HALL + "milk ani/1.png", stream(1))
-    write(out, HALL + "milk ani/2.png", stream(2))
-    write(out, HALL + "milk-pack1.png", pack_open())
-    write(out, HALL + "milk-pack2.png", pack_sealed())
-    write(out, BOX + "box.png", box())
-    write(out, BOX + "milk-in-box.png", milk_in_box())
-    return 0
+def pictures():
+    pics = {}
+    pics[HALL + "bg.png"] = hall()
+    pics[HALL + "milk ani/1.png"] = stream(1)
+    pics[HALL + "milk ani/2.png"] = stream(2)
+    pics[HALL + "milk-pack1.png"] = pack_open()
+    pics[HALL + "milk-pack2.png"] = pack_sealed()
+    pics[BOX + "box.png"] = box()
+    pics[BOX + "milk-in-box.png"] = milk_in_box()
+    return pics
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

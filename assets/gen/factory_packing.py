@@ -35,7 +35,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, group, f, mix  # noqa: E402,F401
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, mix, main  # noqa: E402,F401
 import _factory_svg as tubs  # noqa: E402
 
 ROOM = "factory scene/butter storing scene/"
@@ -270,27 +270,24 @@ def lidded_tub(i):
                "%s tub with its lid" % KIND_ORDER[i - 1])
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: factory_packing.py SVGDIR\n")
-        return 2
-    out = argv[1]
-    write(out, ROOM + "bg.png", room())
-    write(out, ROOM + "machine/rack.png", rack())
-    write(out, ROOM + "machine/1.png", press_body())
-    write(out, ROOM + "machine/2.png", ram(282, "press ram up", False))
-    write(out, ROOM + "machine/3.png", ram(196, "press ram down on the tub", True))
+def pictures():
+    pics = {}
+    pics[ROOM + "bg.png"] = room()
+    pics[ROOM + "machine/rack.png"] = rack()
+    pics[ROOM + "machine/1.png"] = press_body()
+    pics[ROOM + "machine/2.png"] = ram(282, "press ram up", False)
+    pics[ROOM + "machine/3.png"] = ram(196, "press ram down on the tub", True)
     for name, count in (("2", 3), ("1", 2), ("3", 1)):
-        write(out, ROOM + "lids/%s.png" % name, lids(count))
-    write(out, ROOM + "fridge/fridge.png", fridge())
-    write(out, ROOM + "fridge/door-1.png", door_closed())
-    write(out, ROOM + "fridge/door-2.png", door_swung(608, 8, "fridge door half open"))
-    write(out, ROOM + "fridge/door-3.png", door_swung(HINGE + 32, 18, "fridge door open"))
+        pics[ROOM + "lids/%s.png" % name] = lids(count)
+    pics[ROOM + "fridge/fridge.png"] = fridge()
+    pics[ROOM + "fridge/door-1.png"] = door_closed()
+    pics[ROOM + "fridge/door-2.png"] = door_swung(608, 8, "fridge door half open")
+    pics[ROOM + "fridge/door-3.png"] = door_swung(HINGE + 32, 18, "fridge door open")
     for i in (1, 2, 3):
-        write(out, ROOM + "packges/%d.png" % i, lidded_tub(i))
-    write(out, "fridge.png", side_fridge())
-    return 0
+        pics[ROOM + "packges/%d.png" % i] = lidded_tub(i)
+    pics["fridge.png"] = side_fridge()
+    return pics
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(pictures())

@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, f, main  # noqa: E402
 
 STEEL = "#b7c6d6"
 STEEL_DARK = "#7d90a6"
@@ -122,17 +122,15 @@ def drum(frame):
     return doc(w, h, b, "separator drum, frame %d" % frame, defs='<clipPath id="bowl"><path d="%s"/></clipPath>' % body)
 
 
-def main():
-    out = sys.argv[1]
+def pictures():
     pictures = {
         D + "bg.png": background,
         D + "motor.png": motor,
         D + "1.png": lambda: drum(1),
         D + "2.png": lambda: drum(2),
     }
-    for asset, make in pictures.items():
-        write(out, asset, make())
+    return pictures
 
 
 if __name__ == "__main__":
-    main()
+    main(pictures())

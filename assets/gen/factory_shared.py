@@ -22,7 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from _svgkit import OUTLINE, HL, doc, write, path, rect, circle, ellipse, polygon, f  # noqa: E402
+from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, f, main  # noqa: E402
 
 STEEL = "#8fa3b8"
 STEEL_DARK = "#5d7086"
@@ -121,11 +121,5 @@ PICTURES = {
 }
 
 
-def main():
-    out = sys.argv[1]
-    for asset, make in PICTURES.items():
-        write(out, asset, make())
-
-
 if __name__ == "__main__":
-    main()
+    main(PICTURES)

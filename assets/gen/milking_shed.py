@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from _cows_body import cow  # noqa: E402
 from _svgkit import (HL, OUTLINE, circle, doc, ellipse, f, mix, path, polygon, rect,  # noqa: E402
-                       smooth_closed, write)
+                       main, smooth_closed)
 
 W, H = 960, 640
 PLANK = "#e3a463"
@@ -113,14 +113,5 @@ PICTURES = {
 }
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: milking_shed.py SVGDIR\n")
-        return 2
-    for asset, make in PICTURES.items():
-        write(argv[1], asset, make())
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(PICTURES)

@@ -34,7 +34,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from _svgkit import (HL, OUTLINE, circle, doc, ellipse, f, mix, path, polygon, rect,  # noqa: E402
-                       write)
+                       main)
 
 TRACTOR_RED = "#e8452c"
 TRACTOR_DARK = "#b5301e"
@@ -253,14 +253,5 @@ PICTURES = {
 }
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: milking_vehicles.py SVGDIR\n")
-        return 2
-    for asset, make in PICTURES.items():
-        write(argv[1], asset, make())
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(PICTURES)

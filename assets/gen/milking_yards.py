@@ -31,7 +31,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from _svgkit import (HL, OUTLINE, circle, doc, ellipse, f, mix, path, polygon, rect,  # noqa: E402
-                       smooth_closed, write)
+                       main, smooth_closed)
 
 W, H = 960, 640
 SKY_DEFS = ('<linearGradient id="sky" x1="0" y1="1" x2="0" y2="0">'
@@ -362,14 +362,5 @@ PICTURES = {
 }
 
 
-def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: milking_yards.py SVGDIR\n")
-        return 2
-    for asset, make in PICTURES.items():
-        write(argv[1], asset, make())
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    main(PICTURES)
