@@ -3,6 +3,7 @@
 #include "Conveyor.h"
 #include "Layout.h"
 #include "MilkFillingScene.h"
+#include "PressLine.h"
 #include "StoreScene.h"
 #include "Switches.h"
 
@@ -81,20 +82,13 @@ bool MilkPackingScene::init() {
     indicationHand->runAction(pulse(0.6f, 0.5f));
     line = Conveyor(gear1, gear2, gear3);
     line.run(0.4f);
+    press = PressLine(pressIdle, pressDown, startSwitch, stopSwitch, indicationHand, &line, kUnderPress, 2);
 
     for (int i = 0; i < 3; ++i) {
         const Pack& k = kPacks[i];
-        Drag::Def d;
-        d.node = this->*k.pack;
-        d.target = this->*k.slot;  // hidden, but its box counts all the same
-        d.dragging = &(this->*k.pickedFlag);
-        d.placed = &(this->*k.boxedFlag);
-        d.open = [this] { return boxingAllowed; };
-        d.click = nullptr;
-        d.returnOnRelease = false;
-        // The hand takes it off the belt: a pack picked while it still rides must not be pulled
-        // back onto its way.
-        d.onPicked = [n = d.node] { n->stopAllActions(); };
+        // The slot is hidden, but its box counts all the same.
+        Drag::Def d = PressLine::carry(this->*k.pack, this->*k.slot, &(this->*k.pickedFlag), &(this->*k.boxedFlag),
+                                       [this] { return boxingAllowed; });
         d.onPlaced = [pack = d.node, slot = d.target] {
             pack->setVisible(false);
             slot->setVisible(true);
@@ -126,57 +120,37 @@ void MilkPackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*
 // --- the press ----------------------------------------------------------------------------------
 
 void MilkPackingScene::pressStart() {
-    ++pressCount;
-    AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
-    startSwitch->setEnabled(false);
-    stopSwitch->setEnabled(true);
-    if (pressCount < 1 || pressCount > 3) return;
-    const Pack& k = kPacks[pressCount - 1];
+    int i = press.started(pressCount);
+    if (i < 0) return;
+    const Pack& k = kPacks[i];
     if (!(this->*k.arrivedFlag)) return;
     showParitcles();
-    switches::showStop(startSwitch, stopSwitch);
-    pressIdle->setVisible(false);
-    pressDown->setVisible(true);
+    press.pressDown();
     changetexture(this->*k.pack, "milk filling scene/milk-pack2.png");
     this->*k.sealedFlag = true;
 }
 
 void MilkPackingScene::pressStop() {
-    indicationHand->setVisible(false);
-    AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
-    stopSwitch->setEnabled(false);
-    if (pressCount < 1 || pressCount > 3) return;
-    const Pack& k = kPacks[pressCount - 1];
+    int i = press.stopped(pressCount);
+    if (i < 0) return;
+    const Pack& k = kPacks[i];
     if (!(this->*k.sealedFlag)) return;
-    pressDown->setVisible(false);
-    pressIdle->setVisible(true);
+    press.lift();
     Sprite* pack = this->*k.pack;
-    if (pressCount < 3) {
-        switches::showStart(startSwitch, stopSwitch);  // the start switch stays disabled until the next pack arrives
-        pack->runAction(moveTo(k.leaveTime, k.leave));
-        Sprite* next = this->*kPacks[pressCount].pack;
-        next->runAction(sequence(moveTo(2, kUnderPress),
-                                 call(this, pressCount == 1 ? &M::Pack2CallBack : &M::Pack3CallBack)));
+    if (i < 2) {
+        press.sendOn(pack, k.leave, k.leaveTime, this->*kPacks[i + 1].pack,
+                     call(this, i == 0 ? &M::Pack2CallBack : &M::Pack3CallBack));
         line.run(0.4f);
     } else {
         // The last pack: the press is done for good, the belt stays still, boxing begins.
-        pack->runAction(moveTo(k.leaveTime, k.leave));
-        switches::showStart(startSwitch, stopSwitch);  // shown, but disabled for good
-        stopSwitch->setEnabled(false);
+        press.finish(pack, k.leave, k.leaveTime);
         boxingAllowed = true;
     }
 }
 
-void MilkPackingScene::arrived(bool& flag) {
-    flag = true;
-    indicationHand->setVisible(true);
-    line.stop();
-    startSwitch->setEnabled(true);
-}
-
-void MilkPackingScene::Pack1CallBack() { arrived(pack1Arrived); }
-void MilkPackingScene::Pack2CallBack() { arrived(pack2Arrived); }
-void MilkPackingScene::Pack3CallBack() { arrived(pack3Arrived); }
+void MilkPackingScene::Pack1CallBack() { press.arrived(pack1Arrived); }
+void MilkPackingScene::Pack2CallBack() { press.arrived(pack2Arrived); }
+void MilkPackingScene::Pack3CallBack() { press.arrived(pack3Arrived); }
 
 
 // --- buttons and leaving ------------------------------------------------------------------------

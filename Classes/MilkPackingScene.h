@@ -4,6 +4,7 @@
 // pack is carried into its own slot in the box.
 #include "Drag.h"
 #include "Conveyor.h"
+#include "PressLine.h"
 #include "SceneFrame.h"
 
 class MilkPackingScene : public SceneFrame<MilkPackingScene> {
@@ -29,7 +30,6 @@ private:
 
     void pressStart();
     void pressStop();
-    void arrived(bool& flag);
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -55,6 +55,7 @@ private:
     eng::Sprite* boxSlot2 = nullptr;
     eng::Sprite* boxSlot3 = nullptr;
     Conveyor line;  // turns gear1, gear2 and gear3
+    PressLine press;
 
     // Progress. Start presses are counted; press k seals pack k, since the start switch works only
     // while a pack waits under the press.

@@ -4,6 +4,7 @@
 #include "Conveyor.h"
 #include "Layout.h"
 #include "MilkFillingScene.h"
+#include "PressLine.h"
 #include "Switches.h"
 
 using namespace eng;
@@ -96,20 +97,12 @@ bool PackingScene::init() {
     doorHand->runAction(pulse(0.6f, 0.5f));
     line = Conveyor(gear1, gear2, gear3);
     line.run(0.4f);
+    press = PressLine(pressIdle, pressDown, startSwitch, stopSwitch, indicationHand, &line, kUnderPress, 2);
 
     for (int i = 0; i < 3; ++i) {
         const Tub& t = kTubs[i];
-        Drag::Def d;
-        d.node = this->*t.package;
-        d.target = this->*t.dropBox;
-        d.dragging = &(this->*t.pickedFlag);
-        d.placed = &(this->*t.storedFlag);
-        d.open = [this] { return !dragLocked && doorOpened; };
-        d.click = nullptr;
-        d.returnOnRelease = false;
-        // The hand takes it off the belt: a tub picked while it still rides must not ride on, least
-        // of all after it has landed.
-        d.onPicked = [n = d.node] { n->stopAllActions(); };
+        Drag::Def d = PressLine::carry(this->*t.package, this->*t.dropBox, &(this->*t.pickedFlag),
+                                       &(this->*t.storedFlag), [this] { return !dragLocked && doorOpened; });
         d.snapTo = t.fridgePlace;
         d.onPlaced = [tub = d.node] {
             tub->setScale(0.4f);
@@ -157,60 +150,40 @@ void PackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
 // --- the press ----------------------------------------------------------------------------------
 
 void PackingScene::pressStart() {
-    AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
-    ++pressCount;
+    int k = press.started(pressCount);
     log("count in  %d", pressCount);
-    startSwitch->setEnabled(false);
-    stopSwitch->setEnabled(true);
-    if (pressCount < 1 || pressCount > 3) return;
-    const Tub& t = kTubs[pressCount - 1];
+    if (k < 0) return;
+    const Tub& t = kTubs[k];
     if (!(this->*t.arrivedFlag)) return;
     showParitcles();
-    switches::showStop(startSwitch, stopSwitch);
-    pressIdle->setVisible(false);
-    pressDown->setVisible(true);
+    press.pressDown();
     changetexture(this->*t.package, t.lidded);
     this->*t.liddedFlag = true;
 }
 
 void PackingScene::pressStop() {
-    AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
-    indicationHand->setVisible(false);
-    stopSwitch->setEnabled(false);
-    if (pressCount < 1 || pressCount > 3) return;
-    const Tub& t = kTubs[pressCount - 1];
+    int k = press.stopped(pressCount);
+    if (k < 0) return;
+    const Tub& t = kTubs[k];
     if (!(this->*t.liddedFlag)) return;
-    pressDown->setVisible(false);
-    pressIdle->setVisible(true);
+    press.lift();
     Sprite* tub = this->*t.package;
-    if (pressCount < 3) {
-        switches::showStart(startSwitch, stopSwitch);  // the start switch stays disabled until the next tub arrives
+    if (k < 2) {
         changetexture(lidStack, t.lidsLeft);
         line.run(0.4f);
-        tub->runAction(moveTo(t.leaveTime, t.leave));
-        Sprite* next = this->*kTubs[pressCount].package;
-        next->runAction(sequence(moveTo(2, kUnderPress),
-                                 call(this, pressCount == 1 ? &P::Pack2CallBack : &P::Pack3CallBack)));
+        press.sendOn(tub, t.leave, t.leaveTime, this->*kTubs[k + 1].package,
+                     call(this, k == 0 ? &P::Pack2CallBack : &P::Pack3CallBack));
     } else {
         // The last tub: the press is done for good and the belt stays still.
-        switches::showStart(startSwitch, stopSwitch);  // shown, but disabled for good
-        stopSwitch->setEnabled(false);
-        tub->runAction(moveTo(t.leaveTime, t.leave));
+        press.finish(tub, t.leave, t.leaveTime);
         fridgeReady = true;
         doorHand->setVisible(true);
     }
 }
 
-void PackingScene::arrived(bool& flag) {
-    flag = true;
-    indicationHand->setVisible(true);
-    line.stop();
-    startSwitch->setEnabled(true);
-}
-
-void PackingScene::Pack1CallBack() { arrived(creamArrived); }
-void PackingScene::Pack2CallBack() { arrived(butterArrived); }
-void PackingScene::Pack3CallBack() { arrived(yogurtArrived); }
+void PackingScene::Pack1CallBack() { press.arrived(creamArrived); }
+void PackingScene::Pack2CallBack() { press.arrived(butterArrived); }
+void PackingScene::Pack3CallBack() { press.arrived(yogurtArrived); }
 
 
 // --- the fridge door ----------------------------------------------------------------------------

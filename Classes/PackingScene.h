@@ -4,6 +4,7 @@
 // is tapped open and the tubs are carried into the fridge.
 #include "Drag.h"
 #include "Conveyor.h"
+#include "PressLine.h"
 #include "SceneFrame.h"
 
 class PackingScene : public SceneFrame<PackingScene> {
@@ -33,7 +34,6 @@ private:
 
     void pressStart();
     void pressStop();
-    void arrived(bool& flag);
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -62,6 +62,7 @@ private:
     eng::Sprite* storedTub3 = nullptr;
     eng::Sprite* sideFridge = nullptr;
     Conveyor line;  // turns gear1, gear2 and gear3
+    PressLine press;
 
     // Progress. Start presses are counted; press k lids tub k, since the start switch works only
     // while a tub waits under the press.
