@@ -27,6 +27,8 @@ public:
     // The press goes up: the start switch shows (still inert until the next item arrives).
     void lift();
     // `item` leaves for `leave` over `leaveTime` s; `next` rides in under the press, then `then` runs.
+    // Starting the belt stays with the scene, before or after this: actions step in the order their
+    // nodes first got one, which decides whether the gears turn once more in the frame `next` stops.
     void sendOn(eng::Sprite* item, eng::Vec2 leave, double leaveTime, eng::Sprite* next, eng::ActionPtr then);
     // The last item leaves for `leave`: the switches stay inert for good.
     void finish(eng::Sprite* item, eng::Vec2 leave, double leaveTime);
