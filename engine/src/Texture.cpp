@@ -156,20 +156,24 @@ bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba
     return true;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    Texture2D* tex = nullptr;
+Texture2D* TextureCache::loadFileTexture(const std::string& path) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    if (loadPicture(path, px, w, h)) {
-        tex = new Texture2D();
-        tex->w_ = w;
-        tex->h_ = h;
-        tex->path_ = path;
-        tex->pixels_ = std::move(px);
-        tex->fromFile_ = true;
-        tex->autorelease();
-    } else {
+    if (!loadPicture(path, px, w, h)) return nullptr;
+    auto* tex = new Texture2D();
+    tex->w_ = w;
+    tex->h_ = h;
+    tex->path_ = path;
+    tex->pixels_ = std::move(px);
+    tex->fromFile_ = true;
+    tex->autorelease();
+    return tex;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    Texture2D* tex = loadFileTexture(path);
+    if (!tex) {
         tex = makePlaceholder(path);
         tex->placeholder_ = true;
     }

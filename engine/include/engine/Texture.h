@@ -77,6 +77,9 @@ public:
     Texture2D* white();
 
 private:
+    // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
+    // file), autoreleased; null, logged with the path, when the file cannot be used.
+    Texture2D* loadFileTexture(const std::string& path);
     void removeUnused(bool keepPlaceholders);
     std::map<std::string, Texture2D*> textures_;
     Texture2D* white_ = nullptr;
