@@ -14,9 +14,9 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVELLOMA
 
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-bin=build/asan/app/vellomar
-assets=build/asan/assets
-work=build/asan/soak
+bin=$PWD/build/asan/app/vellomar
+assets=$PWD/build/asan/assets
+work=$PWD/build/asan/soak
 rm -rf "$work"; mkdir -p "$work"
 status=0
 
