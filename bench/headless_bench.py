@@ -2,9 +2,12 @@
 whole chain (title to warehouse, as the chapter test plays it) with its peak memory, the texture cache's bytes, draw calls and the
 game thread's time per frame. Each figure is taken drawing only the frames read back (the default)
 and drawing every frame (--draw-every-frame), the two runs taking turns, so the machine's load hits
-both alike; ratios are taken per repetition and their median reported.
+both alike; ratios are taken per repetition and their median reported. Then every scene change on
+the chain, drawing every frame with the changes paced at 60 frames a second (--pace-changes): its
+latency and its longest game-thread frame, side by side with another build given by --before.
 
 usage: headless_bench.py GAME ASSETS [--reps N] [--seconds S] [--size WxH] [--chain-size WxH]
+    [--changes-only] [--changes-reps N] [--before OTHER_GAME]
 Prints Markdown tables."""
 import argparse
 import os
@@ -47,6 +50,41 @@ def run(game, assets, script, work, extra=()):
     return wall, stats
 
 
+def changes(game, assets, script, work, size):
+    """The chain drawing every frame, its scene changes paced at 60 frames a second: per change, in
+    order, (scene, latency ms, max frame ms)."""
+    spath = os.path.join(work, 'script.txt')
+    with open(spath, 'w') as f:
+        f.write(script)
+    cmd = [game, '--headless', '--assets', assets, '--writable', work, '--script', spath, '--stats', '--size', size,
+           '--draw-every-frame', '--pace-changes']
+    p = subprocess.run(cmd, cwd=work, capture_output=True, text=True)
+    if p.returncode != 0:
+        sys.exit('headless bench: %s failed (%d): %s' % (' '.join(cmd), p.returncode, p.stderr[-1500:]))
+    return [(m.group(1), float(m.group(2)), float(m.group(3))) for m in
+            re.finditer(r'^runner change: scene=(\S+) latency_ms=([\d.]+) max_frame_ms=([\d.]+)', p.stderr, re.M)]
+
+
+def print_changes(runs):
+    """runs: {label: [per repetition, the list changes() gives]}; medians per change."""
+    labels = list(runs)
+    first = runs[labels[0]][0]
+    print('| # | new scene | ' + ' | '.join('%s: latency ms | %s: max frame ms' % (l, l) for l in labels) + ' |')
+    print('|---:|---|' + '---:|---:|' * len(labels))
+    worst = {l: [0.0, 0.0] for l in labels}
+    for i, (scene, _, _) in enumerate(first):
+        cells = []
+        for l in labels:
+            reps = [r[i] for r in runs[l] if i < len(r) and r[i][0] == scene]
+            lat = statistics.median(x[1] for x in reps)
+            top = statistics.median(x[2] for x in reps)
+            worst[l] = [max(worst[l][0], lat), max(worst[l][1], top)]
+            cells.append('%.1f | %.1f' % (lat, top))
+        print('| %d | %s | %s |' % (i + 1, scene, ' | '.join(cells)))
+    print('| | **worst** | ' + ' | '.join('**%.1f** | **%.1f**' % tuple(worst[l]) for l in labels) + ' |')
+    print()
+
+
 def chain_script(game, assets, work):
     """The chapter test's whole chain, title to warehouse, its germ taps planned by look-ahead runs."""
     import chapter_test
@@ -82,7 +120,13 @@ def main():
     ap.add_argument('--no-chain', action='store_true', help='the scenes alone')
     ap.add_argument('--no-scenes', action='store_true', help='the chain alone')
     ap.add_argument('--chain-reps', type=int, default=0, help='repetitions of the chain (default: --reps)')
+    ap.add_argument('--no-changes', action='store_true', help='leave out the scene-change figures')
+    ap.add_argument('--changes-only', action='store_true', help='the scene-change figures alone')
+    ap.add_argument('--changes-reps', type=int, default=1, help='repetitions of the scene-change run (1)')
+    ap.add_argument('--before', default='', help='another build of the game, for the scene changes side by side')
     a = ap.parse_args()
+    if a.changes_only:
+        a.no_scenes = a.no_chain = True
     game, assets = os.path.abspath(a.game), os.path.abspath(a.assets)
     work = tempfile.mkdtemp(prefix='headless-bench-')
     frames = round(a.seconds * 60)
@@ -154,6 +198,21 @@ def main():
             print('At the end (%s): %d textures cached, %.2f MB of pixels in memory, %.2f MB on the GPU.' % (
                 mode, s['textures'], s['cpu_bytes'] / 2**20, s['gpu_bytes'] / 2**20))
         print()
+
+    if not a.no_changes:
+        script = script or chain_script(game, assets, os.path.join(work, 'plan'))
+        games = [('after', game)] if not a.before else [('before', os.path.abspath(a.before)), ('after', game)]
+        runs = {l: [] for l, _ in games}
+        for _ in range(a.changes_reps):
+            for l, g in games:
+                runs[l].append(changes(g, assets, script, work, a.chain_size))
+        print('### Scene changes on the chain, %s, every frame drawn, changes paced at 60 frames a second, '
+              '%d repetition(s)\n' % (a.chain_size, a.changes_reps))
+        print('Latency: the game thread\'s wall time from the step that asks for the scene (the tap or the frame '
+              'whose schedule asks) to the end of the first frame that shows it, the waits between paced '
+              'frames (the fade\'s own duration) left out. Max frame: the longest game-thread frame (wall time, its '
+              'input included) from that step until the fade ends.\n')
+        print_changes(runs)
 
 
 if __name__ == '__main__':

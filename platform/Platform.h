@@ -19,6 +19,7 @@ struct Options {
     int cow = 0;               // 0: leave the game's own value
     bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
     bool stats = false;           // headless: print what the run cost at the end
+    bool paceChanges = false;     // headless: frames of a scene change take 1/60 s of wall time each
     bool monkey = false;          // after the script, random play: --monkey SEED --events N
     uint64_t monkeySeed = 0;
     long monkeyEvents = 1000;

@@ -24,6 +24,14 @@ public:
         elapsed_ += dt;
         return elapsed_ + 1e-9 >= duration_;
     }
+    // The in scene is drawn from here on.
+    bool showsIn() const { return duration_ / 2 <= 0 || elapsed_ >= duration_ / 2; }
+    // True once, at the first frame that shows the in scene.
+    bool turnNow() {
+        if (turned_ || !showsIn()) return false;
+        turned_ = true;
+        return true;
+    }
     void onEnter() override {
         running_ = true;
         // The new scene's actions and schedules start with the fade.
@@ -48,6 +56,7 @@ public:
 
 private:
     double duration_, elapsed_ = 0;
+    bool turned_ = false;
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;
 };
@@ -83,6 +92,8 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
+    ++requests_;
+    ++shown_;
     setRunning(RefPtr<Scene>(scene));
     traceScene("scene", scene);
     scene->onEnter();
@@ -91,6 +102,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
+    ++requests_;
     traceScene("scene", scene);
     if (next_ || isInTransition()) {
         pending_.emplace_back(scene);
@@ -122,6 +134,7 @@ void Director::setNextScene() {
     }
     Scene* s = next.get();
     setRunning(std::move(next));
+    ++shown_;
     s->onEnter();
     traceScene("entered", s);
 }
@@ -152,6 +165,8 @@ void Director::mainLoop(double dt, bool draw) {
             pending_.erase(pending_.begin());
         }
         if (next_ && !isInTransition()) setNextScene();
+        auto* fade = dynamic_cast<TransitionFade*>(running_.get());
+        if (fade && fade->turnNow()) ++shown_;
         if (renderer_ && renderer_->ready() && view_) {
             Size f = view_->getFrameSize();
             renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize(), !draw);
@@ -300,6 +315,7 @@ void Director::reset() {
     ReleasePool::get().drain();
     frames_ = 0;
     time_ = 0;
+    requests_ = shown_ = 0;
     dropTextures_ = false;
     animating_ = true;
     ended_ = false;

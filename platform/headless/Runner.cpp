@@ -119,6 +119,46 @@ struct Stats {
     size_t peakCpuBytes = 0, peakGpuBytes = 0;
     double playSeconds = 0;  // wall time of the script alone, start-up and tear-down left out
 
+    // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
+    // a device's: the input handled at its start, then the main loop. `latency` is how much later
+    // than planned the first frame showing the new scene ends: its end, less the start of the frame
+    // that asked, less the frames in between at 1/60 s each (the fade's own duration). With
+    // --pace-changes those frames start 1/60 s apart, or late when one before ran over.
+    struct Change {
+        std::string scene;
+        double latency = 0, maxFrame = 0, start = 0;
+        long frames = 0;
+        bool shown = false;
+    };
+    std::vector<Change> changes;
+    bool changeOpen = false;
+    long seenRequests = 0, seenShown = 0;
+
+    // After a frame that started at `start` and ended at `end` (seconds of a steady clock).
+    void sceneFrame(double start, double end) {
+        auto* d = eng::Director::getInstance();
+        if (!changeOpen && d->sceneRequests() > seenRequests) {
+            changes.emplace_back();
+            changes.back().start = start;
+            changeOpen = true;
+        }
+        seenRequests = d->sceneRequests();
+        if (!changeOpen) return;
+        Change& c = changes.back();
+        c.maxFrame = std::max(c.maxFrame, end - start);
+        if (!c.shown && d->scenesShown() > seenShown) {
+            c.shown = true;
+            c.latency = end - c.start - double(c.frames) * kFrame;
+        }
+        ++c.frames;
+        seenShown = d->scenesShown();
+        if (c.shown && !d->isChangingScene()) {
+            eng::Scene* s = d->getRunningScene();
+            c.scene = s ? s->getName() : "";
+            changeOpen = false;
+        }
+    }
+
     void frame(bool wasDrawn, double seconds, long drawCalls) {
         ++played;
         if (wasDrawn) ++drawn;
@@ -141,6 +181,15 @@ struct Stats {
                      drawn ? cpu[1] * 1e3 / double(drawn) : 0.0, maxCpu[1] * 1e3, eng::TextureCache::get().count(),
                      eng::TextureCache::get().cpuBytes(), eng::TextureCache::get().gpuBytes(), peakCpuBytes,
                      peakGpuBytes, long(ru.ru_maxrss));
+        double maxLatency = 0, maxFrame = 0;
+        for (const Change& c : changes) {
+            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f frames=%ld\n",
+                         c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3, c.frames);
+            maxLatency = std::max(maxLatency, c.latency);
+            maxFrame = std::max(maxFrame, c.maxFrame);
+        }
+        std::fprintf(stderr, "runner changes: changes=%zu max_latency_ms=%.3f max_frame_ms=%.3f\n", changes.size(),
+                     maxLatency * 1e3, maxFrame * 1e3);
     }
 };
 
@@ -151,8 +200,14 @@ bool isWritableFolder(const std::string& dir) {
 
 class Runner {
 public:
-    Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats)
-        : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats) {}
+    Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats, bool paceChanges)
+        : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats), pace_(paceChanges) {
+        // The first scene came with start-up.
+        if (stats_) {
+            stats_->seenRequests = eng::Director::getInstance()->sceneRequests();
+            stats_->seenShown = eng::Director::getInstance()->scenesShown();
+        }
+    }
 
     // A frame that takes longer than this is a fault when the monkey plays: in wall time, and in work
     // of the game's own thread, so that a loaded machine alone does not count.
@@ -169,17 +224,20 @@ public:
         eng::Renderer* r = d->getRenderer();
         for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
             bool draw = drawAll_ || (seen && i == n - 1);
-            if (!watch_ && !stats_) {
+            if (!watch_ && !stats_ && !pace_) {
                 d->mainLoop(kFrame, draw);
                 if (draw) settle();
                 continue;
             }
+            beginFrame();
             auto t0 = std::chrono::steady_clock::now();
             double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
             d->mainLoop(kFrame, draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
             if (draw) settle();
+            frameOpen_ = false;
+            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(std::chrono::steady_clock::now()));
             if (!watch_) continue;
             lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -216,9 +274,31 @@ public:
         auto* d = eng::Director::getInstance();
         std::vector<int> ids{finger};
         std::vector<eng::Vec2> pts{toView(x, y)};
-        if (phase == 0) d->handleTouchesBegan(ids, pts);
-        if (phase == 1) d->handleTouchesMoved(ids, pts);
-        if (phase == 2) d->handleTouchesEnded(ids, pts);
+        timedInput([&] {
+            if (phase == 0) d->handleTouchesBegan(ids, pts);
+            if (phase == 1) d->handleTouchesMoved(ids, pts);
+            if (phase == 2) d->handleTouchesEnded(ids, pts);
+        });
+    }
+
+    // On a device input is handled at the start of the next frame: it opens that frame.
+    template <class F>
+    void timedInput(F&& f) {
+        if (stats_ || pace_) beginFrame();
+        f();
+    }
+
+    // A scene change plays at a device's pace, so work handed to other threads gets the fade's real
+    // time: a frame starts 1/60 s after the one before, or at once if that one ran over.
+    void beginFrame() {
+        if (frameOpen_) return;
+        frameOpen_ = true;
+        if (pace_ && eng::Director::getInstance()->isChangingScene())
+            std::this_thread::sleep_until(frameStart_ + kFramePeriod);
+        frameStart_ = std::chrono::steady_clock::now();
+    }
+    static double seconds(std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t.time_since_epoch()).count();
     }
 
     // Plays one command, drawing its last frame when `seen`; returns an exit code to stop with, or
@@ -246,9 +326,9 @@ public:
                 frames(1, seen);
                 touch(2, c.c, c.d);
                 break;
-            case Command::Back: d->handleBackKey(); break;
-            case Command::Background: app_->applicationDidEnterBackground(); break;
-            case Command::Foreground: app_->applicationWillEnterForeground(); break;
+            case Command::Back: timedInput([d] { d->handleBackKey(); }); break;
+            case Command::Background: timedInput([this] { app_->applicationDidEnterBackground(); }); break;
+            case Command::Foreground: timedInput([this] { app_->applicationWillEnterForeground(); }); break;
             case Command::Shot:
                 if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
                     eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
@@ -380,8 +460,12 @@ private:
     eng::Application* app_;
     EglOffscreen& gl_;
     bool drawAll_;
+    static constexpr std::chrono::nanoseconds kFramePeriod{16666667};
+    std::chrono::steady_clock::time_point frameStart_{};
+    bool frameOpen_ = false;  // input was handled for a frame not yet played
     int unfinished_ = 0;  // frames handed to the driver since it was last waited for
     Stats* stats_;
+    bool pace_;
     bool watch_ = false;
     double fadeSince_ = -1;
     std::string fault_;
@@ -471,7 +555,7 @@ int runHeadless(const Options& o, const Game& game) {
 
     Stats stats;
     auto t0 = std::chrono::steady_clock::now();
-    Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr);
+    Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr, o.paceChanges);
     int code = runner.play(script);
     if (code == 0 && o.monkey)
         code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });

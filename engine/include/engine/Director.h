@@ -38,6 +38,12 @@ public:
     // The scene under the fade's in-half, or the running scene.
     Scene* getActiveScene() const;
     bool isInTransition() const;
+    // A new scene was asked for and has not ended its fade yet.
+    bool isChangingScene() const { return next_ || !pending_.empty() || isInTransition(); }
+    // Scenes asked for (runWithScene, replaceScene) and scenes first shown (at once, or when their
+    // fade turns), since start: for measuring scene changes.
+    long sceneRequests() const { return requests_; }
+    long scenesShown() const { return shown_; }
 
     // Drawing and the scheduler stop while the animation is stopped.
     void stopAnimation() { animating_ = false; }
@@ -104,6 +110,7 @@ private:
     double interval_ = 1.0 / 60;
     double time_ = 0;
     long frames_ = 0;
+    long requests_ = 0, shown_ = 0;
     bool animating_ = true;
     bool ended_ = false;
     bool dropTextures_ = false;  // a scene was destroyed this frame
