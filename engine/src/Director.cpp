@@ -11,6 +11,12 @@
 
 namespace eng {
 
+namespace {
+// Pictures uploaded a frame while a fade hides the new scene: a 960x640 background and a bit, about
+// a millisecond of the game thread's time with the software driver.
+constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
+}  // namespace
+
 class TransitionFade : public Scene {
 public:
     TransitionFade(double d, Scene* in) : duration_(d), in_(in) {}
@@ -167,7 +173,16 @@ void Director::mainLoop(double dt, bool draw) {
         if (next_ && !isInTransition()) setNextScene();
         auto* fade = dynamic_cast<TransitionFade*>(running_.get());
         if (fade && fade->turnNow()) ++shown_;
-        if (renderer_ && renderer_->ready() && view_) {
+        bool drawing = renderer_ && renderer_->ready() && view_;
+        if (fade && !fade->showsIn()) {
+            // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
+            // share a frame, in the frames that are drawn (the others would upload what may never be).
+            TextureCache::get().takeDecoded(drawing && draw ? kUploadBytesPerFrame : 0);
+        } else {
+            // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
+            TextureCache::get().finishDecoding();
+        }
+        if (drawing) {
             Size f = view_->getFrameSize();
             renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize(), !draw);
             if (running_) running_->visit(*renderer_, Affine{});

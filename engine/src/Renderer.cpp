@@ -135,6 +135,9 @@ void Renderer::applyDefaultState() {
 void Renderer::endFrame() { flush(); }
 
 void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
+    // Nothing unfinished is drawn. Also in frames not seen, so that a picture found broken here is
+    // logged at the same frame either way.
+    if (tex && !tex->isDecoded()) TextureCache::get().finishDecodingUpTo(tex);
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
     if (!verts_.empty() && (tex != batchTex_.get() || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4))
         flush();

@@ -4,8 +4,12 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -24,8 +28,88 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int w, int h, const 
 }
 
 Texture2D::~Texture2D() {
+    if (queued_) TextureCache::get().forget(this);
     if (name_ && !external_) glDeleteTextures(1, &name_);
 }
+
+// One picture's decoding. `file` is the decoding thread's until `done`; the rest is written by it and
+// read by the game thread once `done` is set, both under the decoder's lock.
+struct PictureJob {
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    bool ok = false;
+    bool done = false;
+    bool cancelled = false;  // its texture is gone: not worth decoding
+};
+
+// The decoding thread: takes jobs in the order they were given. The decoder keeps its failure reason
+// per thread in our build (stb_image's thread-local storage), so the game thread's header checks and
+// this thread's decoding do not share it. The thread only decodes: it reads no file and logs nothing.
+class PictureDecoder {
+public:
+    PictureDecoder() : thread_([this] { run(); }) {}
+    ~PictureDecoder() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void add(std::shared_ptr<PictureJob> j) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            queue_.push_back(std::move(j));
+        }
+        wake_.notify_all();
+    }
+    bool isDone(const PictureJob& j) {
+        std::lock_guard<std::mutex> l(m_);
+        return j.done;
+    }
+    void wait(const PictureJob& j) {
+        std::unique_lock<std::mutex> l(m_);
+        finished_.wait(l, [&] { return j.done; });
+    }
+    void cancel(PictureJob& j) {
+        std::lock_guard<std::mutex> l(m_);
+        j.cancelled = true;
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::shared_ptr<PictureJob> j;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                wake_.wait(l, [&] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                j = std::move(queue_.front());
+                queue_.pop_front();
+                if (j->cancelled) continue;
+            }
+            std::vector<uint8_t> rgba;
+            std::string error;
+            int w = 0, h = 0;
+            bool ok = decodePicture(j->file, rgba, w, h, error);
+            {
+                std::lock_guard<std::mutex> l(m_);
+                std::vector<uint8_t>().swap(j->file);
+                j->rgba = std::move(rgba);
+                j->error = std::move(error);
+                j->ok = ok;
+                j->done = true;
+            }
+            finished_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_, finished_;
+    std::deque<std::shared_ptr<PictureJob>> queue_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once the rest is made
+};
 
 namespace {
 // A loud magenta and white checker, so a missing picture is seen at once.
@@ -64,6 +148,7 @@ Texture2D* makePlaceholder(const std::string& path) {
 }  // namespace
 
 void Texture2D::upload() {
+    if (job_) TextureCache::get().finishDecodingUpTo(this);
     if (pixels_.empty() && fromFile_) {
         // Dropped after the first upload: the context was lost, so the file is read again.
         std::vector<uint8_t> px;
@@ -102,7 +187,9 @@ TextureCache& TextureCache::get() {
     return c;
 }
 
-bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
+TextureCache::~TextureCache() = default;
+
+bool inspectPicture(const std::vector<uint8_t>& bytes, int& w, int& h, std::string& error) {
     // The game ships PNG only. The decoder would take other kinds too, some without any signature,
     // so a few stray bytes could pass for an enormous picture.
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -145,6 +232,12 @@ bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba
                 std::to_string(kMaxPictureSide) + " on a side";
         return false;
     }
+    return true;
+}
+
+bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
+    if (!inspectPicture(bytes, w, h, error)) return false;
+    int comp = 0;
     stbi_uc* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp, 4);
     if (!px) {
         const char* r = stbi_failure_reason();
@@ -157,17 +250,97 @@ bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba
 }
 
 Texture2D* TextureCache::loadFileTexture(const std::string& path) {
-    std::vector<uint8_t> px;
+    // Read and checked here, so a missing or unusable file is logged when it is asked for; only the
+    // decoding of its data waits for the decoding thread.
+    auto data = FileUtils::get().readAsset(path);
+    if (!data) {
+        log("texture: missing picture '%s'", path.c_str());
+        return nullptr;
+    }
     int w = 0, h = 0;
-    if (!loadPicture(path, px, w, h)) return nullptr;
+    std::string why;
+    if (!inspectPicture(*data, w, h, why)) {
+        log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
     auto* tex = new Texture2D();
     tex->w_ = w;
     tex->h_ = h;
     tex->path_ = path;
-    tex->pixels_ = std::move(px);
     tex->fromFile_ = true;
+    tex->job_ = std::make_shared<PictureJob>();
+    tex->job_->file = std::move(*data);
+    tex->queued_ = true;
+    decoding_.push_back(tex);
+    if (!decoder_) decoder_ = std::make_unique<PictureDecoder>();
+    decoder_->add(tex->job_);
     tex->autorelease();
     return tex;
+}
+
+void TextureCache::finishDecoding() {
+    finish(nullptr);
+    for (Texture2D* t : toUpload_) t->queued_ = false;
+    toUpload_.clear();
+}
+
+void TextureCache::finish(Texture2D* upTo) {
+    if (upTo && !upTo->job_) return;
+    while (!decoding_.empty()) {
+        Texture2D* t = decoding_.front();
+        decoding_.pop_front();
+        t->queued_ = false;
+        decoder_->wait(*t->job_);
+        std::shared_ptr<PictureJob> j = std::move(t->job_);
+        if (j->ok) {
+            t->pixels_ = std::move(j->rgba);
+        } else {
+            log("texture: cannot decode picture '%s': %s", t->path_.c_str(), j->error.c_str());
+            // Of the size its header gave, which the scene has laid out by; drawn from these pixels
+            // ever after (the file would fail again).
+            t->pixels_ = checker(t->w_, t->h_);
+            t->placeholder_ = true;
+            t->fromFile_ = false;
+        }
+        if (t == upTo) break;
+    }
+}
+
+void TextureCache::takeDecoded(size_t uploadBytes) {
+    // In order: a picture that failed stays for finish(), to be logged in its turn; the ones behind
+    // it may go ahead, since they log nothing.
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        Texture2D* t = *it;
+        if (!decoder_->isDone(*t->job_)) break;  // the thread decodes in order: the rest are not done
+        if (!t->job_->ok) {
+            ++it;
+            continue;
+        }
+        t->pixels_ = std::move(t->job_->rgba);
+        t->job_.reset();
+        it = decoding_.erase(it);
+        toUpload_.push_back(t);
+    }
+    if (!uploadBytes) return;
+    size_t sent = 0;
+    auto it = toUpload_.begin();
+    for (; it != toUpload_.end(); ++it) {
+        Texture2D* t = *it;
+        size_t bytes = size_t(t->w_) * size_t(t->h_) * 4;
+        if (!t->name_) {
+            if (sent && sent + bytes > uploadBytes) break;
+            t->upload();
+            sent += bytes;
+        }
+        t->queued_ = false;
+    }
+    toUpload_.erase(toUpload_.begin(), it);
+}
+
+void TextureCache::forget(Texture2D* tex) {
+    if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
+    std::erase(decoding_, tex);
+    std::erase(toUpload_, tex);
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -203,6 +376,9 @@ void TextureCache::removeUnusedTextures() { removeUnused(false); }
 void TextureCache::removeUnusedPictures() { removeUnused(true); }
 
 void TextureCache::removeUnused(bool keepPlaceholders) {
+    // A picture about to go is finished first, so one that turns out broken is still reported.
+    for (auto& [path, t] : textures_)
+        if (t->getReferenceCount() == 1 && t->job_) finish(t);
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture2D* t = it->second;
         if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {
@@ -229,6 +405,9 @@ size_t TextureCache::gpuBytes() const {
 void TextureCache::removeAllTextures() {
     for (auto& [path, tex] : textures_) tex->release();
     textures_.clear();
+    // Those still shown somewhere are finished; the rest died and were cancelled.
+    finishDecoding();
+    decoder_.reset();
 }
 
 Texture2D* TextureCache::white() {

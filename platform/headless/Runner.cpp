@@ -127,7 +127,7 @@ struct Stats {
     struct Change {
         std::string scene;
         double latency = 0, maxFrame = 0, start = 0;
-        long frames = 0;
+        long frames = 0, maxFrameAt = 0;  // frames since the request
         bool shown = false;
     };
     std::vector<Change> changes;
@@ -145,7 +145,10 @@ struct Stats {
         seenRequests = d->sceneRequests();
         if (!changeOpen) return;
         Change& c = changes.back();
-        c.maxFrame = std::max(c.maxFrame, end - start);
+        if (end - start > c.maxFrame) {
+            c.maxFrame = end - start;
+            c.maxFrameAt = c.frames;
+        }
         if (!c.shown && d->scenesShown() > seenShown) {
             c.shown = true;
             c.latency = end - c.start - double(c.frames) * kFrame;
@@ -183,8 +186,9 @@ struct Stats {
                      peakGpuBytes, long(ru.ru_maxrss));
         double maxLatency = 0, maxFrame = 0;
         for (const Change& c : changes) {
-            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f frames=%ld\n",
-                         c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3, c.frames);
+            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld\n",
+                         c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3,
+                         c.maxFrameAt, c.frames);
             maxLatency = std::max(maxLatency, c.latency);
             maxFrame = std::max(maxFrame, c.maxFrame);
         }

@@ -1,7 +1,9 @@
 #pragma once
 // Textures and the cache that loads each picture once.
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ constexpr int kMaxPictureSide = 4096;
 // Decodes a PNG picture to RGBA rows, top first. False with the reason in `error` for anything else:
 // an empty file, another kind of picture, a picture larger than kMaxPictureSide, broken data.
 bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error);
+// The checks of decodePicture that need no decoding (the kind, every chunk within the file, the
+// header, the size), and the size: what a picture's file tells before its data is decoded.
+bool inspectPicture(const std::vector<uint8_t>& bytes, int& w, int& h, std::string& error);
+
+struct PictureJob;
+class PictureDecoder;
 
 class Texture2D : public Ref {
 public:
@@ -26,8 +34,12 @@ public:
     int getPixelsHigh() const { return h_; }
     Size getContentSize() const { return Size(float(w_), float(h_)); }
     const std::string& getPath() const { return path_; }
-    // True when the picture could not be loaded and a placeholder stands in.
+    // True when the picture could not be loaded and a placeholder stands in. A picture whose data
+    // turns out broken only when decoded becomes one when its decoding is finished (below).
     bool isPlaceholder() const { return placeholder_; }
+    // False while the picture's pixels are still being decoded on the decoding thread: its size is
+    // known, its pixels are not (TextureCache::finishDecoding).
+    bool isDecoded() const { return !job_; }
     // The graphics name; 0 until the texture is first drawn.
     unsigned getName() const { return name_; }
     // The graphics name, uploading the pixels first if they are not on the GPU yet.
@@ -50,12 +62,15 @@ private:
     bool placeholder_ = false;
     bool external_ = false;  // owned by a render texture: no pixels of its own
     bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again
+    bool queued_ = false;    // in the cache's lists of pictures being decoded or to upload
+    std::shared_ptr<PictureJob> job_;  // while its pixels are being decoded
     std::string path_;
 };
 
 class TextureCache {
 public:
     static TextureCache& get();
+    ~TextureCache();
     // The texture of a picture, loaded on first use; a missing or undecodable picture is logged with
     // its path and a visible placeholder texture stands in for it.
     Texture2D* addImage(const std::string& path);
@@ -76,13 +91,35 @@ public:
     // A 1x1 white texture for pictureless drawing.
     Texture2D* white();
 
+    // A picture's pixels are decoded on a thread of their own; its size is known at once. These take
+    // the decoded pixels on the calling (game) thread, in the order the pictures were asked for, so
+    // a picture found broken only now is logged at the same point of the game whatever the decoding
+    // thread's speed. finishDecoding waits for every picture asked for so far (before a frame that
+    // shows a new scene); finishDecodingUpTo for `tex` and those asked for before it (before `tex`
+    // is drawn).
+    void finishDecoding();
+    void finishDecodingUpTo(Texture2D* tex) { finish(tex); }
+    // Takes what is decoded by now without waiting (the broken ones are left for finishDecoding)
+    // and, when `uploadBytes` is not 0, uploads such pictures until that many bytes went to the GPU
+    // (at least one): a frame's share while a fade hides the new scene.
+    void takeDecoded(size_t uploadBytes);
+    // Pictures still being decoded.
+    size_t decodingCount() const { return decoding_.size(); }
+
 private:
+    friend class Texture2D;
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
     // file), autoreleased; null, logged with the path, when the file cannot be used.
     Texture2D* loadFileTexture(const std::string& path);
     void removeUnused(bool keepPlaceholders);
+    void finish(Texture2D* upTo);
+    // A texture going away leaves the lists below.
+    void forget(Texture2D* tex);
     std::map<std::string, Texture2D*> textures_;
     Texture2D* white_ = nullptr;
+    std::deque<Texture2D*> decoding_;  // in the order asked for; not held: a dying texture leaves it
+    std::vector<Texture2D*> toUpload_;  // decoded during a fade, not uploaded yet
+    std::unique_ptr<PictureDecoder> decoder_;  // started on first use, stopped when the cache is emptied
 };
 
 }  // namespace eng

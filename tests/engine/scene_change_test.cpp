@@ -1,0 +1,250 @@
+// A scene's pictures are decoded on a thread of their own while the fade hides them: their sizes are
+// known when the scene is made, nothing unfinished is drawn, and what goes wrong is logged at the same
+// frame whatever the decoding thread's speed.
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "support.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::frames;
+using testing_support::kFrame;
+
+namespace {
+
+using SceneChange = EngineTest;
+
+Scene* sceneOf(const char* name, std::initializer_list<const char*> pictures) {
+    Scene* s = Scene::create();
+    s->setName(name);
+    Layer* l = Layer::create();
+    float x = 40;
+    for (const char* p : pictures) {
+        Sprite* sp = Sprite::create(p);
+        sp->setName(p);
+        sp->setPosition(x, 40);
+        x += 80;
+        l->addChild(sp);
+    }
+    s->addChild(l);
+    return s;
+}
+
+Sprite* spriteOf(Scene* s, const char* picture) {
+    for (Node* layer : s->getChildren())
+        for (Node* c : layer->getChildren())
+            if (c->getName() == picture) return static_cast<Sprite*>(c);
+    return nullptr;
+}
+
+// Pixel (x, y) of the last drawn frame, y counted from the bottom as the canvas does.
+std::array<uint8_t, 4> pixelAt(platform::EglOffscreen* gl, int x, int y) {
+    auto px = gl->readPixels();
+    size_t i = (size_t(640 - 1 - y) * 960 + size_t(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+class Fixture : public SceneChange {
+protected:
+    // A picture whose header and chunks are fine and whose compressed data is not: found broken only
+    // when decoded.
+    void writeBrokenData(const std::string& rel, int w, int h) {
+        writePicture(rel, w, h, 0x336699ff);
+        std::string path = assets + "/" + rel;
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        size_t at = bytes.find("IDAT");
+        ASSERT_NE(at, std::string::npos);
+        size_t length = (size_t(uint8_t(bytes[at - 4])) << 24) | (size_t(uint8_t(bytes[at - 3])) << 16) |
+                        (size_t(uint8_t(bytes[at - 2])) << 8) | size_t(uint8_t(bytes[at - 1]));
+        for (size_t i = 0; i < length; ++i) bytes[at + 4 + i] = char(0xff);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // Every trace line, and the frame at which the new scene was first shown.
+    std::vector<std::string> lines;
+    long shownAt = -1;
+    void recordTrace() {
+        trace::setSink([this](const std::string& line) {
+            lines.push_back(line);
+            auto p = line.find("\"ev\":\"log\",\"text\":\"");
+            if (p != std::string::npos) logged.push_back(line.substr(p + 19, line.find("\",\"frame\"") - p - 19));
+        });
+    }
+    std::vector<std::string> textureLogs() const {
+        std::vector<std::string> out;
+        for (auto& l : logged)
+            if (l.rfind("texture:", 0) == 0) out.push_back(l);
+        return out;
+    }
+    void frameNoting(bool slow) {
+        long before = Director::getInstance()->scenesShown();
+        Director::getInstance()->mainLoop(kFrame);
+        if (Director::getInstance()->scenesShown() > before) shownAt = Director::getInstance()->getFrameCount();
+        // A decoding thread far ahead of the game.
+        if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+};
+
+long frameOf(const std::string& line) {
+    auto p = line.find("\"frame\":");
+    return p == std::string::npos ? -1 : std::stol(line.substr(p + 8));
+}
+
+TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpeed) {
+    writePicture("old.png", 64, 64, 0xff0000ff);
+    writePicture("good.png", 700, 500, 0x00ff00ff);
+    writePicture("big.png", 1800, 1400, 0x0000ffff);
+    writeBrokenData("broken1.png", 300, 200);
+    writeBrokenData("broken2.png", 90, 70);
+    std::vector<std::string> firstRun;
+    long firstTurn = -1;
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "decoder ahead" : "decoder behind");
+        Director::getInstance()->reset();
+        TextureCache::get().removeAllTextures();
+        lines.clear();
+        logged.clear();
+        shownAt = -1;
+        recordTrace();
+        auto* d = Director::getInstance();
+        d->runWithScene(sceneOf("Old", {"old.png"}));
+        frameNoting(slow);
+        Scene* next = sceneOf("New", {"big.png", "broken1.png", "missing.png", "good.png", "broken2.png"});
+        // Sizes from the headers at once; only the missing file is known to be bad yet.
+        EXPECT_EQ(spriteOf(next, "big.png")->getContentSize().width, 1800);
+        EXPECT_EQ(spriteOf(next, "broken1.png")->getContentSize().height, 200);
+        EXPECT_FALSE(spriteOf(next, "broken1.png")->getTexture()->isPlaceholder());
+        EXPECT_TRUE(spriteOf(next, "missing.png")->getTexture()->isPlaceholder());
+        ASSERT_EQ(textureLogs().size(), 1u);
+        EXPECT_NE(textureLogs()[0].find("missing picture 'missing.png'"), std::string::npos);
+        d->replaceScene(transitionFade(0.5, next));
+        for (int i = 0; i < 40; ++i) frameNoting(slow);
+        ASSERT_GT(shownAt, 0);
+        auto texts = textureLogs();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_NE(texts[1].find("cannot decode picture 'broken1.png': broken PNG data"), std::string::npos) << texts[1];
+        EXPECT_NE(texts[2].find("cannot decode picture 'broken2.png': broken PNG data"), std::string::npos) << texts[2];
+        for (const std::string& l : lines)
+            if (l.find("broken PNG data") != std::string::npos) EXPECT_EQ(frameOf(l), shownAt) << l;
+        // The broken picture is a placeholder of the size its header gave, drawn as one.
+        Sprite* broken = spriteOf(next, "broken1.png");
+        EXPECT_TRUE(broken->getTexture()->isPlaceholder());
+        EXPECT_EQ(broken->getTexture()->getPixelsWide(), 300);
+        auto p = pixelAt(gl, 360, 40);  // broken2.png, drawn last
+        EXPECT_EQ(p[0], 255);
+        EXPECT_EQ(p[2], 255);
+        if (firstRun.empty()) {
+            firstRun = lines;
+            firstTurn = shownAt;
+        } else {
+            EXPECT_EQ(lines, firstRun);
+            EXPECT_EQ(shownAt, firstTurn);
+        }
+    }
+}
+
+TEST_F(Fixture, AFirstSceneOrAPlainReplaceIsDrawnWholeInItsFirstFrame) {
+    writePicture("a.png", 1200, 900, 0x10e020ff);
+    writePicture("b.png", 1500, 1100, 0xe01020ff);
+    writeBrokenData("bad.png", 50, 50);
+    recordTrace();
+    auto* d = Director::getInstance();
+    d->runWithScene(sceneOf("A", {"a.png", "bad.png"}));
+    EXPECT_TRUE(logged.empty());
+    frames(1);
+    auto p = pixelAt(gl, 40, 40);
+    EXPECT_EQ(p[0], 0x10);
+    EXPECT_EQ(p[1], 0xe0);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("'bad.png'"), std::string::npos);
+    EXPECT_EQ(frameOf(lines.back()), 1);
+    d->replaceScene(sceneOf("B", {"b.png"}));
+    frames(1);
+    p = pixelAt(gl, 40, 40);
+    EXPECT_EQ(p[0], 0xe0);
+    EXPECT_EQ(p[1], 0x10);
+}
+
+TEST_F(Fixture, UnderTheFadeDrawnFramesUploadAShareEachAndUndrawnOnesNothing) {
+    for (const char* p : {"p1.png", "p2.png", "p3.png"}) writePicture(p, 960, 640, 0x808080ff);
+    auto* d = Director::getInstance();
+    d->runWithScene(sceneOf("A", {}));
+    frames(1);
+    Scene* next = sceneOf("B", {"p1.png", "p2.png", "p3.png"});
+    std::vector<Texture2D*> tex;
+    for (const char* p : {"p1.png", "p2.png", "p3.png"}) tex.push_back(spriteOf(next, p)->getTexture());
+    d->replaceScene(transitionFade(100, next));
+    auto gpu = [&] {
+        int n = 0;
+        for (Texture2D* t : tex) n += t->gpuBytes() > 0;
+        return n;
+    };
+    auto decoded = [&] {
+        int n = 0;
+        for (Texture2D* t : tex) n += t->isDecoded();
+        return n;
+    };
+    for (int i = 0; i < 1000 && decoded() < 3; ++i) {
+        d->mainLoop(kFrame, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(decoded(), 3);
+    EXPECT_EQ(gpu(), 0);
+    for (int drawn = 1; drawn <= 3; ++drawn) {
+        d->mainLoop(kFrame, true);
+        EXPECT_EQ(gpu(), drawn);
+    }
+    EXPECT_TRUE(d->isInTransition());
+}
+
+TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("p" + std::to_string(i) + ".png");
+        writePicture(names.back(), 1024, 1024, 0x102030ff + uint32_t(i) * 0x01000000);
+    }
+    auto* d = Director::getInstance();
+    for (int round = 0; round < 3; ++round) {
+        d->runWithScene(sceneOf("A", {}));
+        Scene* s = Scene::create();
+        Layer* l = Layer::create();
+        for (auto& n : names) l->addChild(Sprite::create(n));
+        s->addChild(l);
+        d->replaceScene(transitionFade(1, s));
+        frames(round);  // from the request's frame to a little into the fade
+        d->reset();
+        TextureCache::get().removeAllTextures();
+        EXPECT_EQ(TextureCache::get().decodingCount(), 0u);
+    }
+    // The decoding thread starts again for the next scene.
+    writePicture("after.png", 4, 4, 0xffffffff);
+    d->runWithScene(sceneOf("After", {"after.png"}));
+    frames(1);
+    EXPECT_TRUE(TextureCache::get().getTextureForKey("after.png")->isDecoded());
+    EXPECT_FALSE(TextureCache::get().getTextureForKey("after.png")->isPlaceholder());
+}
+
+TEST_F(Fixture, APictureStillDecodingSurvivesALostContext) {
+    writePicture("c.png", 800, 600, 0x2040a0ff);
+    Layer* l = runLayer(Layer::create());
+    Sprite* s = Sprite::create("c.png");
+    s->setPosition(400, 300);
+    l->addChild(s);
+    TextureCache::get().reloadAllTextures();
+    renderer->reloadGL();
+    frames(1);
+    auto p = pixelAt(gl, 400, 300);
+    EXPECT_EQ(p[0], 0x20);
+    EXPECT_EQ(p[2], 0xa0);
+}
+
+}  // namespace
