@@ -61,14 +61,16 @@ def changes(game, assets, script, work, size):
     p = subprocess.run(cmd, cwd=work, capture_output=True, text=True)
     if p.returncode != 0:
         sys.exit('headless bench: %s failed (%d): %s' % (' '.join(cmd), p.returncode, p.stderr[-1500:]))
+    rss = re.search(r'peak_rss_kb=(\d+)', p.stderr)
     return [(m.group(1), float(m.group(2)), float(m.group(3))) for m in
-            re.finditer(r'^runner change: scene=(\S+) latency_ms=([\d.]+) max_frame_ms=([\d.]+)', p.stderr, re.M)]
+            re.finditer(r'^runner change: scene=(\S+) latency_ms=([\d.]+) max_frame_ms=([\d.]+)', p.stderr, re.M)
+            ] + [('peak memory', float(rss.group(1)) / 1024, 0.0)]
 
 
 def print_changes(runs):
     """runs: {label: [per repetition, the list changes() gives]}; medians per change."""
     labels = list(runs)
-    first = runs[labels[0]][0]
+    first = runs[labels[0]][0][:-1]
     print('| # | new scene | ' + ' | '.join('%s: latency ms | %s: max frame ms' % (l, l) for l in labels) + ' |')
     print('|---:|---|' + '---:|---:|' * len(labels))
     worst = {l: [0.0, 0.0] for l in labels}
@@ -82,6 +84,9 @@ def print_changes(runs):
             cells.append('%.1f | %.1f' % (lat, top))
         print('| %d | %s | %s |' % (i + 1, scene, ' | '.join(cells)))
     print('| | **worst** | ' + ' | '.join('**%.1f** | **%.1f**' % tuple(worst[l]) for l in labels) + ' |')
+    print()
+    print('Peak memory (max RSS) of the run, MB: ' + ', '.join(
+        '%s %.0f' % (l, statistics.median(r[-1][1] for r in runs[l])) for l in labels) + '.')
     print()
 
 

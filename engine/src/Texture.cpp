@@ -43,19 +43,23 @@ struct PictureJob {
     bool cancelled = false;  // its texture is gone: not worth decoding
 };
 
-// The decoding thread: takes jobs in the order they were given. The decoder keeps its failure reason
-// per thread in our build (stb_image's thread-local storage), so the game thread's header checks and
-// this thread's decoding do not share it. The thread only decodes: it reads no file and logs nothing.
+// The decoding threads: they take jobs in the order given, two at a time, so that a scene's pictures
+// are ready within even a short fade. The decoder keeps its failure reason per thread in our build
+// (stb_image's thread-local storage), so the game thread's header checks and these threads' decoding
+// do not share it. They only decode: they read no file and log nothing.
 class PictureDecoder {
 public:
-    PictureDecoder() : thread_([this] { run(); }) {}
+    static constexpr int kThreads = 2;
+    PictureDecoder() {
+        for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { run(); });
+    }
     ~PictureDecoder() {
         {
             std::lock_guard<std::mutex> l(m_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        for (std::thread& t : threads_) t.join();
     }
     void add(std::shared_ptr<PictureJob> j) {
         {
@@ -108,7 +112,7 @@ private:
     std::condition_variable wake_, finished_;
     std::deque<std::shared_ptr<PictureJob>> queue_;
     bool stop_ = false;
-    std::thread thread_;  // last: starts once the rest is made
+    std::vector<std::thread> threads_;
 };
 
 namespace {
@@ -307,12 +311,11 @@ void TextureCache::finish(Texture2D* upTo) {
 }
 
 void TextureCache::takeDecoded(size_t uploadBytes) {
-    // In order: a picture that failed stays for finish(), to be logged in its turn; the ones behind
-    // it may go ahead, since they log nothing.
+    // A picture that failed stays for finish(), to be logged in its turn; the others log nothing and
+    // may go ahead of it.
     for (auto it = decoding_.begin(); it != decoding_.end();) {
         Texture2D* t = *it;
-        if (!decoder_->isDone(*t->job_)) break;  // the thread decodes in order: the rest are not done
-        if (!t->job_->ok) {
+        if (!decoder_->isDone(*t->job_) || !t->job_->ok) {
             ++it;
             continue;
         }
