@@ -133,8 +133,11 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
         ASSERT_EQ(texts.size(), 3u);
         EXPECT_NE(texts[1].find("cannot decode picture 'broken1.png': broken PNG data"), std::string::npos) << texts[1];
         EXPECT_NE(texts[2].find("cannot decode picture 'broken2.png': broken PNG data"), std::string::npos) << texts[2];
-        for (const std::string& l : lines)
-            if (l.find("broken PNG data") != std::string::npos) EXPECT_EQ(frameOf(l), shownAt) << l;
+        for (const std::string& l : lines) {
+            if (l.find("broken PNG data") != std::string::npos) {
+                EXPECT_EQ(frameOf(l), shownAt) << l;
+            }
+        }
         // The broken picture is a placeholder of the size its header gave, drawn as one.
         Sprite* broken = spriteOf(next, "broken1.png");
         EXPECT_TRUE(broken->getTexture()->isPlaceholder());
