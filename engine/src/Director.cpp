@@ -12,8 +12,8 @@
 namespace eng {
 
 namespace {
-// Pictures uploaded a frame while a fade hides the new scene: a 960x640 background and a bit, about
-// a millisecond of the game thread's time with the software driver.
+// Pictures uploaded a frame while a fade hides the new scene: a 960x640 background and a bit (one
+// such takes 1 to 4 ms of the game thread with the software driver), well within a frame.
 constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
 }  // namespace
 

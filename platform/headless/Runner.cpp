@@ -239,9 +239,12 @@ public:
             if (r) r->resetDrawCalls();
             d->mainLoop(kFrame, draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
+            // The frame's own work: waiting for the driver to rasterise the frames handed to it is the
+            // runner's throttle (a device's GPU works beside the game thread).
+            auto end = std::chrono::steady_clock::now();
             if (draw) settle();
             frameOpen_ = false;
-            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(std::chrono::steady_clock::now()));
+            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(end));
             if (!watch_) continue;
             lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -293,12 +296,17 @@ public:
     }
 
     // A scene change plays at a device's pace, so work handed to other threads gets the fade's real
-    // time: a frame starts 1/60 s after the one before, or at once if that one ran over.
+    // time: a frame starts 1/60 s after the one before was due, or at once if that one ran over. The
+    // timer's lateness in waking is not carried over to later frames.
     void beginFrame() {
         if (frameOpen_) return;
         frameOpen_ = true;
-        if (pace_ && eng::Director::getInstance()->isChangingScene())
-            std::this_thread::sleep_until(frameStart_ + kFramePeriod);
+        auto now = std::chrono::steady_clock::now();
+        if (pace_ && eng::Director::getInstance()->isChangingScene() && now < frameDue_) {
+            std::this_thread::sleep_until(frameDue_);
+            now = frameDue_;
+        }
+        frameDue_ = now + kFramePeriod;
         frameStart_ = std::chrono::steady_clock::now();
     }
     static double seconds(std::chrono::steady_clock::time_point t) {
@@ -465,7 +473,7 @@ private:
     EglOffscreen& gl_;
     bool drawAll_;
     static constexpr std::chrono::nanoseconds kFramePeriod{16666667};
-    std::chrono::steady_clock::time_point frameStart_{};
+    std::chrono::steady_clock::time_point frameStart_{}, frameDue_{};
     bool frameOpen_ = false;  // input was handled for a frame not yet played
     int unfinished_ = 0;  // frames handed to the driver since it was last waited for
     Stats* stats_;
