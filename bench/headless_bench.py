@@ -84,6 +84,9 @@ def print_changes(runs):
             cells.append('%.1f | %.1f' % (lat, top))
         print('| %d | %s | %s |' % (i + 1, scene, ' | '.join(cells)))
     print('| | **worst** | ' + ' | '.join('**%.1f** | **%.1f**' % tuple(worst[l]) for l in labels) + ' |')
+    print('| | worst of any repetition | ' + ' | '.join(
+        '%.1f | %.1f' % (max(x[1] for r in runs[l] for x in r[:-1]), max(x[2] for r in runs[l] for x in r[:-1]))
+        for l in labels) + ' |')
     print()
     print('Peak memory (max RSS) of the run, MB: ' + ', '.join(
         '%s %.0f' % (l, statistics.median(r[-1][1] for r in runs[l])) for l in labels) + '.')
