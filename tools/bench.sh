@@ -2,7 +2,8 @@
 # Builds the release configuration and runs the benchmarks: our renderer against SDL's own 2D
 # renderer, the headless runner's game seconds per wall second (the engine demo, and every scene of
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
-# calls and game-thread time a frame. Prints a summary at the end; the full outputs stay in
+# calls and game-thread time a frame, and its scene changes at a device's pace (latency to the new
+# scene's first frame, longest frame). Prints a summary at the end; the full outputs stay in
 # build/release/bench-results/. Options are passed to the renderer benchmark (Google Benchmark's,
 # e.g. --benchmark_repetitions=5); HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
 set -euo pipefail
