@@ -3,6 +3,10 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -10,30 +14,62 @@
 namespace eng {
 
 namespace {
+// The picture's coordinates come from the pixel's own place through the quad's map from frame pixels
+// to picture (constant over the quad), not from values interpolated between vertices: then any
+// triangles covering a pixel, the quad's two or a mesh's, sample the picture at exactly one place.
 const char* kVertexShader = R"(
-attribute vec2 a_pos;
-attribute vec2 a_uv;
+attribute vec3 a_pos;
+attribute vec3 a_mapU;
+attribute vec3 a_mapV;
 attribute vec4 a_color;
 uniform vec4 u_proj;
-varying vec2 v_uv;
+varying vec3 v_mapU;
+varying vec3 v_mapV;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_pos.x * u_proj.x - 1.0, a_pos.y * u_proj.y - 1.0, 0.0, 1.0);
-    v_uv = a_uv;
+    gl_Position = vec4(a_pos.x * u_proj.x - 1.0, a_pos.y * u_proj.y - 1.0, a_pos.z, 1.0);
+    v_mapU = a_mapU;
+    v_mapV = a_mapV;
     v_color = a_color;
 }
 )";
 const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D u_tex;
-varying vec2 v_uv;
+varying vec3 v_mapU;
+varying vec3 v_mapV;
 varying vec4 v_color;
 void main() {
-    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+    vec3 p = vec3(gl_FragCoord.xy, 1.0);
+    gl_FragColor = texture2D(u_tex, vec2(dot(v_mapU, p), dot(v_mapV, p))) * v_color;
 }
 )";
 
-constexpr size_t kMaxQuads = 4096;
+// One draw call's vertices: its indices are 16 bits.
+constexpr size_t kMaxBatchVertices = 65536;
+// Quads kept before a flush; each needs a depth value of its own in a buffer of 16 bits or more.
+constexpr size_t kMaxItems16 = 16384, kMaxItems24 = 65536;
+const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+bool envOn(const char* name) {
+    const char* v = std::getenv(name);
+    return !v || std::strcmp(v, "0") != 0;
+}
+
+// Where a zero fragment leaves the frame as it is, so an outline may leave out the zero texels.
+bool keepsFrameUnderZero(BlendFunc b) {
+    return b.dst == GL_ONE || b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE_MINUS_SRC_COLOR;
+}
+
+// Where a fragment of alpha 1 covers the frame whatever it held.
+bool coversWhenOpaque(BlendFunc b) {
+    return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE_MINUS_SRC_ALPHA;
+}
+
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -50,7 +86,7 @@ GLuint compile(GLenum type, const char* src) {
 }
 }  // namespace
 
-Renderer::Renderer() { verts_.reserve(kMaxQuads * 4); }
+Renderer::Renderer() : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")) {}
 
 Renderer::~Renderer() {
     if (program_) {
@@ -67,8 +103,9 @@ bool Renderer::initGL() {
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glBindAttribLocation(program_, 0, "a_pos");
-    glBindAttribLocation(program_, 1, "a_uv");
-    glBindAttribLocation(program_, 2, "a_color");
+    glBindAttribLocation(program_, 1, "a_mapU");
+    glBindAttribLocation(program_, 2, "a_mapV");
+    glBindAttribLocation(program_, 3, "a_color");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -84,35 +121,41 @@ bool Renderer::initGL() {
     locTex_ = glGetUniformLocation(program_, "u_tex");
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    std::vector<uint16_t> idx;
-    idx.reserve(kMaxQuads * 6);
-    for (uint16_t q = 0; q < kMaxQuads; ++q) {
-        uint16_t b = uint16_t(q * 4);
-        for (uint16_t i : {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3)})
-            idx.push_back(i);
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxQuads * 4 * sizeof(QuadVertex)), nullptr, GL_DYNAMIC_DRAW);
     return true;
 }
 
 void Renderer::reloadGL() {
     // The old context took its names with it.
     program_ = vbo_ = ibo_ = 0;
-    verts_.clear();
-    batchTex_ = nullptr;
+    items_.clear();
+    itemVerts_.clear();
+    itemIndices_.clear();
+    interiors_.clear();
+    held_.clear();
+    anyInterior_ = false;
     targets_.clear();
     initGL();
 }
 
-void Renderer::applyTarget(const Target& t) {
+void Renderer::setMeshes(bool on) {
+    flush();
+    meshes_ = on;
+}
+
+void Renderer::setOpaqueDepth(bool on) {
+    flush();
+    depth_ = on;
+}
+
+void Renderer::applyTarget(Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
     glUseProgram(program_);
     glUniform4f(locProj_, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
     glUniform1i(locTex_, 0);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    t.depthBits = bits;
 }
 
 void Renderer::beginFrame(int frameW, int frameH, Size canvas, bool discard) {
@@ -127,21 +170,123 @@ void Renderer::beginFrame(int frameW, int frameH, Size canvas, bool discard) {
 
 void Renderer::applyDefaultState() {
     glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    colourMaskAll_ = true;
 }
 
 void Renderer::endFrame() { flush(); }
 
+bool Renderer::depthUsable() const {
+    return depth_ && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
+}
+
+Renderer::Map Renderer::mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const {
+    // Canvas points to frame pixels, as the projection and viewport take them.
+    double sx = 1, sy = 1;
+    if (!targets_.empty()) {
+        sx = double(targets_.back().w) / double(targets_.back().projW);
+        sy = double(targets_.back().h) / double(targets_.back().projH);
+    }
+    double ax = a.x * sx, ay = a.y * sy;
+    double x1 = b.x * sx - ax, y1 = b.y * sy - ay, x2 = c.x * sx - ax, y2 = c.y * sy - ay;
+    double det = x1 * y2 - y1 * x2;
+    Map m{};
+    if (det == 0) return m;  // covers no pixel
+    auto solve = [&](double f0, double f1, double f2, float out[3]) {
+        double d1 = f1 - f0, d2 = f2 - f0;
+        double dx = (d1 * y2 - d2 * y1) / det, dy = (d2 * x1 - d1 * x2) / det;
+        out[0] = float(dx);
+        out[1] = float(dy);
+        out[2] = float(f0 - dx * ax - dy * ay);
+    };
+    solve(a.u, b.u, c.u, m.u);
+    solve(a.v, b.v, c.v, m.v);
+    return m;
+}
+
+Renderer::Vertex Renderer::vertex(const QuadVertex& q, const Map& m) {
+    return {q.x, q.y, 0, {m.u[0], m.u[1], m.u[2]}, {m.v[0], m.v[1], m.v[2]}, q.r, q.g, q.b, q.a};
+}
+
+void Renderer::appendMesh(const std::vector<SpriteMeshPoint>& poly, const QuadVertex v[4], const Map& m,
+                          std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
+    // The picture's point (s, t) lies at (a, b) across the quad, a from corner 0 towards 1 and b from
+    // 0 towards 2; mirroring and the picture's upside-down rows only turn a or b round.
+    bool flipA = v[0].u != 0, flipB = v[0].v != 0;
+    size_t first = out.size();
+    double turn = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const SpriteMeshPoint& p = poly[i];
+        const SpriteMeshPoint& q = poly[(i + 1) % poly.size()];
+        float pa = flipA ? 1 - p.u : p.u, pb = flipB ? 1 - p.v : p.v;
+        float qa = flipA ? 1 - q.u : q.u, qb = flipB ? 1 - q.v : q.v;
+        turn += double(pa) * qb - double(qa) * pb;
+        // Bilinear in the corners: exact at a corner, so a side kept whole is the quad's own edge.
+        float w0 = (1 - pa) * (1 - pb), w1 = pa * (1 - pb), w2 = (1 - pa) * pb, w3 = pa * pb;
+        QuadVertex o = v[0];
+        o.x = w0 * v[0].x + w1 * v[1].x + w2 * v[2].x + w3 * v[3].x;
+        o.y = w0 * v[0].y + w1 * v[1].y + w2 * v[2].y + w3 * v[3].y;
+        out.push_back(vertex(o, m));
+    }
+    // Wound as the quad's own triangles are.
+    if (turn < 0) std::reverse(out.begin() + long(first), out.end());
+    if (!indices) return;
+    for (size_t k = 1; k + 1 < poly.size(); ++k)
+        for (size_t i : {size_t(0), k, k + 1}) indices->push_back(uint16_t(i));
+}
+
 void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
-    if (!verts_.empty() && (tex != batchTex_.get() || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4))
-        flush();
-    // Held until the batch is drawn, whatever happens to the sprite that gave it.
-    if (tex != batchTex_.get()) batchTex_.reset(tex);
-    batchBlend_ = blend;
-    verts_.insert(verts_.end(), v, v + 4);
+    bool depth = depthUsable();
+    if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
+    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1};
+    // A parallelogram (every transform of a sprite gives one) maps to the picture as one plane; its
+    // two triangles then share one map.
+    float ex = v[0].x + v[3].x - v[1].x - v[2].x, ey = v[0].y + v[3].y - v[1].y - v[2].y;
+    float span = std::fabs(v[3].x - v[0].x) + std::fabs(v[3].y - v[0].y) + std::fabs(v[1].x - v[2].x) +
+                 std::fabs(v[1].y - v[2].y);
+    bool flat = std::fabs(ex) + std::fabs(ey) <= 1e-4f * (1 + span) && v[0].u + v[3].u == v[1].u + v[2].u &&
+                v[0].v + v[3].v == v[1].v + v[2].v;
+    const SpriteMesh* mesh = flat && tex ? tex->mesh() : nullptr;
+    if (mesh) {
+        // Only a quad that shows the whole picture, once, in one colour takes the picture's mesh.
+        auto unit = [](float f) { return f == 0 || f == 1; };
+        bool whole = unit(v[0].u) && unit(v[1].u) && v[0].u != v[1].u && v[2].u == v[0].u && v[3].u == v[1].u &&
+                     unit(v[0].v) && unit(v[2].v) && v[0].v != v[2].v && v[1].v == v[0].v && v[3].v == v[2].v;
+        for (int i = 1; i < 4 && whole; ++i)
+            whole = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
+        if (!whole) mesh = nullptr;
+    }
+    if (flat) {
+        Map m = mapOf(v[0], v[1], v[2]);
+        if (mesh && meshes_ && !mesh->outline.empty() && keepsFrameUnderZero(blend)) {
+            size_t before = itemIndices_.size();
+            appendMesh(mesh->outline, v, m, itemVerts_, &itemIndices_);
+            item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
+            item.indexCount = uint32_t(itemIndices_.size() - before);
+        } else {
+            for (int i = 0; i < 4; ++i) itemVerts_.push_back(vertex(v[i], m));
+            itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
+        }
+        if (mesh && depth && mesh->interior.size() == 4 && v[0].a == 255 && coversWhenOpaque(blend)) {
+            item.interior = int32_t(interiors_.size());
+            appendMesh(mesh->interior, v, m, interiors_, nullptr);
+            anyInterior_ = true;
+        }
+    } else {
+        // Each triangle maps on its own, as it interpolates on its own.
+        Map m0 = mapOf(v[0], v[1], v[2]), m1 = mapOf(v[2], v[1], v[3]);
+        for (int i : {0, 1, 2}) itemVerts_.push_back(vertex(v[i], m0));
+        for (int i : {2, 1, 3}) itemVerts_.push_back(vertex(v[i], m1));
+        for (uint16_t i = 0; i < 6; ++i) itemIndices_.push_back(i);
+        item.vertexCount = 6;
+    }
+    // Held until the quad is drawn, whatever happens to the sprite that gave it.
+    if (held_.empty() || held_.back().get() != tex) held_.emplace_back(tex);
+    items_.push_back(item);
 }
 
 void Renderer::drawFullRect(Color4F c) {
@@ -155,35 +300,99 @@ void Renderer::drawFullRect(Color4F c) {
     drawQuad(TextureCache::get().white(), BlendFunc::alphaBlend(), v);
 }
 
+void Renderer::emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n, const uint16_t* idx, uint32_t ni,
+                    float z) {
+    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || batch_.size() + n > kMaxBatchVertices))
+        drawBatch();
+    batchTex_ = tex;
+    batchBlend_ = blend;
+    auto base = uint16_t(batch_.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        batch_.push_back(v[i]);
+        batch_.back().z = z;
+    }
+    for (uint32_t i = 0; i < ni; ++i) batchIndices_.push_back(uint16_t(base + idx[i]));
+}
+
+void Renderer::drawBatch() {
+    if (batch_.empty()) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
+    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(batchIndices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    batch_.clear();
+    batchIndices_.clear();
+}
+
 void Renderer::flush() {
-    if (verts_.empty() || !program_) {
-        verts_.clear();
-        batchTex_ = nullptr;
+    if (items_.empty() || !program_) {
+        items_.clear();
+        itemVerts_.clear();
+        itemIndices_.clear();
+        interiors_.clear();
+        held_.clear();
+        anyInterior_ = false;
         return;
     }
     glUseProgram(program_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
-    glEnable(GL_BLEND);
-    glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(verts_.size() * sizeof(QuadVertex)), verts_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(8));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
-    glDrawElements(GL_TRIANGLES, GLsizei(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    verts_.clear();
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapU)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapV)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    bool depth = anyInterior_ && depthUsable();
+    size_t n = items_.size();
+    // Quad i lies at depth 1 - (i + 1) / (n + 1): later quads nearer, each at a depth of its own.
+    auto zOf = [n, depth](size_t i) { return depth ? 1.0f - 2.0f * float(i + 1) / float(n + 1) : 0.0f; };
+    if (depth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // An opaque interior covers what lies behind it whatever the blend: drawn without blending.
+        glDisable(GL_BLEND);
+        for (size_t i = n; i-- > 0;) {
+            const Item& it = items_[i];
+            if (it.interior >= 0)
+                emit(it.tex, BlendFunc::alphaBlend(), &interiors_[size_t(it.interior)], 4, kQuadIndices, 6, zOf(i));
+        }
+        drawBatch();
+        glDepthMask(GL_FALSE);
+    }
+    glEnable(GL_BLEND);
+    for (size_t i = 0; i < n; ++i) {
+        const Item& it = items_[i];
+        emit(it.tex, it.blend, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex], it.indexCount,
+             zOf(i));
+    }
+    drawBatch();
+    if (depth) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+    items_.clear();
+    itemVerts_.clear();
+    itemIndices_.clear();
+    interiors_.clear();
+    held_.clear();
+    anyInterior_ = false;
     batchTex_ = nullptr;
 }
 
 void Renderer::setColorMask(bool r, bool g, bool b, bool a) {
     flush();
     glColorMask(r, g, b, a);
+    colourMaskAll_ = r && g && b && a;
 }
 
 void Renderer::pushTarget(unsigned fb, int w, int h) {

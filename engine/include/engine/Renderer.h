@@ -1,5 +1,9 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
+// A picture with a mesh (see SpriteMesh) is drawn as its outline rather than its whole quad, and on
+// a target with a depth buffer the opaque interiors of the quads kept since the last flush are
+// drawn first, front to back, so that the blended pass skips every pixel an opaque picture covers.
+// Both give the same pixels as plain quads; each has a switch.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +13,9 @@
 namespace eng {
 
 class Texture2D;
+struct SpriteMeshPoint {
+    float u, v;
+};
 
 struct QuadVertex {
     float x, y, u, v;
@@ -48,6 +55,14 @@ public:
     void popTarget();
     void clear(Color4F c);
 
+    // Outlines instead of whole quads (on unless VELLOMAR_MESHES=0).
+    void setMeshes(bool on);
+    bool meshes() const { return meshes_; }
+    // Opaque interiors front to back with depth, where the target has a depth buffer (on unless
+    // VELLOMAR_DEPTH=0).
+    void setOpaqueDepth(bool on);
+    bool opaqueDepth() const { return depth_; }
+
     // Draw calls issued since the counter was reset.
     long drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
@@ -59,16 +74,50 @@ private:
         int w, h;
         float projW, projH;
         bool discard = false;
+        int depthBits = 0;
     };
-    void applyTarget(const Target& t);
-    std::vector<QuadVertex> verts_;
-    RefPtr<Texture2D> batchTex_;  // the texture of the quads not yet drawn
+    // What the GPU takes: a place with its depth, and the quad's map from frame pixels (x, y, 1) to
+    // the picture's u and v.
+    struct Vertex {
+        float x, y, z;
+        float mapU[3], mapV[3];
+        uint8_t r, g, b, a;
+    };
+    struct Map {
+        float u[3], v[3];
+    };
+    // A quad kept until the flush: its vertices and triangles (indices from its first vertex), and
+    // its opaque interior's four vertices if it has one.
+    struct Item {
+        Texture2D* tex;
+        BlendFunc blend;
+        uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+        int32_t interior;  // first of four in interiors_, or -1
+    };
+    void applyTarget(Target& t);
+    bool depthUsable() const;
+    Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
+    static Vertex vertex(const QuadVertex& q, const Map& m);
+    void appendMesh(const std::vector<SpriteMeshPoint>& poly, const QuadVertex v[4], const Map& m,
+                    std::vector<Vertex>& out, std::vector<uint16_t>* indices);
+    void emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n, const uint16_t* idx, uint32_t ni, float z);
+    void drawBatch();
+    std::vector<Item> items_;
+    std::vector<Vertex> itemVerts_, interiors_;
+    std::vector<uint16_t> itemIndices_;
+    std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
+    bool anyInterior_ = false;
+    // The batch being filled for one draw call.
+    std::vector<Vertex> batch_;
+    std::vector<uint16_t> batchIndices_;
+    Texture2D* batchTex_ = nullptr;
     BlendFunc batchBlend_;
     std::vector<Target> targets_;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int locProj_ = -1, locTex_ = -1;
     long drawCalls_ = 0;
     unsigned defaultFb_ = 0;
+    bool meshes_ = true, depth_ = true, colourMaskAll_ = true;
 };
 
 }  // namespace eng

@@ -2,10 +2,12 @@
 // Textures and the cache that loads each picture once.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -16,6 +18,23 @@ constexpr int kMaxPictureSide = 4096;
 // Decodes a PNG picture to RGBA rows, top first. False with the reason in `error` for anything else:
 // an empty file, another kind of picture, a picture larger than kMaxPictureSide, broken data.
 bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error);
+
+// A picture's drawing mesh, made at asset time (meshes.txt in the asset folder): polygons in the
+// picture's own unit coordinates (u to the right, v down), convex, in order around them.
+struct SpriteMesh {
+    using Point = SpriteMeshPoint;
+    // Encloses every texel that is not all zero, grown past what linear filtering reaches: outside
+    // it the picture adds nothing to the frame (under a blend that keeps the frame where the
+    // picture is zero). Empty: draw the whole quad.
+    std::vector<Point> outline;
+    // Every texel filtering can reach from inside it has alpha 255. Empty: none.
+    std::vector<Point> interior;
+};
+
+// Reads the mesh file's text: each line `picture<TAB>outline<TAB>interior`, polygons as `u v` pairs
+// or `-`. False with the line and reason in `error` on the first bad line.
+bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<const SpriteMesh>>& out,
+                 std::string& error);
 
 class Texture2D : public Ref {
 public:
@@ -38,6 +57,9 @@ public:
     // Bytes of decoded pixels held in memory, and bytes uploaded to the GPU.
     size_t cpuBytes() const { return pixels_.capacity(); }
     size_t gpuBytes() const { return name_ && !external_ ? size_t(w_) * size_t(h_) * 4 : 0; }
+    // The picture's mesh, if the asset step made one; null otherwise.
+    const SpriteMesh* mesh() const { return mesh_.get(); }
+    void setMesh(std::shared_ptr<const SpriteMesh> m) { mesh_ = std::move(m); }
 
 private:
     friend class TextureCache;
@@ -51,6 +73,7 @@ private:
     bool external_ = false;  // owned by a render texture: no pixels of its own
     bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again
     std::string path_;
+    std::shared_ptr<const SpriteMesh> mesh_;
 };
 
 class TextureCache {
@@ -81,7 +104,12 @@ private:
     // file), autoreleased; null, logged with the path, when the file cannot be used.
     Texture2D* loadFileTexture(const std::string& path);
     void removeUnused(bool keepPlaceholders);
+    // The mesh of a picture by its path, from the asset folder's mesh file (read once a folder).
+    std::shared_ptr<const SpriteMesh> meshFor(const std::string& path);
     std::map<std::string, Texture2D*> textures_;
+    std::map<std::string, std::shared_ptr<const SpriteMesh>> meshes_;
+    std::string meshRoot_;
+    bool meshesRead_ = false;
     Texture2D* white_ = nullptr;
 };
 
