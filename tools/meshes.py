@@ -10,7 +10,8 @@ the picture's own unit coordinates (u to the right, v down, both 0 to 1) in orde
   outline   a convex polygon enclosing every texel that is not all zero, grown by more than the
             reach of linear filtering, so that outside it the picture adds nothing to the frame;
             `-` when it would save too little over the whole picture
-  interior  a rectangle inside which every texel linear filtering can touch has alpha 255, or `-`
+  interior  up to four rectangles (four points each) inside which every texel linear filtering can
+            touch has alpha 255, or `-`
 Pictures are decoded with the same decoder as the game's (stb_image). The results are kept in the
 work folder by each picture's size and modification time, so an unchanged picture is not read again.
 """
@@ -30,6 +31,8 @@ INTERIOR_MARGIN = 2   # opaque texels required beyond an interior cell on each s
 DIRECTIONS = 16       # outline sides tried, evenly spread
 MAX_OUTLINE_AREA = 0.92   # an outline covering more of the picture than this is not worth its vertices
 GRID = 48             # interior cells along the picture's longer side
+MAX_INTERIOR_RECTS = 4
+MIN_INTERIOR_AREA = 0.03  # of the picture, for a rectangle to pay for its two triangles
 
 
 def cache_version():
@@ -152,7 +155,7 @@ def outline(w, h, px):
 
 
 def interior(w, h, px):
-    """The largest rectangle of opaque cells, in texel units, or None."""
+    """Up to a few rectangles of opaque cells, four points each, in texel units, or None."""
     cell = max(1, math.ceil(max(w, h) / GRID))
     cols, rows = w // cell, h // cell
     if cols == 0 or rows == 0:
@@ -179,27 +182,34 @@ def interior(w, h, px):
             acc &= int.from_bytes(eroded[y], "big")
         band = acc.to_bytes(w, "big")
         good.append([b"\0" not in band[cx * cell:(cx + 1) * cell] for cx in range(cols)])
-    # Largest rectangle of good cells: histogram of runs upward, a stack per row.
-    best, best_rect = 0, None
-    heights = [0] * cols
-    for cy in range(rows):
-        for cx in range(cols):
-            heights[cx] = heights[cx] + 1 if good[cy][cx] else 0
-        stack = []
-        for cx in range(cols + 1):
-            hgt = heights[cx] if cx < cols else 0
-            start = cx
-            while stack and stack[-1][1] >= hgt:
-                start, sh = stack.pop()
-                if sh * (cx - start) > best:
-                    best = sh * (cx - start)
-                    best_rect = (start * cell, (cy - sh + 1) * cell, cx * cell, (cy + 1) * cell)
-            stack.append((start, hgt))
-    # Too small to pay for its two triangles.
-    if best_rect is None or best * cell * cell < 0.05 * w * h:
-        return None
-    x0, y0, x1, y1 = best_rect
-    return [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
+    # The largest rectangles of good cells, one after another, each left out of the next.
+    rects = []
+    for _ in range(MAX_INTERIOR_RECTS):
+        best, best_rect = 0, None
+        heights = [0] * cols
+        for cy in range(rows):
+            for cx in range(cols):
+                heights[cx] = heights[cx] + 1 if good[cy][cx] else 0
+            stack = []
+            for cx in range(cols + 1):
+                hgt = heights[cx] if cx < cols else 0
+                start = cx
+                while stack and stack[-1][1] >= hgt:
+                    start, sh = stack.pop()
+                    if sh * (cx - start) > best:
+                        best = sh * (cx - start)
+                        best_rect = (start, cy - sh + 1, cx, cy + 1)
+                stack.append((start, hgt))
+        # Too small to pay for its two triangles.
+        if best_rect is None or best * cell * cell < MIN_INTERIOR_AREA * w * h:
+            break
+        x0, y0, x1, y1 = best_rect
+        for cy in range(y0, y1):
+            for cx in range(x0, x1):
+                good[cy][cx] = False
+        x0, y0, x1, y1 = x0 * cell, y0 * cell, x1 * cell, y1 * cell
+        rects += [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
+    return rects or None
 
 
 def unit(poly, w, h):

@@ -54,6 +54,11 @@ constexpr size_t kMaxBatchVertices = 65536;
 // Quads kept before a flush; each needs a depth value of its own in a buffer of 16 bits or more.
 constexpr size_t kMaxItems16 = 16384, kMaxItems24 = 65536;
 const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+const uint16_t kFanIndices[6] = {0, 1, 2, 0, 2, 3};  // a quadrilateral listed round its edge
+// Frame pixels a quad must cover before its outline pays: on a software rasteriser every inner
+// edge of a fan costs a row of partly covered blocks, shaded whole, which on a small quad is more
+// than the margins it leaves out.
+constexpr float kMinOutlinePixels = 128 * 128;
 
 bool envOn(const char* name) {
     const char* v = std::getenv(name);
@@ -86,7 +91,8 @@ GLuint compile(GLenum type, const char* src) {
 }
 }  // namespace
 
-Renderer::Renderer() : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")) {}
+Renderer::Renderer()
+    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")) {}
 
 Renderer::~Renderer() {
     if (program_) {
@@ -133,6 +139,7 @@ void Renderer::reloadGL() {
     interiors_.clear();
     held_.clear();
     anyInterior_ = false;
+    itemPixels_ = 0;
     targets_.clear();
     initGL();
 }
@@ -145,6 +152,16 @@ void Renderer::setMeshes(bool on) {
 void Renderer::setOpaqueDepth(bool on) {
     flush();
     depth_ = on;
+}
+
+void Renderer::setHiddenCulling(bool on) {
+    flush();
+    cull_ = on;
+}
+
+void Renderer::setMinOverdraw(float times) {
+    flush();
+    minOverdraw_ = times;
 }
 
 void Renderer::applyTarget(Target& t) {
@@ -183,6 +200,82 @@ bool Renderer::depthUsable() const {
     return depth_ && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
 }
 
+bool Renderer::interiorsWanted() const { return colourMaskAll_ && !targets_.empty() && (cull_ || depthUsable()); }
+
+namespace {
+constexpr int kCell = 8;  // frame pixels a side of a culling cell
+}
+
+void Renderer::cullHidden() {
+    // Front to back: a quad whose every cell the interiors in front of it cover adds nothing to the
+    // frame (each of those pixels is overwritten whole later); then its own interior covers cells.
+    const Target& t = targets_.back();
+    int gw = (t.w + kCell - 1) / kCell, gh = (t.h + kCell - 1) / kCell;
+    covered_.assign(size_t(gw) * size_t(gh), 0);
+    hidden_.assign(items_.size(), 0);
+    float sx = float(t.w) / t.projW, sy = float(t.h) / t.projH;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (uint32_t k = 0; k < it.vertexCount; ++k) {
+            const Vertex& v = itemVerts_[it.firstVertex + k];
+            x0 = std::min(x0, v.x * sx);
+            x1 = std::max(x1, v.x * sx);
+            y0 = std::min(y0, v.y * sy);
+            y1 = std::max(y1, v.y * sy);
+        }
+        // Every cell holding a pixel centre the quad could cover, with a pixel to spare.
+        int cx0 = std::max(0, int(std::floor((x0 - 1) / kCell))), cx1 = std::min(gw - 1, int(std::floor((x1 + 1) / kCell)));
+        int cy0 = std::max(0, int(std::floor((y0 - 1) / kCell))), cy1 = std::min(gh - 1, int(std::floor((y1 + 1) / kCell)));
+        bool hidden = true;
+        for (int cy = cy0; cy <= cy1 && hidden; ++cy)
+            for (int cx = cx0; cx <= cx1 && hidden; ++cx) hidden = covered_[size_t(cy) * size_t(gw) + size_t(cx)] != 0;
+        if (hidden) {
+            hidden_[i] = 1;
+            ++culled_;
+            continue;
+        }
+        for (uint32_t q = 0; it.interior >= 0 && q < it.interiorQuads; ++q) {
+            // The cells wholly inside this quadrilateral of the interior, a hair inside its edges.
+            const Vertex* iv = &interiors_[size_t(it.interior) + 4 * size_t(q)];
+            float px[4], py[4];
+            for (int k = 0; k < 4; ++k) {
+                px[k] = iv[k].x * sx;
+                py[k] = iv[k].y * sy;
+            }
+            float turn = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+            float sign = turn < 0 ? -1.0f : 1.0f;
+            auto inside = [&](float x, float y) {
+                for (int k = 0; k < 4; ++k) {
+                    int n = (k + 1) % 4;
+                    float ex = px[n] - px[k], ey = py[n] - py[k];
+                    float c = sign * (ex * (y - py[k]) - ey * (x - px[k]));
+                    if (c <= 0.01f * (std::fabs(ex) + std::fabs(ey))) return false;
+                }
+                return true;
+            };
+            float ix0 = std::min({px[0], px[1], px[2], px[3]}), ix1 = std::max({px[0], px[1], px[2], px[3]});
+            float iy0 = std::min({py[0], py[1], py[2], py[3]}), iy1 = std::max({py[0], py[1], py[2], py[3]});
+            int ax0 = std::max(0, int(std::ceil(ix0 / kCell))), ax1 = std::min(gw - 1, int(std::floor(ix1 / kCell)) - 1);
+            int ay0 = std::max(0, int(std::ceil(iy0 / kCell))), ay1 = std::min(gh - 1, int(std::floor(iy1 / kCell)) - 1);
+            if (ax0 > ax1 || ay0 > ay1) continue;
+            // Each cell corner once: a cell is covered when its four corners are inside.
+            int cw = ax1 - ax0 + 2, ch = ay1 - ay0 + 2;
+            corners_.resize(size_t(cw) * size_t(ch));
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    corners_[size_t(y) * size_t(cw) + size_t(x)] =
+                        inside(float((ax0 + x) * kCell), float((ay0 + y) * kCell));
+            for (int y = 0; y + 1 < ch; ++y)
+                for (int x = 0; x + 1 < cw; ++x) {
+                    const uint8_t* c = &corners_[size_t(y) * size_t(cw) + size_t(x)];
+                    if (c[0] && c[1] && c[cw] && c[cw + 1])
+                        covered_[size_t(ay0 + y) * size_t(gw) + size_t(ax0 + x)] = 1;
+                }
+        }
+    }
+}
+
 Renderer::Map Renderer::mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const {
     // Canvas points to frame pixels, as the projection and viewport take them.
     double sx = 1, sy = 1;
@@ -211,16 +304,16 @@ Renderer::Vertex Renderer::vertex(const QuadVertex& q, const Map& m) {
     return {q.x, q.y, 0, {m.u[0], m.u[1], m.u[2]}, {m.v[0], m.v[1], m.v[2]}, q.r, q.g, q.b, q.a};
 }
 
-void Renderer::appendMesh(const std::vector<SpriteMeshPoint>& poly, const QuadVertex v[4], const Map& m,
+void Renderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m,
                           std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
     // The picture's point (s, t) lies at (a, b) across the quad, a from corner 0 towards 1 and b from
     // 0 towards 2; mirroring and the picture's upside-down rows only turn a or b round.
     bool flipA = v[0].u != 0, flipB = v[0].v != 0;
     size_t first = out.size();
     double turn = 0;
-    for (size_t i = 0; i < poly.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const SpriteMeshPoint& p = poly[i];
-        const SpriteMeshPoint& q = poly[(i + 1) % poly.size()];
+        const SpriteMeshPoint& q = poly[(i + 1) % n];
         float pa = flipA ? 1 - p.u : p.u, pb = flipB ? 1 - p.v : p.v;
         float qa = flipA ? 1 - q.u : q.u, qb = flipB ? 1 - q.v : q.v;
         turn += double(pa) * qb - double(qa) * pb;
@@ -234,7 +327,7 @@ void Renderer::appendMesh(const std::vector<SpriteMeshPoint>& poly, const QuadVe
     // Wound as the quad's own triangles are.
     if (turn < 0) std::reverse(out.begin() + long(first), out.end());
     if (!indices) return;
-    for (size_t k = 1; k + 1 < poly.size(); ++k)
+    for (size_t k = 1; k + 1 < n; ++k)
         for (size_t i : {size_t(0), k, k + 1}) indices->push_back(uint16_t(i));
 }
 
@@ -242,7 +335,7 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
     bool depth = depthUsable();
     if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
-    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1};
+    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0};
     // A parallelogram (every transform of a sprite gives one) maps to the picture as one plane; its
     // two triangles then share one map.
     float ex = v[0].x + v[3].x - v[1].x - v[2].x, ey = v[0].y + v[3].y - v[1].y - v[2].y;
@@ -262,18 +355,24 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     }
     if (flat) {
         Map m = mapOf(v[0], v[1], v[2]);
-        if (mesh && meshes_ && !mesh->outline.empty() && keepsFrameUnderZero(blend)) {
+        float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
+        float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
+        float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
+        itemPixels_ += pixels;
+        if (mesh && meshes_ && !mesh->outline.empty() && keepsFrameUnderZero(blend) && pixels >= kMinOutlinePixels) {
             size_t before = itemIndices_.size();
-            appendMesh(mesh->outline, v, m, itemVerts_, &itemIndices_);
+            appendMesh(mesh->outline.data(), mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
             item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
             item.indexCount = uint32_t(itemIndices_.size() - before);
         } else {
             for (int i = 0; i < 4; ++i) itemVerts_.push_back(vertex(v[i], m));
             itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
         }
-        if (mesh && depth && mesh->interior.size() == 4 && v[0].a == 255 && coversWhenOpaque(blend)) {
+        if (mesh && !mesh->interior.empty() && v[0].a == 255 && coversWhenOpaque(blend) && interiorsWanted()) {
             item.interior = int32_t(interiors_.size());
-            appendMesh(mesh->interior, v, m, interiors_, nullptr);
+            item.interiorQuads = uint32_t(mesh->interior.size() / 4);
+            for (size_t q = 0; q < mesh->interior.size(); q += 4)
+                appendMesh(&mesh->interior[q], 4, v, m, interiors_, nullptr);
             anyInterior_ = true;
         }
     } else {
@@ -336,6 +435,7 @@ void Renderer::flush() {
         interiors_.clear();
         held_.clear();
         anyInterior_ = false;
+        itemPixels_ = 0;
         return;
     }
     glUseProgram(program_);
@@ -349,8 +449,13 @@ void Renderer::flush() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapU)));
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapV)));
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    bool depth = anyInterior_ && depthUsable();
+    // Where the quads hardly overlap, little lies behind anything to be skipped.
+    bool deep = !targets_.empty() && itemPixels_ >= double(minOverdraw_) * targets_.back().w * targets_.back().h;
+    bool depth = deep && anyInterior_ && depthUsable();
     size_t n = items_.size();
+    bool cull = deep && anyInterior_ && cull_ && colourMaskAll_;
+    if (cull) cullHidden();
+    auto shown = [&](size_t i) { return !cull || !hidden_[i]; };
     // Quad i lies at depth 1 - (i + 1) / (n + 1): later quads nearer, each at a depth of its own.
     auto zOf = [n, depth](size_t i) { return depth ? 1.0f - 2.0f * float(i + 1) / float(n + 1) : 0.0f; };
     if (depth) {
@@ -363,8 +468,9 @@ void Renderer::flush() {
         glDisable(GL_BLEND);
         for (size_t i = n; i-- > 0;) {
             const Item& it = items_[i];
-            if (it.interior >= 0)
-                emit(it.tex, BlendFunc::alphaBlend(), &interiors_[size_t(it.interior)], 4, kQuadIndices, 6, zOf(i));
+            if (it.interior < 0 || !shown(i)) continue;
+            for (uint32_t q = 0; q < it.interiorQuads; ++q)
+                emit(it.tex, BlendFunc::alphaBlend(), &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6, zOf(i));
         }
         drawBatch();
         glDepthMask(GL_FALSE);
@@ -372,6 +478,7 @@ void Renderer::flush() {
     glEnable(GL_BLEND);
     for (size_t i = 0; i < n; ++i) {
         const Item& it = items_[i];
+        if (!shown(i)) continue;
         emit(it.tex, it.blend, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex], it.indexCount,
              zOf(i));
     }
@@ -386,6 +493,7 @@ void Renderer::flush() {
     interiors_.clear();
     held_.clear();
     anyInterior_ = false;
+    itemPixels_ = 0;
     batchTex_ = nullptr;
 }
 

@@ -222,7 +222,8 @@ bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<
         auto mesh = std::make_shared<SpriteMesh>();
         std::string why;
         if (!parsePolygon(line.substr(t1 + 1, t2 - t1 - 1), mesh->outline, why) ||
-            !parsePolygon(line.substr(t2 + 1), mesh->interior, why)) {
+            !parsePolygon(line.substr(t2 + 1), mesh->interior, why) ||
+            (mesh->interior.size() % 4 != 0 && !(why = "an interior that is not made of quadrilaterals").empty())) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }

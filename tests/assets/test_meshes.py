@@ -95,9 +95,10 @@ class MeshesTest(unittest.TestCase):
                             for px, py in ((x - 0.5, y - 0.5), (x + 1.5, y - 0.5), (x - 0.5, y + 1.5), (x + 1.5, y + 1.5)):
                                 cx, cy = min(max(px, 0), w), min(max(py, 0), h)
                                 self.assertTrue(inside(out, cx, cy), (x, y))
-                # Every texel filtering reaches from the interior is opaque.
-                if inner:
-                    xs, ys = [p[0] for p in inner], [p[1] for p in inner]
+                # Every texel filtering reaches from the interior's rectangles is opaque.
+                self.assertEqual(len(inner or []) % 4, 0)
+                for r in range(0, len(inner or []), 4):
+                    xs, ys = [p[0] for p in inner[r:r + 4]], [p[1] for p in inner[r:r + 4]]
                     for y in range(math.floor(min(ys) - 1), math.ceil(max(ys) + 1)):
                         for x in range(math.floor(min(xs) - 1), math.ceil(max(xs) + 1)):
                             self.assertTrue(0 <= x < w and 0 <= y < h and pixel(x, y)[3] == 255, (x, y))

@@ -107,6 +107,14 @@ public:
             if (i % 7 == 0) s->setScaleX(-s->getScaleX());
             layer->addChild(s);
         }
+        // Big opaque boards on top hide many quads whole.
+        for (uint32_t i = 0; i < 6; ++i) {
+            Sprite* s = Sprite::create("board.png");
+            s->setPosition(float(80 + 160 * i), float(120 + 80 * (i % 3)));
+            s->setRotation(float(17 * i));
+            s->setScale(5.5f, 4.5f);
+            layer->addChild(s);
+        }
         auto* scene = Scene::create();
         scene->addChild(layer);
         Director::getInstance()->runWithScene(scene);
@@ -118,17 +126,20 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     BusyFrame busy(assets);
     ASSERT_TRUE(busy.ok) << "tools/meshes.py did not make a mesh file";
     busy.build();
+    renderer->setMinOverdraw(0);  // however deep the frame is
     struct Mode {
         const char* name;
-        bool meshes, depth;
+        bool meshes, depth, cull;
     };
-    const Mode modes[] = {{"plain", false, false}, {"meshes", true, false}, {"meshes and depth", true, true},
-                          {"depth alone", false, true}};
+    const Mode modes[] = {{"plain", false, false, false},         {"meshes", true, false, false},
+                          {"meshes and depth", true, true, false}, {"depth alone", false, true, false},
+                          {"culling alone", false, false, true},   {"all three", true, true, true}};
     std::vector<uint8_t> plain;
     long plainDraws = 0;
     for (const Mode& m : modes) {
         renderer->setMeshes(m.meshes);
         renderer->setOpaqueDepth(m.depth);
+        renderer->setHiddenCulling(m.cull);
         renderer->resetDrawCalls();
         testing_support::frames(1);
         gl->finish();
@@ -145,8 +156,11 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
                 ++differ;
             }
         EXPECT_EQ(differ, 0) << m.name << ": first at x " << first % 960 << ", row " << first / 960 << " from the top";
-        if (m.depth) {
+        if (m.depth && !m.cull) {
             EXPECT_GT(renderer->drawCalls(), plainDraws) << m.name << ": no opaque pass was drawn";
+        }
+        if (m.cull) {
+            EXPECT_GT(renderer->culledQuads(), 5) << m.name << ": too few hidden quads to tell";
         }
     }
     // The frame is busy: most of it is covered.
@@ -163,6 +177,8 @@ TEST_F(FragmentsTest, RenderTexturesAndMaskedChannelsDrawWithoutDepth) {
     for (int k = 0; k < 2; ++k) {
         renderer->setMeshes(k == 1);
         renderer->setOpaqueDepth(k == 1);
+        renderer->setHiddenCulling(k == 1);
+        renderer->setMinOverdraw(0);
         RenderTexture* rt = RenderTexture::create(300, 200);
         rt->retain();
         Sprite* a = Sprite::create("board.png");

@@ -3,7 +3,8 @@
 // A picture with a mesh (see SpriteMesh) is drawn as its outline rather than its whole quad, and on
 // a target with a depth buffer the opaque interiors of the quads kept since the last flush are
 // drawn first, front to back, so that the blended pass skips every pixel an opaque picture covers.
-// Both give the same pixels as plain quads; each has a switch.
+// Quads wholly hidden behind later opaque interiors are left out. All give the same pixels as plain
+// quads; each has a switch.
 #include <cstdint>
 #include <vector>
 
@@ -62,10 +63,19 @@ public:
     // VELLOMAR_DEPTH=0).
     void setOpaqueDepth(bool on);
     bool opaqueDepth() const { return depth_; }
+    // Quads wholly hidden behind the opaque interiors of later ones are not drawn at all, on any
+    // target (on unless VELLOMAR_CULL=0).
+    void setHiddenCulling(bool on);
+    bool hiddenCulling() const { return cull_; }
+    // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
+    // cover the target at least this many times over.
+    void setMinOverdraw(float times);
 
     // Draw calls issued since the counter was reset.
     long drawCalls() const { return drawCalls_; }
-    void resetDrawCalls() { drawCalls_ = 0; }
+    // Quads left out as hidden since the counter was reset.
+    long culledQuads() const { return culled_; }
+    void resetDrawCalls() { drawCalls_ = culled_ = 0; }
     bool ready() const { return program_ != 0; }
 
 private:
@@ -92,14 +102,17 @@ private:
         Texture2D* tex;
         BlendFunc blend;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
-        int32_t interior;  // first of four in interiors_, or -1
+        int32_t interior;  // first of its interior's vertices in interiors_, or -1
+        uint32_t interiorQuads;
     };
     void applyTarget(Target& t);
     bool depthUsable() const;
+    bool interiorsWanted() const;
+    void cullHidden();
     Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
     static Vertex vertex(const QuadVertex& q, const Map& m);
-    void appendMesh(const std::vector<SpriteMeshPoint>& poly, const QuadVertex v[4], const Map& m,
-                    std::vector<Vertex>& out, std::vector<uint16_t>* indices);
+    void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
+                    std::vector<uint16_t>* indices);
     void emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n, const uint16_t* idx, uint32_t ni, float z);
     void drawBatch();
     std::vector<Item> items_;
@@ -107,6 +120,11 @@ private:
     std::vector<uint16_t> itemIndices_;
     std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
     bool anyInterior_ = false;
+    double itemPixels_ = 0;  // frame pixels the kept quads cover, overlaps counted
+    float minOverdraw_ = 12;
+    std::vector<uint8_t> hidden_;    // per kept quad: wholly behind later opaque interiors
+    std::vector<uint8_t> covered_;   // cells of the target covered by opaque interiors so far
+    std::vector<uint8_t> corners_;   // scratch: which cell corners lie inside an interior
     // The batch being filled for one draw call.
     std::vector<Vertex> batch_;
     std::vector<uint16_t> batchIndices_;
@@ -115,9 +133,9 @@ private:
     std::vector<Target> targets_;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int locProj_ = -1, locTex_ = -1;
-    long drawCalls_ = 0;
+    long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
-    bool meshes_ = true, depth_ = true, colourMaskAll_ = true;
+    bool meshes_ = true, depth_ = true, cull_ = true, colourMaskAll_ = true;
 };
 
 }  // namespace eng

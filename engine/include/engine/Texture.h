@@ -27,7 +27,8 @@ struct SpriteMesh {
     // it the picture adds nothing to the frame (under a blend that keeps the frame where the
     // picture is zero). Empty: draw the whole quad.
     std::vector<Point> outline;
-    // Every texel filtering can reach from inside it has alpha 255. Empty: none.
+    // Convex quadrilaterals, four points each, inside which every texel filtering can reach has
+    // alpha 255. Empty: none.
     std::vector<Point> interior;
 };
 
