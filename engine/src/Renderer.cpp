@@ -92,7 +92,12 @@ GLuint compile(GLenum type, const char* src) {
 }  // namespace
 
 Renderer::Renderer()
-    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")) {}
+    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")) {
+    if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
+        float f = std::strtof(v, nullptr);
+        if (std::isfinite(f) && f >= 0) minOverdraw_ = f;
+    }
+}
 
 Renderer::~Renderer() {
     if (program_) {

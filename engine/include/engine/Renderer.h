@@ -68,7 +68,7 @@ public:
     void setHiddenCulling(bool on);
     bool hiddenCulling() const { return cull_; }
     // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
-    // cover the target at least this many times over.
+    // cover the target at least this many times over (12, or VELLOMAR_MIN_OVERDRAW).
     void setMinOverdraw(float times);
 
     // Draw calls issued since the counter was reset.
