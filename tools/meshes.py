@@ -31,7 +31,7 @@ INTERIOR_MARGIN = 2   # opaque texels required beyond an interior cell on each s
 DIRECTIONS = 16       # outline sides tried, evenly spread
 MAX_OUTLINE_AREA = 0.92   # an outline covering more of the picture than this is not worth its vertices
 GRID = 48             # interior cells along the picture's longer side
-MAX_INTERIOR_RECTS = 4
+MAX_INTERIOR_RECTS = 2
 MIN_INTERIOR_AREA = 0.03  # of the picture, for a rectangle to pay for its two triangles
 
 

@@ -14,10 +14,35 @@
 namespace eng {
 
 namespace {
-// The picture's coordinates come from the pixel's own place through the quad's map from frame pixels
-// to picture (constant over the quad), not from values interpolated between vertices: then any
-// triangles covering a pixel, the quad's two or a mesh's, sample the picture at exactly one place.
-const char* kVertexShader = R"(
+// Two programs. The plain one interpolates the picture's coordinates between vertices. The mapped
+// one takes them from the pixel's own place through the quad's map from frame pixels to picture
+// (constant over the quad): then any triangles covering a pixel, the quad's two or its outline's,
+// sample the picture at exactly one place. A quad that may take an outline always draws mapped,
+// with the outline or without, so that the switch changes no pixel.
+const char* kPlainVertexShader = R"(
+attribute vec3 a_pos;
+attribute float a_u;
+attribute float a_v;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos.x * u_proj.x - 1.0, a_pos.y * u_proj.y - 1.0, a_pos.z, 1.0);
+    v_uv = vec2(a_u, a_v);
+    v_color = a_color;
+}
+)";
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+const char* kMappedVertexShader = R"(
 attribute vec3 a_pos;
 attribute vec3 a_mapU;
 attribute vec3 a_mapV;
@@ -33,7 +58,7 @@ void main() {
     v_color = a_color;
 }
 )";
-const char* kFragmentShader = R"(
+const char* kMappedFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -59,6 +84,9 @@ const uint16_t kFanIndices[6] = {0, 1, 2, 0, 2, 3};  // a quadrilateral listed r
 // edge of a fan costs a row of partly covered blocks, shaded whole, which on a small quad is more
 // than the margins it leaves out.
 constexpr float kMinOutlinePixels = 128 * 128;
+// Triangles after which a frame's drawing so far is handed to the driver: a software rasteriser
+// then shades it while the rest is still being sent, instead of waiting for the whole frame.
+constexpr size_t kHandOverTriangles = 8192;
 
 bool envOn(const char* name) {
     const char* v = std::getenv(name);
@@ -92,7 +120,8 @@ GLuint compile(GLenum type, const char* src) {
 }  // namespace
 
 Renderer::Renderer()
-    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")) {
+    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")),
+      handOver_(envOn("VELLOMAR_HANDOVER")) {
     if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
         float f = std::strtof(v, nullptr);
         if (std::isfinite(f) && f >= 0) minOverdraw_ = f;
@@ -101,35 +130,46 @@ Renderer::Renderer()
 
 Renderer::~Renderer() {
     if (program_) {
-        glDeleteProgram(program_);
+        glDeleteProgram(plain_.name);
+        glDeleteProgram(mapped_.name);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
     }
 }
 
-bool Renderer::initGL() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "a_pos");
-    glBindAttribLocation(program_, 1, "a_mapU");
-    glBindAttribLocation(program_, 2, "a_mapV");
-    glBindAttribLocation(program_, 3, "a_color");
-    glLinkProgram(program_);
+bool Renderer::Program::build(const char* vsSrc, const char* fsSrc, std::initializer_list<const char*> attributes) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vsSrc);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fsSrc);
+    name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    GLuint at = 0;
+    for (const char* a : attributes) glBindAttribLocation(name, at++, a);
+    glLinkProgram(name);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
     if (!ok) {
         log("renderer: shader program does not link");
-        glDeleteProgram(program_);
+        glDeleteProgram(name);
+        name = 0;
+        return false;
+    }
+    locProj = glGetUniformLocation(name, "u_proj");
+    locTex = glGetUniformLocation(name, "u_tex");
+    return true;
+}
+
+bool Renderer::initGL() {
+    if (!plain_.build(kPlainVertexShader, kPlainFragmentShader, {"a_pos", "a_u", "a_v", "a_color"}) ||
+        !mapped_.build(kMappedVertexShader, kMappedFragmentShader, {"a_pos", "a_mapU", "a_mapV", "a_color"})) {
+        if (plain_.name) glDeleteProgram(plain_.name);
+        plain_.name = mapped_.name = 0;
         program_ = 0;
         return false;
     }
-    locProj_ = glGetUniformLocation(program_, "u_proj");
-    locTex_ = glGetUniformLocation(program_, "u_tex");
+    program_ = plain_.name;
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     return true;
@@ -138,6 +178,7 @@ bool Renderer::initGL() {
 void Renderer::reloadGL() {
     // The old context took its names with it.
     program_ = vbo_ = ibo_ = 0;
+    plain_.name = mapped_.name = 0;
     items_.clear();
     itemVerts_.clear();
     itemIndices_.clear();
@@ -172,9 +213,11 @@ void Renderer::setMinOverdraw(float times) {
 void Renderer::applyTarget(Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
-    glUseProgram(program_);
-    glUniform4f(locProj_, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
-    glUniform1i(locTex_, 0);
+    for (Program* p : {&mapped_, &plain_}) {
+        glUseProgram(p->name);
+        glUniform4f(p->locProj, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
+        glUniform1i(p->locTex, 0);
+    }
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
     t.depthBits = bits;
@@ -340,9 +383,9 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
     bool depth = depthUsable();
     if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
-    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0};
-    // A parallelogram (every transform of a sprite gives one) maps to the picture as one plane; its
-    // two triangles then share one map.
+    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, false};
+    // A parallelogram (every transform of a sprite gives one) maps onto the picture as one plane:
+    // only then do the picture's outline and interior lie where its two triangles sample them.
     float ex = v[0].x + v[3].x - v[1].x - v[2].x, ey = v[0].y + v[3].y - v[1].y - v[2].y;
     float span = std::fabs(v[3].x - v[0].x) + std::fabs(v[3].y - v[0].y) + std::fabs(v[1].x - v[2].x) +
                  std::fabs(v[1].y - v[2].y);
@@ -358,35 +401,33 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
             whole = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
         if (!whole) mesh = nullptr;
     }
-    if (flat) {
-        Map m = mapOf(v[0], v[1], v[2]);
-        float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
-        float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
-        float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
-        itemPixels_ += pixels;
-        if (mesh && meshes_ && !mesh->outline.empty() && keepsFrameUnderZero(blend) && pixels >= kMinOutlinePixels) {
-            size_t before = itemIndices_.size();
-            appendMesh(mesh->outline.data(), mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
-            item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
-            item.indexCount = uint32_t(itemIndices_.size() - before);
-        } else {
-            for (int i = 0; i < 4; ++i) itemVerts_.push_back(vertex(v[i], m));
-            itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
-        }
-        if (mesh && !mesh->interior.empty() && v[0].a == 255 && coversWhenOpaque(blend) && interiorsWanted()) {
-            item.interior = int32_t(interiors_.size());
-            item.interiorQuads = uint32_t(mesh->interior.size() / 4);
-            for (size_t q = 0; q < mesh->interior.size(); q += 4)
-                appendMesh(&mesh->interior[q], 4, v, m, interiors_, nullptr);
-            anyInterior_ = true;
-        }
+    float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
+    float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
+    float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
+    itemPixels_ += pixels;
+    bool outline = mesh && !mesh->outline.empty() && keepsFrameUnderZero(blend) && pixels >= kMinOutlinePixels;
+    Map m{};
+    if (outline) {
+        m = mapOf(v[0], v[1], v[2]);
+        item.mapped = true;
+    }
+    if (outline && meshes_) {
+        size_t before = itemIndices_.size();
+        appendMesh(mesh->outline.data(), mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
+        item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
+        item.indexCount = uint32_t(itemIndices_.size() - before);
     } else {
-        // Each triangle maps on its own, as it interpolates on its own.
-        Map m0 = mapOf(v[0], v[1], v[2]), m1 = mapOf(v[2], v[1], v[3]);
-        for (int i : {0, 1, 2}) itemVerts_.push_back(vertex(v[i], m0));
-        for (int i : {2, 1, 3}) itemVerts_.push_back(vertex(v[i], m1));
-        for (uint16_t i = 0; i < 6; ++i) itemIndices_.push_back(i);
-        item.vertexCount = 6;
+        for (int i = 0; i < 4; ++i)
+            itemVerts_.push_back(outline ? vertex(v[i], m)
+                                         : Vertex{v[i].x, v[i].y, 0, {v[i].u, 0, 0}, {v[i].v, 0, 0}, v[i].r, v[i].g,
+                                                  v[i].b, v[i].a});
+        itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
+    }
+    if (mesh && !mesh->interior.empty() && v[0].a == 255 && coversWhenOpaque(blend) && interiorsWanted()) {
+        item.interior = int32_t(interiors_.size());
+        item.interiorQuads = uint32_t(mesh->interior.size() / 4);
+        for (size_t q = 0; q < mesh->interior.size(); q += 4) appendMesh(&mesh->interior[q], 4, v, m, interiors_, nullptr);
+        anyInterior_ = true;
     }
     // Held until the quad is drawn, whatever happens to the sprite that gave it.
     if (held_.empty() || held_.back().get() != tex) held_.emplace_back(tex);
@@ -404,12 +445,14 @@ void Renderer::drawFullRect(Color4F c) {
     drawQuad(TextureCache::get().white(), BlendFunc::alphaBlend(), v);
 }
 
-void Renderer::emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n, const uint16_t* idx, uint32_t ni,
-                    float z) {
-    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || batch_.size() + n > kMaxBatchVertices))
+void Renderer::emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,
+                    uint32_t ni, float z) {
+    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || mapped != batchMapped_ ||
+                            batch_.size() + n > kMaxBatchVertices))
         drawBatch();
     batchTex_ = tex;
     batchBlend_ = blend;
+    batchMapped_ = mapped;
     auto base = uint16_t(batch_.size());
     for (uint32_t i = 0; i < n; ++i) {
         batch_.push_back(v[i]);
@@ -420,14 +463,25 @@ void Renderer::emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n
 
 void Renderer::drawBatch() {
     if (batch_.empty()) return;
+    glUseProgram(batchMapped_ ? mapped_.name : plain_.name);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
     glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
                  GL_STREAM_DRAW);
+    GLint width = batchMapped_ ? 3 : 1;  // the map, or u and v alone
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, width, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapU)));
+    glVertexAttribPointer(2, width, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapV)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, GLsizei(batchIndices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    unflushed_ += batchIndices_.size() / 3;
+    if (handOver_ && unflushed_ >= kHandOverTriangles) {
+        glFlush();
+        unflushed_ = 0;
+    }
     batch_.clear();
     batchIndices_.clear();
 }
@@ -443,17 +497,9 @@ void Renderer::flush() {
         itemPixels_ = 0;
         return;
     }
-    glUseProgram(program_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapU)));
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapV)));
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     // Where the quads hardly overlap, little lies behind anything to be skipped.
     bool deep = !targets_.empty() && itemPixels_ >= double(minOverdraw_) * targets_.back().w * targets_.back().h;
     bool depth = deep && anyInterior_ && depthUsable();
@@ -464,28 +510,34 @@ void Renderer::flush() {
     // Quad i lies at depth 1 - (i + 1) / (n + 1): later quads nearer, each at a depth of its own.
     auto zOf = [n, depth](size_t i) { return depth ? 1.0f - 2.0f * float(i + 1) / float(n + 1) : 0.0f; };
     if (depth) {
+        // The opaque interiors' depths, front to back, no colour. The quads then draw as ever, each
+        // where nothing opaque lies in front of it: a quad's own interior passes (equal depth) and
+        // gets its colour from the quad's own triangles, so no pixel changes.
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glClearDepthf(1);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // An opaque interior covers what lies behind it whatever the blend: drawn without blending.
         glDisable(GL_BLEND);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         for (size_t i = n; i-- > 0;) {
             const Item& it = items_[i];
             if (it.interior < 0 || !shown(i)) continue;
             for (uint32_t q = 0; q < it.interiorQuads; ++q)
-                emit(it.tex, BlendFunc::alphaBlend(), &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6, zOf(i));
+                emit(nullptr, BlendFunc::alphaBlend(), false, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6,
+                     zOf(i));
         }
         drawBatch();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
     }
     glEnable(GL_BLEND);
     for (size_t i = 0; i < n; ++i) {
         const Item& it = items_[i];
         if (!shown(i)) continue;
-        emit(it.tex, it.blend, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex], it.indexCount,
-             zOf(i));
+        emit(it.tex, it.blend, it.mapped, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
+             it.indexCount, zOf(i));
     }
     drawBatch();
     if (depth) {

@@ -6,6 +6,7 @@
 // Quads wholly hidden behind later opaque interiors are left out. All give the same pixels as plain
 // quads; each has a switch.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -67,6 +68,8 @@ public:
     // target (on unless VELLOMAR_CULL=0).
     void setHiddenCulling(bool on);
     bool hiddenCulling() const { return cull_; }
+    // Hands long frames to the driver in parts as they are drawn (on unless VELLOMAR_HANDOVER=0).
+    void setHandOver(bool on) { handOver_ = on; }
     // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
     // cover the target at least this many times over (12, or VELLOMAR_MIN_OVERDRAW).
     void setMinOverdraw(float times);
@@ -87,7 +90,7 @@ private:
         int depthBits = 0;
     };
     // What the GPU takes: a place with its depth, and the quad's map from frame pixels (x, y, 1) to
-    // the picture's u and v.
+    // the picture's u and v; for the plain program, u and v themselves are in mapU[0] and mapV[0].
     struct Vertex {
         float x, y, z;
         float mapU[3], mapV[3];
@@ -104,6 +107,7 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         int32_t interior;  // first of its interior's vertices in interiors_, or -1
         uint32_t interiorQuads;
+        bool mapped;
     };
     void applyTarget(Target& t);
     bool depthUsable() const;
@@ -113,7 +117,8 @@ private:
     static Vertex vertex(const QuadVertex& q, const Map& m);
     void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
                     std::vector<uint16_t>* indices);
-    void emit(Texture2D* tex, BlendFunc blend, const Vertex* v, uint32_t n, const uint16_t* idx, uint32_t ni, float z);
+    void emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,
+              uint32_t ni, float z);
     void drawBatch();
     std::vector<Item> items_;
     std::vector<Vertex> itemVerts_, interiors_;
@@ -130,12 +135,19 @@ private:
     std::vector<uint16_t> batchIndices_;
     Texture2D* batchTex_ = nullptr;
     BlendFunc batchBlend_;
+    bool batchMapped_ = false;
     std::vector<Target> targets_;
-    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int locProj_ = -1, locTex_ = -1;
+    struct Program {
+        unsigned name = 0;
+        int locProj = -1, locTex = -1;
+        bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
+    };
+    Program plain_, mapped_;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
-    bool meshes_ = true, depth_ = true, cull_ = true, colourMaskAll_ = true;
+    bool meshes_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
+    size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
 };
 
 }  // namespace eng
