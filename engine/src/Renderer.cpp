@@ -17,8 +17,8 @@ namespace {
 // Two programs. The plain one interpolates the picture's coordinates between vertices. The mapped
 // one takes them from the pixel's own place through the quad's map from frame pixels to picture
 // (constant over the quad): then any triangles covering a pixel, the quad's two or its outline's,
-// sample the picture at exactly one place. A quad that may take an outline always draws mapped,
-// with the outline or without, so that the switch changes no pixel.
+// sample the picture at exactly one place. With meshes on, a quad that may take an outline draws
+// mapped, with the outline or (outlines off) without, and the two give the same pixels.
 const char* kPlainVertexShader = R"(
 attribute vec3 a_pos;
 attribute float a_u;
@@ -59,11 +59,7 @@ void main() {
 }
 )";
 const char* kMappedFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
 precision mediump float;
-#endif
 uniform sampler2D u_tex;
 varying vec3 v_mapU;
 varying vec3 v_mapV;
@@ -87,6 +83,11 @@ constexpr float kMinOutlinePixels = 128 * 128;
 // Triangles after which a frame's drawing so far is handed to the driver: a software rasteriser
 // then shades it while the rest is still being sent, instead of waiting for the whole frame.
 constexpr size_t kHandOverTriangles = 8192;
+
+bool envIs(const char* name, const char* value) {
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
 
 bool envOn(const char* name) {
     const char* v = std::getenv(name);
@@ -120,7 +121,7 @@ GLuint compile(GLenum type, const char* src) {
 }  // namespace
 
 Renderer::Renderer()
-    : meshes_(envOn("VELLOMAR_MESHES")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")),
+    : meshes_(envIs("VELLOMAR_MESHES", "1")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")),
       handOver_(envOn("VELLOMAR_HANDOVER")) {
     if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
         float f = std::strtof(v, nullptr);
@@ -131,7 +132,7 @@ Renderer::Renderer()
 Renderer::~Renderer() {
     if (program_) {
         glDeleteProgram(plain_.name);
-        glDeleteProgram(mapped_.name);
+        if (mapped_.name) glDeleteProgram(mapped_.name);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
     }
@@ -162,16 +163,31 @@ bool Renderer::Program::build(const char* vsSrc, const char* fsSrc, std::initial
 }
 
 bool Renderer::initGL() {
-    if (!plain_.build(kPlainVertexShader, kPlainFragmentShader, {"a_pos", "a_u", "a_v", "a_color"}) ||
-        !mapped_.build(kMappedVertexShader, kMappedFragmentShader, {"a_pos", "a_mapU", "a_mapV", "a_color"})) {
-        if (plain_.name) glDeleteProgram(plain_.name);
-        plain_.name = mapped_.name = 0;
+    // The mapped program is made when a quad first needs it: most frames never do.
+    mapped_.name = 0;
+    mappedFailed_ = false;
+    if (!plain_.build(kPlainVertexShader, kPlainFragmentShader, {"a_pos", "a_u", "a_v", "a_color"})) {
         program_ = 0;
         return false;
     }
     program_ = plain_.name;
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
+    return true;
+}
+
+bool Renderer::mappedReady() {
+    if (mapped_.name) return true;
+    if (mappedFailed_) return false;
+    if (!mapped_.build(kMappedVertexShader, kMappedFragmentShader, {"a_pos", "a_mapU", "a_mapV", "a_color"})) {
+        mappedFailed_ = true;  // outlines are then never drawn, and every quad draws plain
+        return false;
+    }
+    if (!targets_.empty()) {
+        glUseProgram(mapped_.name);
+        glUniform4f(mapped_.locProj, 2.0f / targets_.back().projW, 2.0f / targets_.back().projH, 0, 0);
+        glUniform1i(mapped_.locTex, 0);
+    }
     return true;
 }
 
@@ -214,6 +230,7 @@ void Renderer::applyTarget(Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
     for (Program* p : {&mapped_, &plain_}) {
+        if (!p->name) continue;
         glUseProgram(p->name);
         glUniform4f(p->locProj, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
         glUniform1i(p->locTex, 0);
@@ -405,13 +422,14 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
     float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
     itemPixels_ += pixels;
-    bool outline = mesh && !mesh->outline.empty() && keepsFrameUnderZero(blend) && pixels >= kMinOutlinePixels;
+    bool outline = meshes_ && mesh && !mesh->outline.empty() && keepsFrameUnderZero(blend) &&
+                   pixels >= kMinOutlinePixels && mappedReady();
     Map m{};
     if (outline) {
         m = mapOf(v[0], v[1], v[2]);
         item.mapped = true;
     }
-    if (outline && meshes_) {
+    if (outline && outlines_) {
         size_t before = itemIndices_.size();
         appendMesh(mesh->outline.data(), mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
         item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);

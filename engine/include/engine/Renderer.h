@@ -1,10 +1,10 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
-// A picture with a mesh (see SpriteMesh) is drawn as its outline rather than its whole quad, and on
-// a target with a depth buffer the opaque interiors of the quads kept since the last flush are
-// drawn first, front to back, so that the blended pass skips every pixel an opaque picture covers.
-// Quads wholly hidden behind later opaque interiors are left out. All give the same pixels as plain
-// quads; each has a switch.
+// Pictures have meshes (see SpriteMesh). On a target with a depth buffer the opaque interiors of the
+// quads kept since the last flush are drawn first, front to back, depth only, so that the quads
+// then skip every pixel an opaque picture in front covers; quads wholly hidden behind later opaque
+// interiors are left out; with meshes on, large quads draw as their pictures' outlines. Each has a
+// switch, and none changes a pixel.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -57,9 +57,16 @@ public:
     void popTarget();
     void clear(Color4F c);
 
-    // Outlines instead of whole quads (on unless VELLOMAR_MESHES=0).
+    // Pictures' outlines instead of whole quads, on quads large enough to pay (off unless
+    // VELLOMAR_MESHES=1: on a software rasteriser they hardly pay, see bench/RESULTS.md). Such quads
+    // draw with the mapped program, which samples by the pixel's place; with outlines off they draw
+    // whole with it, pixel for pixel as with their outlines.
     void setMeshes(bool on);
     bool meshes() const { return meshes_; }
+    void setOutlines(bool on) {
+        flush();
+        outlines_ = on;
+    }
     // Opaque interiors front to back with depth, where the target has a depth buffer (on unless
     // VELLOMAR_DEPTH=0).
     void setOpaqueDepth(bool on);
@@ -143,10 +150,12 @@ private:
         bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
     };
     Program plain_, mapped_;
+    bool mappedFailed_ = false;
+    bool mappedReady();
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
-    bool meshes_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
+    bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
 };
 
