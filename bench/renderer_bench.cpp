@@ -444,13 +444,31 @@ void comparePictures() {
         ours->frame(ps, 0);
         mine[m] = ours->gl.readPixels();
     }
-    static const char* const ways[kOurs] = {"", "meshes", "meshes and depth", "meshes, depth and culling"};
-    for (int m = 1; m < kOurs; ++m) {
+    // With meshes on, the quads that take outlines draw by the pixel's place: the same frame with
+    // those quads whole is what the meshed ways must match.
+    ours->setMode(1);
+    ours->renderer->setOutlines(false);
+    ours->frame(ps, 0);
+    auto whole = ours->gl.readPixels();
+    ours->renderer->setOutlines(true);
+    auto count = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int& largest) {
         long differ = 0;
-        for (size_t i = 0; i < mine[0].size(); i += 4) differ += std::memcmp(&mine[0][i], &mine[m][i], 4) != 0;
-        std::printf("picture check (%d sprites): ours with %s against plain quads: %ld pixels differ\n", kCheckedSprites,
-                    ways[m], differ);
-    }
+        largest = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            bool d = std::memcmp(&a[i], &b[i], 4) != 0;
+            differ += d;
+            for (size_t c = 0; d && c < 4; ++c) largest = std::max(largest, std::abs(int(a[i + c]) - int(b[i + c])));
+        }
+        return differ;
+    };
+    static const char* const ways[kOurs] = {"", "meshes", "meshes and depth", "meshes, depth and culling"};
+    int largest = 0;
+    for (int m = 1; m < kOurs; ++m)
+        std::printf("picture check (%d sprites): ours with %s against the same quads drawn whole: %ld pixels differ\n",
+                    kCheckedSprites, ways[m], count(mine[m], whole, largest));
+    long drift = count(whole, mine[0], largest);
+    std::printf("picture check (%d sprites): quads that may take outlines, sampled by the pixel's place against "
+                "interpolated: %ld pixels differ, by at most %d / 255\n", kCheckedSprites, drift, largest);
     auto& a = mine[kOurs - 1];
     sdl->takeContext();
     sdl->frame(ps, 0);
