@@ -3,8 +3,8 @@
 // Pictures have meshes (see SpriteMesh). On a target with a depth buffer the opaque interiors of the
 // quads kept since the last flush are drawn first, front to back, depth only, so that the quads
 // then skip every pixel an opaque picture in front covers; quads wholly hidden behind later opaque
-// interiors are left out; with meshes on, large quads draw as their pictures' outlines. Each has a
-// switch, and none changes a pixel.
+// interiors are left out. Neither changes a pixel. With meshes on, large quads draw as their
+// pictures' outlines, pixel for pixel as the same quads drawn whole. Each has a switch.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
