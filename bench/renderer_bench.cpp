@@ -1,8 +1,9 @@
-// N rotated, scaled sprites from four pictures, drawn each frame through our engine (a layer of
-// sprites, the director's frame, our renderer on the offscreen context) and through SDL's own 2D
-// renderer, with the same pictures, places, angles and scales on a frame of the same size. Every
-// frame ends with glFinish, so the times include the rasterising. A table of both and their ratio
-// is printed after the runs.
+// N rotated, scaled sprites from five of the game's own pictures (from the built asset folder, with
+// their meshes), drawn each frame through our engine (a layer of sprites, the director's frame, our
+// renderer on the offscreen context) three ways: plain quads, tight meshes, meshes with the opaque
+// interiors drawn first with depth; and through SDL's own 2D renderer, with the same pictures,
+// places, angles and scales on a frame of the same size. Every frame ends with glFinish, so the
+// times include the rasterising. A table of all four and their ratios is printed after the runs.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <ctime>
 #include <map>
 #include <string>
@@ -24,8 +27,22 @@
 namespace {
 
 constexpr int kFrameW = 960, kFrameH = 640;
-constexpr int kPictures = 4, kPictureSize = 64;
-constexpr int kSpriteCounts[] = {100, 1000, 5000, 20000};
+// Pictures with real transparent margins: round, pointed, opaque in the middle, wide.
+const char* const kPictureFiles[] = {"bubbles.png", "CowSoundParticels/star.png", "loading scene/milk-drum.png",
+                                     "milk scene/cows/1.png", "store scene/box loading/truck.png"};
+constexpr int kPictures = int(std::size(kPictureFiles));
+// A sprite's longer side on the frame, at scale 1 (BENCH_SPRITE_SIDE sets another).
+const float kSpriteSide = [] {
+    const char* s = std::getenv("BENCH_SPRITE_SIDE");
+    float f = s ? std::strtof(s, nullptr) : 0;
+    return f >= 1 && f <= 1024 ? f : 64.0f;
+}();
+constexpr int kSpriteCounts[] = {100, 1000, 5000, 10000, 20000};
+
+std::string assetDir() {
+    const char* d = std::getenv("BENCH_ASSETS");
+    return d ? d : VELLOMAR_BENCH_ASSETS;
+}
 
 // Where sprite i goes. Consecutive sprites share a picture in runs, as the sprites of one layer of a
 // game scene mostly do, so batching has something to find.
@@ -59,23 +76,23 @@ std::vector<Placement> placements(int n) {
     return out;
 }
 
-// RGBA rows top first: a disc with a soft rim and a stripe, a different colour per picture.
-std::vector<uint8_t> picturePixels(int k) {
-    static const uint8_t colours[kPictures][3] = {{230, 80, 60}, {70, 170, 90}, {60, 110, 220}, {240, 200, 60}};
-    std::vector<uint8_t> px(size_t(kPictureSize) * kPictureSize * 4);
-    float c = (kPictureSize - 1) / 2.0f;
-    for (int y = 0; y < kPictureSize; ++y)
-        for (int x = 0; x < kPictureSize; ++x) {
-            float d = std::hypot(float(x) - c, float(y) - c);
-            float alpha = std::clamp(c + 0.5f - d, 0.0f, 1.0f);
-            bool stripe = y < kPictureSize / 3;  // marks the top, so a wrong flip shows
-            uint8_t* p = &px[size_t(y * kPictureSize + x) * 4];
-            p[0] = stripe ? 255 : colours[k][0];
-            p[1] = stripe ? 255 : colours[k][1];
-            p[2] = stripe ? 255 : colours[k][2];
-            p[3] = uint8_t(alpha * 255.0f + 0.5f);
-        }
-    return px;
+// A picture's RGBA rows, top first, decoded as the game decodes it.
+bool picturePixels(int k, std::vector<uint8_t>& px, int& w, int& h, std::string& error) {
+    std::string path = assetDir() + "/" + kPictureFiles[k];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot open " + path + " (build the assets, or set BENCH_ASSETS)";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    if (!eng::decodePicture(bytes, px, w, h, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
 }
 
 // The angle of a sprite in a frame: every sprite turns a degree a frame.
@@ -105,13 +122,24 @@ struct Ours {
         auto* d = eng::Director::getInstance();
         d->setOpenGLView(view);
         d->setRenderer(renderer);
+        // Through the texture cache, as the game loads them, so their meshes come with them.
+        eng::FileUtils::get().setAssetRoot(assetDir());
         for (int k = 0; k < kPictures; ++k) {
-            auto px = picturePixels(k);
-            pictures[k] = eng::Texture2D::createWithPixels(px.data(), kPictureSize, kPictureSize,
-                                                           "bench/picture" + std::to_string(k));
+            pictures[k] = eng::TextureCache::get().addImage(kPictureFiles[k]);
+            if (pictures[k]->isPlaceholder()) {
+                error = std::string("cannot load ") + kPictureFiles[k] + " from " + assetDir();
+                return false;
+            }
             pictures[k]->retain();
         }
         return true;
+    }
+
+    // 0: plain quads, 1: meshes, 2: meshes and opaque interiors with depth, 3: and hidden quads culled.
+    void setMode(int m) {
+        renderer->setMeshes(m >= 1);
+        renderer->setOpaqueDepth(m >= 2);
+        renderer->setHiddenCulling(m >= 3);
     }
 
     // A scene of one layer holding the sprites, running at once.
@@ -125,7 +153,8 @@ struct Ours {
             auto* s = eng::Sprite::createWithTexture(pictures[p.picture]);
             s->setPosition(p.x, p.y);
             s->setRotation(p.rotation);
-            s->setScale(p.scale);
+            eng::Size size = pictures[p.picture]->getContentSize();
+            s->setScale(p.scale * kSpriteSide / std::max(size.width, size.height));
             layer->addChild(s);
             sprites.push_back(s);
         }
@@ -159,6 +188,7 @@ struct Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* pictures[kPictures] = {};
+    int sizes[kPictures][2] = {};
     SDL_GLContext context = nullptr;  // null for the software renderer
     void (*finish)() = nullptr;
     std::string backend, glRenderer, error;
@@ -212,14 +242,15 @@ struct Sdl {
             return false;
         }
         for (int k = 0; k < kPictures; ++k) {
-            auto px = picturePixels(k);
-            pictures[k] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPictureSize,
-                                            kPictureSize);
+            std::vector<uint8_t> px;
+            if (!picturePixels(k, px, sizes[k][0], sizes[k][1], error)) return false;
+            pictures[k] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sizes[k][0],
+                                            sizes[k][1]);
             if (!pictures[k]) {
                 error = std::string("SDL texture: ") + SDL_GetError();
                 return false;
             }
-            SDL_UpdateTexture(pictures[k], nullptr, px.data(), kPictureSize * 4);
+            SDL_UpdateTexture(pictures[k], nullptr, px.data(), sizes[k][0] * 4);
             SDL_SetTextureBlendMode(pictures[k], SDL_BLENDMODE_BLEND);
         }
         return true;
@@ -237,9 +268,11 @@ struct Sdl {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Placement& p : ps) {
-            float size = kPictureSize * p.scale;
+            const int* wh = sizes[p.picture];
+            float scale = p.scale * kSpriteSide / float(std::max(wh[0], wh[1]));
+            float w = float(wh[0]) * scale, h = float(wh[1]) * scale;
             // Canvas points are y up; SDL's are y down. Both turn clockwise on the screen.
-            SDL_FRect dst{p.x - size / 2, float(kFrameH) - p.y - size / 2, size, size};
+            SDL_FRect dst{p.x - w / 2, float(kFrameH) - p.y - h / 2, w, h};
             SDL_RenderCopyExF(renderer, pictures[p.picture], nullptr, &dst, angleAt(p, n), nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderFlush(renderer);
@@ -278,12 +311,15 @@ double seconds(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Each iteration draws one frame with our engine and one with SDL, timing each alone, so a machine
-// whose load changes (other builds, other tests) weighs on both alike. The iteration's time is the
-// sum; the counters hold each side's own figures: the median frame time and means of CPU time. CPU
-// time is the whole process's (the rasteriser's threads too): the work done, whatever else the
-// machine does. Thread time is the calling thread's alone: the renderer and the driver's front end,
-// without the rasterising.
+constexpr int kOurs = 4;  // ours plain, meshes, meshes + depth, meshes + depth + culling; then SDL
+constexpr int kSides = kOurs + 1;
+const char* const kSideNames[kSides] = {"plain", "meshes", "depth", "cull", "sdl"};
+
+// Each iteration draws one frame each way, timing each alone, so a machine whose load changes
+// (other builds, other tests) weighs on all alike. The iteration's time is the sum; the counters
+// hold each side's own figures: the median frame time and means of CPU time. CPU time is the whole
+// process's (the rasteriser's threads too): the work done, whatever else the machine does. Thread
+// time is the calling thread's alone: the renderer and the driver's front end, without the rasterising.
 void BM_Renderers(benchmark::State& state) {
     if (!ours || !sdl) {
         state.SkipWithError(!ours ? "no offscreen context for our renderer" : "no SDL renderer");
@@ -292,25 +328,38 @@ void BM_Renderers(benchmark::State& state) {
     auto ps = placements(int(state.range(0)));
     ours->build(ps);
     long n = 0;
-    ours->frame(ps, n);  // first upload of the pictures on both sides
+    for (int m = 0; m < kOurs; ++m) {  // first upload of the pictures on both sides
+        ours->setMode(m);
+        ours->frame(ps, n);
+    }
     sdl->takeContext();
     sdl->frame(ps, n++);
-    ours->renderer->resetDrawCalls();
-    std::vector<double> wall[2];
-    double cpu[2] = {}, thread[2] = {};
+    std::vector<double> wall[kSides];
+    double cpu[kSides] = {}, thread[kSides] = {};
+    long draws[kOurs] = {}, culled = 0;
     for (auto _ : state) {
         double took = 0;
-        // Who goes first changes every frame, so neither side always follows the other.
-        for (int k = 0; k < 2; ++k) {
-            int side = (k + int(n)) % 2;
-            if (side == 0) ours->gl.makeCurrent(); else sdl->takeContext();
+        // Who goes first changes every frame, so no side always follows another.
+        for (int k = 0; k < kSides; ++k) {
+            int side = (k + int(n)) % kSides;
+            if (side < kOurs) {
+                ours->gl.makeCurrent();
+                ours->setMode(side);
+                ours->renderer->resetDrawCalls();
+            } else {
+                sdl->takeContext();
+            }
             double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID),
                    t0 = seconds(CLOCK_THREAD_CPUTIME_ID);
-            if (side == 0) ours->frame(ps, n); else sdl->frame(ps, n);
+            if (side < kOurs) ours->frame(ps, n); else sdl->frame(ps, n);
             double w = seconds(CLOCK_MONOTONIC) - w0;
             wall[side].push_back(w);
             cpu[side] += seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
             thread[side] += seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+            if (side < kOurs) {
+                draws[side] += ours->renderer->drawCalls();
+                culled += side == 3 ? ours->renderer->culledQuads() : 0;
+            }
             took += w;
         }
         ++n;
@@ -324,18 +373,22 @@ void BM_Renderers(benchmark::State& state) {
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    double oursFrame = median(wall[0]), sdlFrame = median(wall[1]);
-    state.counters["ours_ms"] = oursFrame * 1e3;
-    state.counters["sdl_ms"] = sdlFrame * 1e3;
-    state.counters["sdl/ours"] = sdlFrame / oursFrame;
-    state.counters["ours_cpu_ms"] = cpu[0] * 1e3 / frames;
-    state.counters["sdl_cpu_ms"] = cpu[1] * 1e3 / frames;
-    state.counters["ours_thread_ms"] = thread[0] * 1e3 / frames;
-    state.counters["sdl_thread_ms"] = thread[1] * 1e3 / frames;
-    state.counters["ours_draws"] = double(ours->renderer->drawCalls()) / frames;
+    state.counters["culled"] = double(culled) / frames;
+    double med[kSides];
+    for (int side = 0; side < kSides; ++side) med[side] = median(wall[side]);
+    for (int side = 0; side < kSides; ++side) {
+        std::string name = kSideNames[side];
+        state.counters[name + "_ms"] = med[side] * 1e3;
+        state.counters[name + "_cpu_ms"] = cpu[side] * 1e3 / frames;
+        state.counters[name + "_thread_ms"] = thread[side] * 1e3 / frames;
+        if (side < kOurs) {
+            state.counters[name + "_draws"] = double(draws[side]) / frames;
+            state.counters["sdl/" + name] = med[kOurs] / med[side];
+        }
+    }
 }
 
-// Prints the usual console lines, then both renderers side by side.
+// Prints the usual console lines, then all four side by side.
 class SideBySide : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -349,53 +402,90 @@ public:
             Row& row = rows_[std::stol(r.run_name.args)];
             if (!aggregate && row.fromAggregate) continue;
             row.fromAggregate = aggregate;
-            for (auto& [name, value] : row.values)
-                if (auto it = r.counters.find(name); it != r.counters.end()) value = it->second.value;
+            for (const auto& [name, counter] : r.counters) row.values[name] = counter.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n| sprites | ours ms/frame | SDL ms/frame | SDL / ours | CPU ms ours / SDL | "
-                    "calling thread ms ours / SDL | our draw calls |\n|---:|---:|---:|---:|---:|---:|---:|\n");
+        std::printf("\n| sprites | plain ms | meshes ms | +depth ms | +culling ms | SDL ms | SDL / plain | SDL / meshes | "
+                    "SDL / +depth | SDL / +culling | CPU ms plain / meshes / +depth / +culling / SDL | "
+                    "draw calls plain / meshes / +depth / +culling | quads culled |\n"
+                    "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
         for (auto& [n, row] : rows_) {
-            auto& v = row.values;
-            std::printf("| %ld | %.2f | %.2f | %.2f | %.1f / %.1f | %.2f / %.2f | %.0f |\n", n, v.at("ours_ms"),
-                        v.at("sdl_ms"), v.at("sdl/ours"), v.at("ours_cpu_ms"), v.at("sdl_cpu_ms"),
-                        v.at("ours_thread_ms"), v.at("sdl_thread_ms"), v.at("ours_draws"));
+            auto v = [&](const std::string& k) { return row.values.count(k) ? row.values.at(k) : 0.0; };
+            std::printf("| %ld | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | "
+                        "%.1f / %.1f / %.1f / %.1f / %.1f | %.0f / %.0f / %.0f / %.0f | %.0f |\n",
+                        n, v("plain_ms"), v("meshes_ms"), v("depth_ms"), v("cull_ms"), v("sdl_ms"), v("sdl/plain"),
+                        v("sdl/meshes"), v("sdl/depth"), v("sdl/cull"), v("plain_cpu_ms"), v("meshes_cpu_ms"),
+                        v("depth_cpu_ms"), v("cull_cpu_ms"), v("sdl_cpu_ms"), v("plain_draws"), v("meshes_draws"),
+                        v("depth_draws"), v("cull_draws"), v("culled"));
         }
         std::fflush(stdout);
     }
 
 private:
     struct Row {
-        std::map<std::string, double> values{{"ours_ms", 0}, {"sdl_ms", 0}, {"sdl/ours", 0}, {"ours_cpu_ms", 0},
-                                             {"sdl_cpu_ms", 0}, {"ours_thread_ms", 0},
-                                             {"sdl_thread_ms", 0}, {"ours_draws", 0}};
+        std::map<std::string, double> values;
         bool fromAggregate = false;
     };
     std::map<long, Row> rows_;
 };
 
-// Both renderers draw one frame of the same sprites; they should look alike (the pictures are
-// filtered by two different programs, so a small difference remains).
+// Each way of ours draws one frame of the same sprites, and SDL draws it too. Ours must be the same
+// pixels each way; SDL's should look alike (the pictures are filtered by two different programs,
+// so a small difference remains). Deep enough a frame for the opaque pass and culling to be used.
+constexpr int kCheckedSprites = 10000;
 void comparePictures() {
-    auto ps = placements(1000);
+    auto ps = placements(kCheckedSprites);
     ours->build(ps);
+    std::vector<uint8_t> mine[kOurs];
+    for (int m = 0; m < kOurs; ++m) {
+        ours->setMode(m);
+        ours->frame(ps, 0);
+        mine[m] = ours->gl.readPixels();
+    }
+    // With meshes on, the quads that take outlines draw by the pixel's place: the same frame with
+    // those quads whole is what the meshed ways must match.
+    ours->setMode(1);
+    ours->renderer->setOutlines(false);
     ours->frame(ps, 0);
-    auto a = ours->gl.readPixels();
+    auto whole = ours->gl.readPixels();
+    ours->renderer->setOutlines(true);
+    auto count = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int& largest) {
+        long differ = 0;
+        largest = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            bool d = std::memcmp(&a[i], &b[i], 4) != 0;
+            differ += d;
+            for (size_t c = 0; d && c < 4; ++c) largest = std::max(largest, std::abs(int(a[i + c]) - int(b[i + c])));
+        }
+        return differ;
+    };
+    static const char* const ways[kOurs] = {"", "meshes", "meshes and depth", "meshes, depth and culling"};
+    int largest = 0;
+    for (int m = 1; m < kOurs; ++m)
+        std::printf("picture check (%d sprites): ours with %s against the same quads drawn whole: %ld pixels differ\n",
+                    kCheckedSprites, ways[m], count(mine[m], whole, largest));
+    long drift = count(whole, mine[0], largest);
+    std::printf("picture check (%d sprites): quads that may take outlines, sampled by the pixel's place against "
+                "interpolated: %ld pixels differ, by at most %d / 255\n", kCheckedSprites, drift, largest);
+    auto& a = mine[kOurs - 1];
     sdl->takeContext();
     sdl->frame(ps, 0);
     auto b = sdl->pixels();
     double sum = 0;
-    long differing = 0;
+    long differing = 0, anyDiff = 0;
     for (size_t i = 0; i < a.size(); i += 4) {
         int d = 0;
         for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
         sum += d;
         if (d > 64) ++differing;
+        if (d > 0) ++anyDiff;
     }
-    std::printf("picture check (1000 sprites): mean largest channel difference %.2f / 255, %.2f%% of pixels differ by more than 64\n",
-                sum / double(a.size() / 4), 100.0 * double(differing) / double(a.size() / 4));
+    std::printf("picture check (%d sprites): ours against SDL: mean largest channel difference %.3f / 255, %.3f%% of "
+                "pixels differ by more than 64, %.3f%% differ at all\n",
+                kCheckedSprites, sum / double(a.size() / 4), 100.0 * double(differing) / double(a.size() / 4),
+                100.0 * double(anyDiff) / double(a.size() / 4));
     if (const char* dir = std::getenv("BENCH_SHOTS")) {
         platform::writePng(std::string(dir) + "/ours.png", a, kFrameW, kFrameH);
         platform::writePng(std::string(dir) + "/sdl.png", b, kFrameW, kFrameH);

@@ -51,6 +51,7 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" -E touch "${_vellomar_asset_stamp}"
   DEPENDS ${_vellomar_asset_sources}
           "${_vellomar_root}/tools/build_assets.py"
+          "${_vellomar_root}/tools/meshes.py"
           "${_vellomar_asset_list_file}"
   COMMENT "Building the asset folder ${VELLOMAR_ASSET_DIR}"
   VERBATIM
@@ -59,6 +60,8 @@ add_custom_target(assets ALL DEPENDS "${_vellomar_asset_stamp}")
 
 add_test(NAME assets.pipeline
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_build_assets.py")
+add_test(NAME assets.meshes
+         COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_meshes.py")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
 

@@ -14,6 +14,7 @@ Sources (see the asset contract):
                        sounds/_*.py are helper modules
   particles/**         copied as they are
   static/**            copied as they are
+Then every picture of the folder gets its mesh in <out>/meshes.txt (tools/meshes.py).
 
 The build is incremental: an output newer than its source is kept; a script is re-run only when
 it or one of the helper modules it imports changed. A source that fails is reported with its path
@@ -33,6 +34,9 @@ import sys
 import tempfile
 import threading
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import meshes  # noqa: E402  (beside this script)
 
 SCRIPT_TIMEOUT_S = 600   # a generator or sound script that hangs must not hang the build
 TOOL_TIMEOUT_S = 300
@@ -464,6 +468,8 @@ def build(args):
         for failure in pool.map(make, sorted(todo, key=lambda s: s.asset)):
             if failure:
                 failures.append(failure)
+    # The renderer's meshes of the pictures now in the folder.
+    failures += [Failure(picture, problem) for picture, problem in meshes.build(out, work, say)]
 
     say(f"assets: {len(chosen)} in {out}: {len(made)} made, {len(chosen) - len(todo)} up to date")
     if failures:

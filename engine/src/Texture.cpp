@@ -5,10 +5,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "engine/FileUtils.h"
@@ -305,6 +308,7 @@ void TextureCache::finish(Texture2D* upTo) {
             t->pixels_ = checker(t->w_, t->h_);
             t->placeholder_ = true;
             t->fromFile_ = false;
+            t->mesh_.reset();  // the checker has no margins
         }
         if (t == upTo) break;
     }
@@ -344,6 +348,84 @@ void TextureCache::forget(Texture2D* tex) {
     if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
     std::erase(decoding_, tex);
     std::erase(toUpload_, tex);
+namespace {
+constexpr const char* kMeshFile = "meshes.txt";
+constexpr size_t kMaxMeshPoints = 64;
+
+// "-" or u v pairs, each within the picture; at least three points.
+bool parsePolygon(const std::string& field, std::vector<SpriteMesh::Point>& out, std::string& why) {
+    out.clear();
+    if (field == "-") return true;
+    std::istringstream in(field);
+    std::string a, b;
+    while (in >> a) {
+        if (!(in >> b)) {
+            why = "an odd number of coordinates";
+            return false;
+        }
+        char* end = nullptr;
+        float u = std::strtof(a.c_str(), &end);
+        bool ok = *end == 0;
+        float v = std::strtof(b.c_str(), &end);
+        ok = ok && *end == 0;
+        if (!ok || !std::isfinite(u) || !std::isfinite(v) || u < 0 || u > 1 || v < 0 || v > 1) {
+            why = "a coordinate that is not a number from 0 to 1";
+            return false;
+        }
+        out.push_back({u, v});
+    }
+    if (out.size() < 3 || out.size() > kMaxMeshPoints) {
+        why = "a polygon of " + std::to_string(out.size()) + " points (3 to " + std::to_string(kMaxMeshPoints) + ")";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<const SpriteMesh>>& out,
+                 std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t t1 = line.find('\t'), t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string::npos || line.find('\t', t2 + 1) != std::string::npos || t1 == 0) {
+            error = "line " + std::to_string(number) + ": not three tab-separated fields";
+            return false;
+        }
+        auto mesh = std::make_shared<SpriteMesh>();
+        std::string why;
+        if (!parsePolygon(line.substr(t1 + 1, t2 - t1 - 1), mesh->outline, why) ||
+            !parsePolygon(line.substr(t2 + 1), mesh->interior, why) ||
+            (mesh->interior.size() % 4 != 0 && !(why = "an interior that is not made of quadrilaterals").empty())) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        out[line.substr(0, t1)] = std::move(mesh);
+    }
+    return true;
+}
+
+std::shared_ptr<const SpriteMesh> TextureCache::meshFor(const std::string& path) {
+    const std::string& root = FileUtils::get().getAssetRoot();
+    if (!meshesRead_ || root != meshRoot_) {
+        // Once a folder: a missing or broken file is reported once, and its pictures draw as quads.
+        meshesRead_ = true;
+        meshRoot_ = root;
+        meshes_.clear();
+        if (!FileUtils::get().assetExists(kMeshFile)) {
+            log("texture: no mesh file '%s'; pictures are drawn as whole quads", kMeshFile);
+        } else if (auto data = FileUtils::get().readAsset(kMeshFile)) {
+            std::string error;
+            if (!parseMeshes(std::string(data->begin(), data->end()), meshes_, error)) {
+                log("texture: broken mesh file '%s': %s; pictures are drawn as whole quads", kMeshFile, error.c_str());
+                meshes_.clear();
+            }
+        }
+    }
+    auto it = meshes_.find(path);
+    return it == meshes_.end() ? nullptr : it->second;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -352,6 +434,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (!tex) {
         tex = makePlaceholder(path);
         tex->placeholder_ = true;
+    } else {
+        tex->setMesh(meshFor(path));
     }
     tex->retain();
     textures_[path] = tex;

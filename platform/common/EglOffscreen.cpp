@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <stb_image_write.h>
 
@@ -33,6 +34,7 @@ EglOffscreen::~EglOffscreen() {
         if (context_) makeCurrent();
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (tex_) glDeleteTextures(1, &tex_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_) eglDestroyContext(display_, context_);
         eglTerminate(display_);
@@ -92,7 +94,7 @@ bool EglOffscreen::makeCurrent() {
 bool EglOffscreen::recreate(std::string& error) {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    fbo_ = tex_ = 0;
+    fbo_ = tex_ = depth_ = 0;
     const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttrs);
     if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
@@ -106,6 +108,7 @@ bool EglOffscreen::recreate(std::string& error) {
 void EglOffscreen::makeFramebuffer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (tex_) glDeleteTextures(1, &tex_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -114,7 +117,22 @@ void EglOffscreen::makeFramebuffer() {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    // A depth buffer, as a phone's window surface has, lets the renderer skip hidden pixels: 24
+    // bits where the driver has them, else the 16 every GLES2 driver has.
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    bool has24 = ext && std::strstr(ext, "GL_OES_depth24");
+    glRenderbufferStorage(GL_RENDERBUFFER, has24 ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16, w_, h_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete_) {
+        // Frames without a depth buffer still draw, only without the skipping.
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &depth_);
+        depth_ = 0;
+        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
 }
 
 void EglOffscreen::resize(int w, int h) {

@@ -33,7 +33,7 @@ private:
     void* display_ = nullptr;
     void* context_ = nullptr;
     void* config_ = nullptr;
-    unsigned fbo_ = 0, tex_ = 0;
+    unsigned fbo_ = 0, tex_ = 0, depth_ = 0;
     bool complete_ = false;
     int w_ = 0, h_ = 0;
 };

@@ -97,7 +97,10 @@ class BuildAssetsTest(unittest.TestCase):
         with open(os.path.join(self.out, "data/info.txt")) as f:
             self.assertEqual(f.read(), "as is\n")
         self.assertTrue(os.path.isfile(os.path.join(self.out, "fx/burst.plist")))
-        self.assertEqual(len(self.outputs()), 7)
+        with open(os.path.join(self.out, "meshes.txt")) as f:
+            meshed = {line.split("\t")[0] for line in f if not line.startswith("#")}
+        self.assertEqual(meshed, {"main page/sun.png", "boxes/one.png", "boxes/two.png"})
+        self.assertEqual(len(self.outputs()), 8)
 
         before = self.outputs()
         rc, out, err = self.run_build()
@@ -128,7 +131,8 @@ class BuildAssetsTest(unittest.TestCase):
         self.assertEqual(rc, 0, err)
         after = self.outputs()
         changed = {k for k in after if after[k] != before[k]}
-        self.assertEqual(changed, {"boxes/one.png", "boxes/two.png"})
+        # The mesh file follows the pictures' shapes.
+        self.assertEqual(changed - {"meshes.txt"}, {"boxes/one.png", "boxes/two.png"})
 
     def test_bad_sources_are_reported_and_the_rest_is_built(self):
         self.write("pictures/broken.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4"')

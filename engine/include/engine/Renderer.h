@@ -1,6 +1,12 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
+// Pictures have meshes (see SpriteMesh). On a target with a depth buffer the opaque interiors of the
+// quads kept since the last flush are drawn first, front to back, depth only, so that the quads
+// then skip every pixel an opaque picture in front covers; quads wholly hidden behind later opaque
+// interiors are left out. Neither changes a pixel. With meshes on, large quads draw as their
+// pictures' outlines, pixel for pixel as the same quads drawn whole. Each has a switch.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -9,6 +15,9 @@
 namespace eng {
 
 class Texture2D;
+struct SpriteMeshPoint {
+    float u, v;
+};
 
 struct QuadVertex {
     float x, y, u, v;
@@ -48,9 +57,35 @@ public:
     void popTarget();
     void clear(Color4F c);
 
+    // Pictures' outlines instead of whole quads, on quads large enough to pay (off unless
+    // VELLOMAR_MESHES=1: on a software rasteriser they hardly pay, see bench/RESULTS.md). Such quads
+    // draw with the mapped program, which samples by the pixel's place; with outlines off they draw
+    // whole with it, pixel for pixel as with their outlines.
+    void setMeshes(bool on);
+    bool meshes() const { return meshes_; }
+    void setOutlines(bool on) {
+        flush();
+        outlines_ = on;
+    }
+    // Opaque interiors front to back with depth, where the target has a depth buffer (on unless
+    // VELLOMAR_DEPTH=0).
+    void setOpaqueDepth(bool on);
+    bool opaqueDepth() const { return depth_; }
+    // Quads wholly hidden behind the opaque interiors of later ones are not drawn at all, on any
+    // target (on unless VELLOMAR_CULL=0).
+    void setHiddenCulling(bool on);
+    bool hiddenCulling() const { return cull_; }
+    // Hands long frames to the driver in parts as they are drawn (on unless VELLOMAR_HANDOVER=0).
+    void setHandOver(bool on) { handOver_ = on; }
+    // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
+    // cover the target at least this many times over (12, or VELLOMAR_MIN_OVERDRAW).
+    void setMinOverdraw(float times);
+
     // Draw calls issued since the counter was reset.
     long drawCalls() const { return drawCalls_; }
-    void resetDrawCalls() { drawCalls_ = 0; }
+    // Quads left out as hidden since the counter was reset.
+    long culledQuads() const { return culled_; }
+    void resetDrawCalls() { drawCalls_ = culled_ = 0; }
     bool ready() const { return program_ != 0; }
 
 private:
@@ -59,16 +94,69 @@ private:
         int w, h;
         float projW, projH;
         bool discard = false;
+        int depthBits = 0;
     };
-    void applyTarget(const Target& t);
-    std::vector<QuadVertex> verts_;
-    RefPtr<Texture2D> batchTex_;  // the texture of the quads not yet drawn
+    // What the GPU takes: a place with its depth, and the quad's map from frame pixels (x, y, 1) to
+    // the picture's u and v; for the plain program, u and v themselves are in mapU[0] and mapV[0].
+    struct Vertex {
+        float x, y, z;
+        float mapU[3], mapV[3];
+        uint8_t r, g, b, a;
+    };
+    struct Map {
+        float u[3], v[3];
+    };
+    // A quad kept until the flush: its vertices and triangles (indices from its first vertex), and
+    // its opaque interior's four vertices if it has one.
+    struct Item {
+        Texture2D* tex;
+        BlendFunc blend;
+        uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+        int32_t interior;  // first of its interior's vertices in interiors_, or -1
+        uint32_t interiorQuads;
+        bool mapped;
+    };
+    void applyTarget(Target& t);
+    bool depthUsable() const;
+    bool interiorsWanted() const;
+    void cullHidden();
+    Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
+    static Vertex vertex(const QuadVertex& q, const Map& m);
+    void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
+                    std::vector<uint16_t>* indices);
+    void emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,
+              uint32_t ni, float z);
+    void drawBatch();
+    std::vector<Item> items_;
+    std::vector<Vertex> itemVerts_, interiors_;
+    std::vector<uint16_t> itemIndices_;
+    std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
+    bool anyInterior_ = false;
+    double itemPixels_ = 0;  // frame pixels the kept quads cover, overlaps counted
+    float minOverdraw_ = 12;
+    std::vector<uint8_t> hidden_;    // per kept quad: wholly behind later opaque interiors
+    std::vector<uint8_t> covered_;   // cells of the target covered by opaque interiors so far
+    std::vector<uint8_t> corners_;   // scratch: which cell corners lie inside an interior
+    // The batch being filled for one draw call.
+    std::vector<Vertex> batch_;
+    std::vector<uint16_t> batchIndices_;
+    Texture2D* batchTex_ = nullptr;
     BlendFunc batchBlend_;
+    bool batchMapped_ = false;
     std::vector<Target> targets_;
-    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int locProj_ = -1, locTex_ = -1;
-    long drawCalls_ = 0;
+    struct Program {
+        unsigned name = 0;
+        int locProj = -1, locTex = -1;
+        bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
+    };
+    Program plain_, mapped_;
+    bool mappedFailed_ = false;
+    bool mappedReady();
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
+    long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
+    bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
+    size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -24,6 +25,24 @@ bool inspectPicture(const std::vector<uint8_t>& bytes, int& w, int& h, std::stri
 
 struct PictureJob;
 class PictureDecoder;
+
+// A picture's drawing mesh, made at asset time (meshes.txt in the asset folder): polygons in the
+// picture's own unit coordinates (u to the right, v down), convex, in order around them.
+struct SpriteMesh {
+    using Point = SpriteMeshPoint;
+    // Encloses every texel that is not all zero, grown past what linear filtering reaches: outside
+    // it the picture adds nothing to the frame (under a blend that keeps the frame where the
+    // picture is zero). Empty: draw the whole quad.
+    std::vector<Point> outline;
+    // Convex quadrilaterals, four points each, inside which every texel filtering can reach has
+    // alpha 255. Empty: none.
+    std::vector<Point> interior;
+};
+
+// Reads the mesh file's text: each line `picture<TAB>outline<TAB>interior`, polygons as `u v` pairs
+// or `-`. False with the line and reason in `error` on the first bad line.
+bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<const SpriteMesh>>& out,
+                 std::string& error);
 
 class Texture2D : public Ref {
 public:
@@ -50,6 +69,9 @@ public:
     // Bytes of decoded pixels held in memory, and bytes uploaded to the GPU.
     size_t cpuBytes() const { return pixels_.capacity(); }
     size_t gpuBytes() const { return name_ && !external_ ? size_t(w_) * size_t(h_) * 4 : 0; }
+    // The picture's mesh, if the asset step made one; null otherwise.
+    const SpriteMesh* mesh() const { return mesh_.get(); }
+    void setMesh(std::shared_ptr<const SpriteMesh> m) { mesh_ = std::move(m); }
 
 private:
     friend class TextureCache;
@@ -65,6 +87,7 @@ private:
     bool queued_ = false;    // in the cache's lists of pictures being decoded or to upload
     std::shared_ptr<PictureJob> job_;  // while its pixels are being decoded
     std::string path_;
+    std::shared_ptr<const SpriteMesh> mesh_;
 };
 
 class TextureCache {
@@ -115,7 +138,12 @@ private:
     void finish(Texture2D* upTo);
     // A texture going away leaves the lists below.
     void forget(Texture2D* tex);
+    // The mesh of a picture by its path, from the asset folder's mesh file (read once a folder).
+    std::shared_ptr<const SpriteMesh> meshFor(const std::string& path);
     std::map<std::string, Texture2D*> textures_;
+    std::map<std::string, std::shared_ptr<const SpriteMesh>> meshes_;
+    std::string meshRoot_;
+    bool meshesRead_ = false;
     Texture2D* white_ = nullptr;
     std::deque<Texture2D*> decoding_;  // in the order asked for; not held: a dying texture leaves it
     std::vector<Texture2D*> toUpload_;  // decoded during a fade, not uploaded yet
