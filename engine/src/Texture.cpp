@@ -348,6 +348,8 @@ void TextureCache::forget(Texture2D* tex) {
     if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
     std::erase(decoding_, tex);
     std::erase(toUpload_, tex);
+}
+
 namespace {
 constexpr const char* kMeshFile = "meshes.txt";
 constexpr size_t kMaxMeshPoints = 64;
