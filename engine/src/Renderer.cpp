@@ -135,7 +135,31 @@ void Renderer::applyDefaultState() {
 void Renderer::endFrame() { flush(); }
 
 void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
+    TextureCache::get().noteDrawn(tex);
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
+    // Atlas pages: a picture's region draws from its page, and pictureless drawing from a page's
+    // white patch (the batch's page, else the scene's first), so both batch with the page's pictures.
+    QuadVertex onPage[4];
+    if (tex && tex->page()) {
+        for (int i = 0; i < 4; ++i) {
+            onPage[i] = v[i];
+            tex->pageUV(onPage[i].u, onPage[i].v);
+        }
+        v = onPage;
+        tex = tex->page();
+    } else if (tex && tex == TextureCache::get().white()) {
+        float u = 0, w = 0;
+        Texture2D* page = batchTex_ && batchTex_->whiteUV(u, w) ? batchTex_.get() : TextureCache::get().scenePage();
+        if (page && page->whiteUV(u, w)) {
+            for (int i = 0; i < 4; ++i) {
+                onPage[i] = v[i];
+                onPage[i].u = u;
+                onPage[i].v = w;
+            }
+            v = onPage;
+            tex = page;
+        }
+    }
     if (!verts_.empty() && (tex != batchTex_.get() || !(blend == batchBlend_) || verts_.size() >= kMaxQuads * 4))
         flush();
     // Held until the batch is drawn, whatever happens to the sprite that gave it.

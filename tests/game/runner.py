@@ -147,6 +147,8 @@ class Game:
         if size:
             cmd += ['--size', size]
         cmd += list(extra)
+        # Options for every run while measuring (tools/atlas.py record adds --draw-every-frame).
+        cmd += os.environ.get('VELLOMAR_RUN_ARGS', '').split()
         p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec)
         events = []
         if os.path.exists(tpath):
