@@ -70,6 +70,9 @@ add_custom_target(assets ALL DEPENDS "${_vellomar_asset_stamp}")
 
 add_test(NAME assets.pipeline
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_build_assets.py")
+add_test(NAME assets.atlas
+         COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_atlas.py"
+                 "$<TARGET_FILE:vellomar_atlas_page>")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
 
