@@ -9,7 +9,8 @@ pixels, y down). A scene the table does not know yet gets the pictures its sourc
 loose pictures stay: the game falls back to them when a page cannot be used.
 
     atlas.py record BUILD_DIR     plays the game tests with the recorder on and rewrites the table
-    atlas.py calls BUILD_DIR      the most draw calls a frame of each scene, every frame drawn
+    atlas.py calls BUILD_DIR      the most draw calls a frame of each scene in those tests, every
+                                  frame drawn, without the pages and with them
 """
 
 import glob
@@ -18,9 +19,11 @@ import re
 import struct
 import subprocess
 import sys
+import shutil
 import tempfile
 
-PAGE_SIDE = 2048   # larger pages broke LeakSanitizer's tracer at exit under ASan
+PAGE_SIDE = 2048     # at most this on a side,
+PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages broke LeakSanitizer's tracer at exit under ASan
 GAP = 1            # edge pixels repeated this far out around each picture
 WHITE = "<white>"
 ATLAS_DIR = "atlas"
@@ -45,15 +48,15 @@ def png_size(path):
 
 
 def read_table(path=TABLE):
-    """{scene: set of pictures}."""
+    """{scene: [pictures, in the order the scene first draws them]}."""
     table = {}
     if not os.path.isfile(path):
         return table
     with open(path, encoding="utf-8") as f:
         for line in f:
             cells = line.rstrip("\n").split("\t")
-            if len(cells) == 2 and not line.startswith("#"):
-                table.setdefault(cells[0], set()).add(cells[1])
+            if len(cells) == 2 and not line.startswith("#") and cells[1] not in table.get(cells[0], ()):
+                table.setdefault(cells[0], []).append(cells[1])
     return table
 
 
@@ -64,7 +67,7 @@ def read_recording(path):
         for line in f:
             cells = line.rstrip("\n").split("\t")
             if len(cells) == 3 and cells[0] == "draws" and cells[1]:
-                drawn.setdefault(cells[1], set()).add(cells[2])
+                drawn.setdefault(cells[1], {}).setdefault(cells[2], None)  # first drawn first
             elif len(cells) == 3 and cells[0] == "calls" and cells[2].isdigit():
                 calls[cells[1]] = max(calls.get(cells[1], 0), int(cells[2]))
     return drawn, calls
@@ -94,13 +97,16 @@ def scene_sources(sources_dir):
     return scenes
 
 
-def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP):
+def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP, most=PAGE_PIXELS):
     """Places {name: (w, h)} on pages: [(page_w, page_h, {name: (x, y)})], tallest first, trying page
-    widths for the least area. A picture too large for a page is left out."""
-    names = sorted((n for n in sizes if sizes[n][0] + 2 * gap <= side and sizes[n][1] + 2 * gap <= side),
+    widths for the least area; a page is at most `side` on a side and `most` pixels. A picture too
+    large for a page is left out."""
+    names = sorted((n for n in sizes if sizes[n][0] + 2 * gap <= side and sizes[n][1] + 2 * gap <= side and
+                    (sizes[n][0] + 2 * gap) * (sizes[n][1] + 2 * gap) <= most),
                    key=lambda n: (-sizes[n][1], -sizes[n][0], n))
 
     def fill(width):
+        high = min(side, most // width)
         pages, todo = [], names
         while todo:
             placed, x, y, shelf, used, rest = {}, 0, 0, 0, 0, []
@@ -111,7 +117,7 @@ def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP):
                     continue
                 if x + w > width:
                     x, y, shelf = 0, y + shelf, 0
-                if y + h > side:
+                if y + h > high:
                     rest.append(n)
                     continue
                 placed[n] = (x + gap, y + gap)
@@ -138,6 +144,20 @@ def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP):
     return best[1] if best else []
 
 
+def split_pages(order, sizes):
+    """Pages for pictures in drawing order: each page takes the next pictures as long as they fit
+    on one, so that a scene drawn in that order changes page as few times as it can."""
+    pages, run = [], []
+    for name in order + [None]:
+        if name is not None and len(shelf_pack({n: sizes[n] for n in [WHITE] + run + [name]})) <= 1:
+            run.append(name)
+            continue
+        if run:
+            pages += shelf_pack({n: sizes[n] for n in [WHITE] + run})
+        run = [name] if name is not None else []
+    return pages
+
+
 def safe_name(scene):
     return re.sub(r"[^A-Za-z0-9_-]", "_", scene)
 
@@ -147,18 +167,17 @@ def plan_scenes(out, sources_dir, table):
     built = {os.path.relpath(p, out).replace(os.sep, "/")
              for p in glob.glob(os.path.join(out, "**", "*.png"), recursive=True)}
     built = {p for p in built if not p.startswith(ATLAS_DIR + "/")}
-    wanted = {s: set(p) for s, p in table.items()}
+    wanted = dict(table)
     for scene, text in scene_sources(sources_dir).items():
         if scene not in wanted:
             # Not in the table yet: what its source names, until the table is recorded again.
-            wanted[scene] = {p for p in built if '"' + p + '"' in text}
+            wanted[scene] = sorted(p for p in built if '"' + p + '"' in text)
     plans = {}
     for scene, pics in wanted.items():
-        sizes = {p: png_size(os.path.join(out, p)) for p in pics if p in built}
-        sizes = {p: s for p, s in sizes.items() if s}
-        if sizes:
-            sizes[WHITE] = (2, 2)
-            plans[scene] = sizes
+        order = [p for p in pics if p in built and png_size(os.path.join(out, p))]
+        if order:
+            # Every page has a white patch: pictureless drawing takes the page of the batch it joins.
+            plans[scene] = (order, {WHITE: (2, 2), **{p: png_size(os.path.join(out, p)) for p in order}})
     return plans
 
 
@@ -170,8 +189,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     os.makedirs(work, exist_ok=True)
     rows, problems, pages_made = [], [], set()
     for scene in sorted(plans):
-        sizes = plans[scene]
-        for i, (pw, ph, placed) in enumerate(shelf_pack(sizes)):
+        order, sizes = plans[scene]
+        for i, (pw, ph, placed) in enumerate(split_pages(order, sizes)):
             page = f"{ATLAS_DIR}/{safe_name(scene)}-{i}.png"
             pages_made.add(os.path.basename(page))
             lines = [f"{os.path.join(out, page)}\t{pw}\t{ph}"]
@@ -231,14 +250,24 @@ def main(argv):
         with open(TABLE, "w", encoding="utf-8") as f:
             f.write(f"# scene\tpicture it draws; made by `{RECORD_COMMAND}`\n")
             for scene in sorted(drawn):
-                for p in sorted(drawn[scene]):
+                for p in drawn[scene]:
                     if not p.startswith("<"):
                         f.write(f"{scene}\t{p}\n")
         print(f"{TABLE}: {sum(len(p) for p in drawn.values())} pictures of {len(drawn)} scenes")
         return 0
-    _, calls = run_tests(argv[2], MEASURED_TESTS, {"VELLOMAR_RUN_ARGS": "--draw-every-frame"})
-    for scene in sorted(calls):
-        print(f"{scene}\t{calls[scene]}")
+    assets = os.path.join(os.path.abspath(argv[2]), "assets")
+    plain = tempfile.mkdtemp(prefix="vellomar-no-pages-")
+    # The same asset folder without its manifest: every picture on its own, as before the pages.
+    shutil.copytree(assets, os.path.join(plain, "assets"), symlinks=False, copy_function=os.symlink)
+    os.remove(os.path.join(plain, "assets", MANIFEST))
+    _, before = run_tests(argv[2], MEASURED_TESTS,
+                          {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")})
+    shutil.rmtree(plain, ignore_errors=True)
+    _, after = run_tests(argv[2], MEASURED_TESTS, {"VELLOMAR_RUN_ARGS": "--draw-every-frame"})
+    print("| scene | max draw calls a frame, pictures on their own | with atlas pages |")
+    print("|---|---:|---:|")
+    for scene in sorted(set(before) | set(after)):
+        print(f"| {scene} | {before.get(scene, '-')} | {after.get(scene, '-')} |")
     return 0
 
 
