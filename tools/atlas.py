@@ -26,6 +26,8 @@ PAGE_SIDE = 2048     # at most this on a side,
 PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages broke LeakSanitizer's tracer at exit under ASan
 GAP = 1            # edge pixels repeated this far out around each picture
 WHITE = "<white>"
+SMOKE = "<engine smoke puff>"  # made in code (engine/include/engine/SmokePuff.h); the page tool draws it too
+MADE = {WHITE: (2, 2), SMOKE: (64, 64)}
 ATLAS_DIR = "atlas"
 MANIFEST = "atlas/manifest.tsv"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -61,13 +63,15 @@ def read_table(path=TABLE):
 
 
 def read_recording(path):
-    """({scene: pictures drawn}, {scene: most draw calls in a frame}) from a recorder file."""
+    """({scene: {picture drawn: the fewest quads drawn before it in a frame}}, {scene: most draw
+    calls in a frame}) from a recorder file."""
     drawn, calls = {}, {}
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             cells = line.rstrip("\n").split("\t")
-            if len(cells) == 3 and cells[0] == "draws" and cells[1]:
-                drawn.setdefault(cells[1], {}).setdefault(cells[2], None)  # first drawn first
+            if len(cells) == 4 and cells[0] == "draws" and cells[1] and cells[3].isdigit():
+                seen = drawn.setdefault(cells[1], {})
+                seen[cells[2]] = min(seen.get(cells[2], int(cells[3])), int(cells[3]))
             elif len(cells) == 3 and cells[0] == "calls" and cells[2].isdigit():
                 calls[cells[1]] = max(calls.get(cells[1], 0), int(cells[2]))
     return drawn, calls
@@ -145,15 +149,29 @@ def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP, most=PAGE_PIXELS):
 
 
 def split_pages(order, sizes):
-    """Pages for pictures in drawing order: each page takes the next pictures as long as they fit
-    on one, so that a scene drawn in that order changes page as few times as it can."""
+    """Pages for pictures in drawing order. A scene that needs two takes the fewest first-drawn
+    pictures (its background) onto one and the rest onto the other, so that a frame changes page
+    once; else each page takes the next pictures as long as they fit."""
+    def one(names):
+        pages = shelf_pack({n: sizes[n] for n in [WHITE] + names})
+        return pages if len(pages) <= 1 else None
+    whole = one(order)
+    if whole is not None:
+        return whole
+    for k in range(1, len(order)):
+        rest = one(order[k:])
+        if rest is not None:
+            head = one(order[:k])
+            if head is not None:
+                return head + rest
+            break
     pages, run = [], []
     for name in order + [None]:
-        if name is not None and len(shelf_pack({n: sizes[n] for n in [WHITE] + run + [name]})) <= 1:
+        if name is not None and one(run + [name]) is not None:
             run.append(name)
             continue
         if run:
-            pages += shelf_pack({n: sizes[n] for n in [WHITE] + run})
+            pages += one(run)
         run = [name] if name is not None else []
     return pages
 
@@ -163,7 +181,7 @@ def safe_name(scene):
 
 
 def plan_scenes(out, sources_dir, table):
-    """{scene: {picture: (w, h)}} of the built pictures each scene draws."""
+    """{scene: ([built pictures it draws, in drawing order], {picture: (w, h)})}."""
     built = {os.path.relpath(p, out).replace(os.sep, "/")
              for p in glob.glob(os.path.join(out, "**", "*.png"), recursive=True)}
     built = {p for p in built if not p.startswith(ATLAS_DIR + "/")}
@@ -174,10 +192,10 @@ def plan_scenes(out, sources_dir, table):
             wanted[scene] = sorted(p for p in built if '"' + p + '"' in text)
     plans = {}
     for scene, pics in wanted.items():
-        order = [p for p in pics if p in built and png_size(os.path.join(out, p))]
-        if order:
+        order = [p for p in pics if p in MADE or (p in built and png_size(os.path.join(out, p)))]
+        if [p for p in order if p not in MADE]:
             # Every page has a white patch: pictureless drawing takes the page of the batch it joins.
-            plans[scene] = (order, {WHITE: (2, 2), **{p: png_size(os.path.join(out, p)) for p in order}})
+            plans[scene] = (order, {**MADE, **{p: png_size(os.path.join(out, p)) for p in order if p not in MADE}})
     return plans
 
 
@@ -196,8 +214,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             lines = [f"{os.path.join(out, page)}\t{pw}\t{ph}"]
             for p in sorted(placed):
                 x, y = placed[p]
-                lines.append(f"{x}\t{y}\t{p if p == WHITE else os.path.join(out, p)}")
-            stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p != WHITE]
+                lines.append(f"{x}\t{y}\t{p if p in MADE else os.path.join(out, p)}")
+            stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
             key = plan + "#" + ",".join(stamp) + "\n"
@@ -214,7 +232,7 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
                     continue
                 with open(plan_path + ".key", "w", encoding="utf-8") as f:
                     f.write(key)
-                say(f"made {page} ({len(placed) - 1} pictures, {pw}x{ph})")
+                say(f"made {page} ({len(placed)} pictures, {pw}x{ph})")
             for p in sorted(placed):
                 x, y = placed[p]
                 w, h = sizes[p]
@@ -250,8 +268,9 @@ def main(argv):
         with open(TABLE, "w", encoding="utf-8") as f:
             f.write(f"# scene\tpicture it draws; made by `{RECORD_COMMAND}`\n")
             for scene in sorted(drawn):
-                for p in drawn[scene]:
-                    if not p.startswith("<"):
+                # In drawing order: what a scene draws first (its background) first.
+                for p in sorted(drawn[scene], key=lambda p: (drawn[scene][p], p)):
+                    if not p.startswith("<") or p == SMOKE:
                         f.write(f"{scene}\t{p}\n")
         print(f"{TABLE}: {sum(len(p) for p in drawn.values())} pictures of {len(drawn)} scenes")
         return 0

@@ -4,12 +4,14 @@
 //
 // The plan's first line is "<page.png>\t<width>\t<height>", every further line
 // "<x>\t<y>\t<picture.png>": the picture's top-left corner on the page; "<x>\t<y>\t<white>" puts a
-// 2x2 white patch there. Each picture's edge pixels are repeated one pixel out around it, so
+// 2x2 white patch there, "<x>\t<y>\t<engine smoke puff>" the smoke's puff. Each picture's edge pixels are repeated one pixel out around it, so
 // filtering at a region's edge samples what it would on a texture of its own. Exits 1 with the reason on stderr for an unreadable picture or a bad plan.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "engine/SmokePuff.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,14 +54,17 @@ int main(int argc, char** argv) {
         int w = 0, h = 0, comp = 0;
         static unsigned char white[2 * 2 * 4];
         std::fill(std::begin(white), std::end(white), 255);
-        unsigned char* px = path == "<white>" ? (w = h = 2, white) : stbi_load(path.c_str(), &w, &h, &comp, 4);
+        static std::vector<uint8_t> puff = eng::smokePuffPixels();
+        unsigned char* px = path == "<white>"              ? (w = h = 2, white)
+                            : path == eng::kSmokePuffKey ? (w = h = eng::kSmokePuffSide, puff.data())
+                                                         : stbi_load(path.c_str(), &w, &h, &comp, 4);
         if (!px) {
             std::fprintf(stderr, "atlas_page: cannot read %s: %s\n", path.c_str(), stbi_failure_reason());
             return 1;
         }
         if (x0 < 1 || y0 < 1 || x0 + w + 1 > pw || y0 + h + 1 > ph) {
             std::fprintf(stderr, "atlas_page: %s does not fit at %d,%d\n", path.c_str(), x0, y0);
-            if (px != white) stbi_image_free(px);
+            if (px != white && px != puff.data()) stbi_image_free(px);
             return 1;
         }
         for (int y = -1; y <= h; ++y)
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
                 const unsigned char* s = px + (size_t(sy) * size_t(w) + size_t(sx)) * 4;
                 std::copy(s, s + 4, &page[(size_t(y0 + y) * size_t(pw) + size_t(x0 + x)) * 4]);
             }
-        if (px != white) stbi_image_free(px);
+        if (px != white && px != puff.data()) stbi_image_free(px);
     }
     std::string tmp = out + ".tmp";
     if (!stbi_write_png(tmp.c_str(), pw, ph, 4, page.data(), pw * 4) || std::rename(tmp.c_str(), out.c_str())) {

@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
+#include "engine/SmokePuff.h"
 
 namespace eng {
 
@@ -288,6 +289,25 @@ Texture2D* TextureCache::regionFor(const std::string& path, const std::string& f
 
 Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, scene_); }
 
+Texture2D* TextureCache::pageCopy(const std::string& key) {
+    const Region* r = nullptr;
+    Texture2D* page = regionFor(key, scene_, &r);
+    return page ? pageCopy(key, page, *r) : nullptr;
+}
+
+Texture2D* TextureCache::pageCopy(const std::string& path, Texture2D* page, const Region& r) {
+    auto* tex = new Texture2D();
+    tex->w_ = r.w;
+    tex->h_ = r.h;
+    tex->path_ = path;
+    tex->rx_ = r.x;
+    tex->ry_ = r.y;
+    tex->page_ = page;
+    page->retain();
+    tex->autorelease();
+    return tex;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path, const std::string& scene) {
     // The copy on the scene's page if it has one, else the picture's own file.
     const Region* region = nullptr;
@@ -297,16 +317,7 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
     bool keep = scene.empty() || scene == scene_ || it == textures_.end();
     Texture2D* tex = nullptr;
     if (page) {
-        const Region& r = *region;
-        tex = new Texture2D();
-        tex->w_ = r.w;
-        tex->h_ = r.h;
-        tex->path_ = path;
-        tex->rx_ = r.x;
-        tex->ry_ = r.y;
-        tex->page_ = page;
-        page->retain();
-        tex->autorelease();
+        tex = pageCopy(path, page, *region);
     } else {
         tex = loadFileTexture(path);
         if (!tex) {
@@ -333,11 +344,14 @@ void TextureCache::recordDrawn(const Texture2D* tex) {
         recordFile_ = f ? f : "";
         recording_ = recordFile_.empty() ? 0 : 1;
     }
-    if (!recording_ || !tex || !(tex->fromFile_ || tex->page_ || tex->placeholder_)) return;
+    if (!recording_ || !tex || !(tex->fromFile_ || tex->page_ || tex->placeholder_ || tex->path_ == kSmokePuffKey))
+        return;
     std::string key = "draws\t" + drawingScene_ + "\t" + tex->path_;
-    if (!recorded_.insert(key).second) return;
+    auto [at, first] = recorded_.emplace(key, drawIndex_);
+    if (!first && at->second <= drawIndex_) return;
+    at->second = drawIndex_;
     if (FILE* out = std::fopen(recordFile_.c_str(), "a")) {
-        std::fprintf(out, "%s\n", key.c_str());
+        std::fprintf(out, "%s\t%ld\n", key.c_str(), drawIndex_);
         std::fclose(out);
     }
 }

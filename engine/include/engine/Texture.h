@@ -2,7 +2,6 @@
 // Textures and the cache that loads each picture once.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +79,9 @@ public:
     // The same for a picture of `scene`: the copy on that scene's page first (a scene changing its
     // pictures while it leaves under the fade keeps to its own page).
     Texture2D* addImage(const std::string& path, const std::string& scene);
+    // A texture made in code whose pixels the asset build also put on the scene's page, under
+    // `key`: that copy (autoreleased, not cached), or null.
+    Texture2D* pageCopy(const std::string& key);
     Texture2D* getTextureForKey(const std::string& path) const;
     // Keeps a texture made in code under `key`, so it reloads with the others.
     void addTexture(const std::string& key, Texture2D* tex);
@@ -110,11 +112,16 @@ public:
     size_t pageCount() const { return pages_.size(); }
 
     // Which scene is being drawn, for the list of pictures each scene draws: with the variable
-    // VELLOMAR_PICTURES_DRAWN set to a file, each new (scene, picture) pair drawn is appended to it.
-    void setDrawingScene(const std::string& name) { drawingScene_ = name; }
+    // VELLOMAR_PICTURES_DRAWN set to a file, each (scene, picture) pair drawn is appended to it with
+    // the quads drawn before it in its frame, again whenever it comes earlier than before.
+    void setDrawingScene(const std::string& name) {
+        drawingScene_ = name;
+        drawIndex_ = 0;
+    }
     const std::string& drawingScene() const { return drawingScene_; }
     void noteDrawn(const Texture2D* tex) {
         if (recording_ != 0) recordDrawn(tex);
+        ++drawIndex_;
     }
     // A frame drawn with this many draw calls: the most of each scene are appended too.
     void noteFrame(long drawCalls);
@@ -125,6 +132,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;
     };
     void readManifest();
+    Texture2D* pageCopy(const std::string& path, Texture2D* page, const Region& r);
     Texture2D* regionFor(const std::string& path, const std::string& first, const Region** region);
     void recordDrawn(const Texture2D* tex);
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
@@ -143,7 +151,8 @@ private:
     std::string scene_;
     std::string drawingScene_;
     int recording_ = -1;  // -1 not yet looked up, 0 off, 1 on
-    std::set<std::string> recorded_;
+    std::map<std::string, long> recorded_;  // scene and picture -> the earliest it came in a frame
+    long drawIndex_ = 0;
     std::string recordFile_;
     std::map<std::string, long> mostCalls_;
 };
