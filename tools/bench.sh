@@ -3,8 +3,9 @@
 # renderer, the headless runner's game seconds per wall second (the engine demo, and every scene of
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
 # calls and game-thread time a frame, and each scene's draw calls with and without the atlas pages.
-# Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are passed to the renderer benchmark (Google Benchmark's,
-# e.g. --benchmark_repetitions=5); HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
+# Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
+# passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
+# HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
