@@ -73,6 +73,7 @@ private:
 class TextureCache {
 public:
     static TextureCache& get();
+    TextureCache();
     // The texture of a picture, loaded on first use; a missing or undecodable picture is logged with
     // its path and a visible placeholder texture stands in for it.
     Texture2D* addImage(const std::string& path);
