@@ -31,7 +31,7 @@ void SceneFrameBase::stopParticle() {
 }
 
 void SceneFrameBase::changetexture(Sprite* sprite, std::string path) {
-    Texture2D* tex = TextureCache::get().addImage(path);
+    Texture2D* tex = TextureCache::get().addImage(path, getName());
     sprite->setContentSize(tex->getContentSize());
     sprite->setTexture(tex);
 }

@@ -74,6 +74,8 @@ public:
     static eng::Scene* scene() {
         eng::Scene* s = eng::Scene::create();
         s->setName(X::kName);
+        // Its pictures come from its own atlas pages, loaded now.
+        eng::TextureCache::get().beginScene(X::kName);
         if (X* layer = create()) {
             layer->setName(X::kName);
             s->addChild(layer, 0);

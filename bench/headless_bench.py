@@ -12,6 +12,7 @@ Prints Markdown tables."""
 import argparse
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -116,6 +117,35 @@ def chain_script(game, assets, work):
 MODES = [('read back', []), ('every frame', ['--draw-every-frame'])]
 
 
+def wash_bubbles_script(n=2000):
+    """The washing scene at its busiest: the cloth over every piece of dirt, the brush over every
+    insect (the wash test's places), then the sponge held down over the first bubble zone for n
+    moves, a bubble each, before it lets go."""
+    cloth, brush, sponge = (840, 488), (846, 360), (811, 262)
+    dirt = [(123.52124, 68.500015), (152.25362, 166.5), (280.70435, 188.49998), (324.648, 300.5),
+            (89.718414, 380.5), (241.83112, 330.5), (202.95792, 266.5)]
+    insects = [(177.6058, 218.5), (344.92978, 126.499985), (81.26779, 288.5), (270.56354, 288.5),
+               (211.40863, 66.499985), (263.803, 354.5), (169.15512, 390.5), (111.69034, 158.49995)]
+    pts = [(305 + (i % 50) * 4, 180 + (i // 50) * 4) for i in range(n)]
+
+    def drag(start, points, release=True):
+        lines = ['down %g %g' % start] + ['move %g %g' % p for p in points]
+        return '\n'.join(lines + (['up %g %g' % points[-1]] if release else []))
+    return '\n'.join(['wait 16.1', drag(cloth, dirt), 'wait 1.2', drag(brush, insects + insects), 'wait 1.2',
+                      drag(sponge, pts, release=False), 'frames 30', 'up %g %g' % pts[-1], 'wait 1']) + '\n'
+
+
+def without_pages(assets, work):
+    """The asset folder without its atlas manifest (links to the same files): every picture on its own."""
+    plain = os.path.join(work, 'no-pages')
+    if not os.path.isdir(plain):
+        shutil.copytree(assets, plain, symlinks=False, copy_function=os.symlink)
+        manifest = os.path.join(plain, 'atlas', 'manifest.tsv')
+        if os.path.lexists(manifest):
+            os.remove(manifest)
+    return plain
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('game')
@@ -132,9 +162,10 @@ def main():
     ap.add_argument('--changes-only', action='store_true', help='the scene-change figures alone')
     ap.add_argument('--changes-reps', type=int, default=1, help='repetitions of the scene-change run (1)')
     ap.add_argument('--before', default='', help='another build of the game, for the scene changes side by side')
+    ap.add_argument('--no-atlas', action='store_true', help='leave out the runs without the atlas pages')
     a = ap.parse_args()
     if a.changes_only:
-        a.no_scenes = a.no_chain = True
+        a.no_scenes = a.no_chain = a.no_atlas = True
     game, assets = os.path.abspath(a.game), os.path.abspath(a.assets)
     work = tempfile.mkdtemp(prefix='headless-bench-')
     frames = round(a.seconds * 60)
@@ -221,6 +252,34 @@ def main():
               'frames (the fade\'s own duration) left out. Max frame: the longest game-thread frame (wall time, its '
               'input included) from that step until the fade ends.\n')
         print_changes(runs)
+    if a.no_atlas:
+        return
+    # The same runs with every picture on its own file, beside the atlas pages (one repetition each).
+    plain = without_pages(assets, work)
+    figures = {}
+    for label, folder in (('own', plain), ('pages', assets)):
+        _, wash = run(game, folder, wash_bubbles_script(), work,
+                      ['--start', 'WashScene', '--cow', '2', '--size', a.size, '--draw-every-frame'])
+        figures[label] = {'wash': wash}
+        for mode, extra in ([] if a.no_chain else MODES):
+            figures[label][mode] = run(game, folder, script, work, ['--size', a.chain_size] + extra)[1]
+    print('### Atlas pages: pictures on their own files / on their scene\'s atlas pages\n')
+    print('| | pictures on their own | atlas pages |')
+    print('|---|---:|---:|')
+
+    def both(label, f, fmt):
+        print('| %s | %s | %s |' % (label, fmt % f(figures['own']), fmt % f(figures['pages'])))
+    both('washing scene, 2,000 bubbles, every frame drawn (%s): max draw calls a frame' % a.size,
+         lambda f: f['wash']['max_draw_calls'], '%d')
+    for mode, _ in ([] if a.no_chain else MODES):
+        both('chain %s, %s: max draw calls a frame' % (a.chain_size, mode), lambda f: f[mode]['max_draw_calls'], '%d')
+        both('chain %s, %s: peak memory (max RSS), MB' % (a.chain_size, mode),
+             lambda f: f[mode]['peak_rss_kb'] / 1024, '%.0f')
+        both('chain %s, %s: texture cache peak, CPU MB' % (a.chain_size, mode),
+             lambda f: f[mode]['peak_cpu_bytes'] / 2**20, '%.1f')
+        both('chain %s, %s: texture cache peak, GPU MB' % (a.chain_size, mode),
+             lambda f: f[mode]['peak_gpu_bytes'] / 2**20, '%.1f')
+    print()
 
 
 if __name__ == '__main__':

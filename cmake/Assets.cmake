@@ -40,6 +40,13 @@ set(_vellomar_asset_list_file "${CMAKE_BINARY_DIR}/CMakeFiles/vellomar-asset-sou
 file(WRITE "${_vellomar_asset_list_file}.new" "${_vellomar_asset_list}\n")
 configure_file("${_vellomar_asset_list_file}.new" "${_vellomar_asset_list_file}" COPYONLY)
 
+# Each scene's pictures on atlas pages: a host tool writes the pages; the table of the pictures
+# each scene draws and the scene classes decide what goes on them.
+add_executable(vellomar_atlas_page "${_vellomar_root}/tools/atlas_page.cpp")
+target_link_libraries(vellomar_atlas_page PRIVATE PkgConfig::STB)
+target_include_directories(vellomar_atlas_page PRIVATE "${_vellomar_root}/engine/include")
+file(GLOB _vellomar_scene_headers CONFIGURE_DEPENDS "${_vellomar_root}/Classes/*Scene.h" "${_vellomar_root}/Classes/*Scene.cpp")
+
 add_custom_command(
   OUTPUT "${_vellomar_asset_stamp}"
   COMMAND "${VELLOMAR_PYTHON3}" "${_vellomar_root}/tools/build_assets.py"
@@ -48,10 +55,15 @@ add_custom_command(
           --work "${_vellomar_asset_work}"
           --rsvg-convert "${VELLOMAR_RSVG_CONVERT}"
           --lame "${VELLOMAR_LAME}"
+          --atlas-packer "$<TARGET_FILE:vellomar_atlas_page>"
   COMMAND "${CMAKE_COMMAND}" -E touch "${_vellomar_asset_stamp}"
   DEPENDS ${_vellomar_asset_sources}
           "${_vellomar_root}/tools/build_assets.py"
           "${_vellomar_root}/tools/meshes.py"
+          "${_vellomar_root}/tools/atlas.py"
+          "${_vellomar_root}/tools/atlas_scenes.tsv"
+          vellomar_atlas_page
+          ${_vellomar_scene_headers}
           "${_vellomar_asset_list_file}"
   COMMENT "Building the asset folder ${VELLOMAR_ASSET_DIR}"
   VERBATIM
@@ -62,6 +74,9 @@ add_test(NAME assets.pipeline
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_build_assets.py")
 add_test(NAME assets.meshes
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_meshes.py")
+add_test(NAME assets.atlas
+         COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_atlas.py"
+                 "$<TARGET_FILE:vellomar_atlas_page>")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
 

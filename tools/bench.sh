@@ -2,10 +2,11 @@
 # Builds the release configuration and runs the benchmarks: our renderer against SDL's own 2D
 # renderer, the headless runner's game seconds per wall second (the engine demo, and every scene of
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
-# calls and game-thread time a frame, and its scene changes at a device's pace (latency to the new
-# scene's first frame, longest frame). Prints a summary at the end; the full outputs stay in
-# build/release/bench-results/. Options are passed to the renderer benchmark (Google Benchmark's,
-# e.g. --benchmark_repetitions=5); HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
+# calls and game-thread time a frame, its scene changes at a device's pace (latency to the new
+# scene's first frame, longest frame), and each scene's draw calls with and without the atlas pages.
+# Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
+# passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
+# HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -26,9 +27,15 @@ build/release/bench/renderer_bench --benchmark_repetitions=3 --benchmark_min_tim
     --benchmark_out="$out/renderer.json" --benchmark_out_format=json "$@" | tee "$out/renderer.txt"
 bench/runner_bench.sh build/release/tests/engine_demo | tee "$out/runner.txt"
 : >"$out/headless.txt"
+: >"$out/atlas.txt"
 if [[ -n "$game" ]]; then
     python3 bench/headless_bench.py "$game" build/release/assets --reps "${HEADLESS_BENCH_REPS:-3}" |
         tee "$out/headless.txt"
+    # Each scene's most draw calls in the game tests, without and with the atlas pages.
+    echo "### Draw calls a frame, each scene in the game tests, every frame drawn" >"$out/atlas.txt"
+    echo >>"$out/atlas.txt"
+    python3 tools/atlas.py calls build/release | tee -a "$out/atlas.txt" ||
+        echo "bench: the draw-call runs failed" >&2
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -47,4 +54,6 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     cat "$out/runner.txt"
     echo
     cat "$out/headless.txt"
+    echo
+    cat "$out/atlas.txt"
 } | tee "$out/summary.md"

@@ -472,12 +472,23 @@ def build(args):
     failures += [Failure(picture, problem) for picture, problem in meshes.build(out, work, say)]
 
     say(f"assets: {len(chosen)} in {out}: {len(made)} made, {len(chosen) - len(todo)} up to date")
+    if args.atlas_packer:
+        failures += atlas_step(args, src, out, work)
     if failures:
         print(f"build_assets: {len(failures)} source(s) failed:", file=sys.stderr)
         for failure in failures:
             print("  " + str(failure).replace("\n", "\n    "), file=sys.stderr)
         return 1
     return 0
+
+
+def atlas_step(args, src, out, work):
+    """Each scene's pictures onto atlas pages of its own (tools/atlas.py)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import atlas
+    scenes = os.path.abspath(args.scenes or os.path.join(src, "..", "Classes"))
+    return [Failure("atlas", problem) for problem in atlas.pack(out, scenes, args.atlas_packer,
+                                                                  os.path.join(work, "atlas"), say)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -519,6 +530,10 @@ def main(argv=None):
     parser.add_argument("--jobs", type=int, help="parallel jobs (default: number of CPUs)")
     parser.add_argument("--rsvg-convert", help="the rsvg-convert program (default: found on PATH)")
     parser.add_argument("--lame", help="the lame program (default: found on PATH)")
+    parser.add_argument("--atlas-packer", help="the atlas_page program: pack each scene's pictures onto "
+                                               "atlas pages (without it, every picture stays on its own)")
+    parser.add_argument("--scenes", help="with --atlas-packer: the folder of the scene classes "
+                                         "(default: <src>/../Classes)")
     parser.add_argument("--check", metavar="TSV", help="list the rows of this asset list missing in --out")
     parser.add_argument("--only", help="with --check: only rows whose second column names one of these, "
                                        "e.g. MainScene,LoadScene")

@@ -229,6 +229,8 @@ def mesh_line(stb, path):
 
 def pictures(out):
     for root, dirs, files in os.walk(out):
+        if root == out and "atlas" in dirs:
+            dirs.remove("atlas")  # pages: their pictures are meshed by their own paths
         dirs.sort()
         for name in sorted(files):
             if name.endswith(".png"):

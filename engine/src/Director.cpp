@@ -50,7 +50,10 @@ public:
             return;
         }
         if (elapsed_ < half) {
-            if (out_) out_->visit(r, parent);
+            if (out_) {
+                TextureCache::get().setDrawingScene(out_->getName());
+                out_->visit(r, parent);
+            }
             r.drawFullRect({0, 0, 0, float(std::min(1.0, elapsed_ / half))});
         } else {
             in_->visit(r, parent);
@@ -185,8 +188,13 @@ void Director::mainLoop(double dt, bool draw) {
         if (drawing) {
             Size f = view_->getFrameSize();
             renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize(), !draw);
-            if (running_) running_->visit(*renderer_, Affine{});
+            long calls = renderer_->drawCalls();
+            if (running_) {
+                TextureCache::get().setDrawingScene(running_->getName());
+                running_->visit(*renderer_, Affine{});
+            }
             renderer_->endFrame();
+            if (draw) TextureCache::get().noteFrame(renderer_->drawCalls() - calls);
         }
     }
     ReleasePool::get().drain();

@@ -13,6 +13,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/SmokePuff.h"
 #include "engine/Texture.h"
 
 namespace eng {
@@ -31,24 +32,14 @@ float randomMinus1To1() { return random01() * 2 - 1; }
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-// A soft round puff made in code: white, alpha falling off towards the rim. It lives in the texture
-// cache under a key no asset path can take, so it reloads with the others after a lost context.
+// The smoke's puff: the copy on the scene's atlas page if it has one, else made in code and kept in
+// the texture cache under its key, so it reloads with the others after a lost context.
 Texture2D* smokePuff() {
-    const std::string key = "<engine smoke puff>";
-    if (Texture2D* t = TextureCache::get().getTextureForKey(key)) return t;
-    constexpr int n = 64;
-    std::vector<uint8_t> px(n * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = d >= 1 ? 0 : std::pow(1 - d, 1.5f);
-            uint8_t* p = &px[size_t(y * n + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(a * 255);
-        }
-    Texture2D* puff = Texture2D::createWithPixels(px.data(), n, n, key);
-    TextureCache::get().addTexture(key, puff);
+    if (Texture2D* t = TextureCache::get().pageCopy(kSmokePuffKey)) return t;
+    if (Texture2D* t = TextureCache::get().getTextureForKey(kSmokePuffKey)) return t;
+    auto px = smokePuffPixels();
+    Texture2D* puff = Texture2D::createWithPixels(px.data(), kSmokePuffSide, kSmokePuffSide, kSmokePuffKey);
+    TextureCache::get().addTexture(kSmokePuffKey, puff);
     return puff;
 }
 

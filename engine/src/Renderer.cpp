@@ -400,7 +400,33 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     // Nothing unfinished is drawn. Also in frames not seen, so that a picture found broken here is
     // logged at the same frame either way.
     if (tex && !tex->isDecoded()) TextureCache::get().finishDecodingUpTo(tex);
+    TextureCache::get().noteDrawn(tex);
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
+    // Atlas pages: a picture's region draws from its page, and pictureless drawing from a page's
+    // white patch (the last quad's page, else the scene's first once decoded), so both batch with the
+    // page's pictures. The quad is laid out in the picture's own coordinates (its mesh is made in
+    // them) and moved onto the page at the end: u' = au * u + bu.
+    Texture2D* page = nullptr;
+    float au = 1, bu = 0, av = 1, bv = 0;
+    if (tex && tex->page()) {
+        page = tex->page();
+        tex->pageUV(bu, bv);
+        float u1 = 1, v1 = 1;
+        tex->pageUV(u1, v1);
+        au = u1 - bu;
+        av = v1 - bv;
+    } else if (tex && tex == TextureCache::get().white()) {
+        Texture2D* last = items_.empty() ? nullptr : items_.back().tex;
+        Texture2D* first = TextureCache::get().scenePage();
+        float u = 0, w = 0;
+        if (last && last->whiteUV(u, w)) page = last;
+        else if (first && first->isDecoded() && first->whiteUV(u, w)) page = first;
+        if (page) {
+            au = av = 0;
+            bu = u;
+            bv = w;
+        }
+    }
     bool depth = depthUsable();
     if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
     Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, false};
@@ -449,6 +475,24 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
         item.interiorQuads = uint32_t(mesh->interior.size() / 4);
         for (size_t q = 0; q < mesh->interior.size(); q += 4) appendMesh(&mesh->interior[q], 4, v, m, interiors_, nullptr);
         anyInterior_ = true;
+    }
+    if (page) {
+        for (size_t k = item.firstVertex; k < itemVerts_.size(); ++k) {
+            Vertex& o = itemVerts_[k];
+            if (item.mapped) {
+                // The map's coefficients take the page's scale; its constant the offset as well.
+                for (int i = 0; i < 3; ++i) {
+                    o.mapU[i] *= au;
+                    o.mapV[i] *= av;
+                }
+                o.mapU[2] += bu;
+                o.mapV[2] += bv;
+            } else {
+                o.mapU[0] = au * o.mapU[0] + bu;
+                o.mapV[0] = av * o.mapV[0] + bv;
+            }
+        }
+        item.tex = tex = page;
     }
     // Held until the quad is drawn, whatever happens to the sprite that gave it.
     if (held_.empty() || held_.back().get() != tex) held_.emplace_back(tex);

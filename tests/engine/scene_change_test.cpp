@@ -51,12 +51,6 @@ std::array<uint8_t, 4> pixelAt(platform::EglOffscreen* gl, int x, int y) {
 
 class Fixture : public SceneChange {
 protected:
-    // A game's asset folder has a mesh file; without one its absence would be logged among the
-    // pictures' own lines.
-    void SetUp() override {
-        SceneChange::SetUp();
-        std::ofstream(assets + "/meshes.txt") << "";
-    }
     // A picture whose header and chunks are fine and whose compressed data is not: found broken only
     // when decoded.
     void writeBrokenData(const std::string& rel, int w, int h) {

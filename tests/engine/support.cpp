@@ -45,6 +45,8 @@ void EngineTest::SetUp() {
                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                  .string();
     std::filesystem::create_directories(assets);
+    // A game's asset folder has a mesh file; a test that wants none removes it.
+    std::ofstream(assets + "/meshes.txt") << "";
     eng::FileUtils::get().setAssetRoot(assets);
     eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
     eng::trace::setSink([this](const std::string& line) {

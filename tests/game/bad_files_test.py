@@ -84,18 +84,32 @@ def files_read(r):
     return sorted(files)
 
 
-def overlay(assets, root, rel, content):
-    """A copy of the asset folder made of links, with `rel` replaced."""
+def overlay(assets, root, rels, content):
+    """A copy of the asset folder made of links, with each of `rels` replaced."""
     shutil.rmtree(root, ignore_errors=True)
     shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
-    target = os.path.join(root, rel)
-    os.unlink(target)
-    if content is None:
-        os.makedirs(target)
-    elif content != 'missing':
-        with open(target, 'wb') as f:
-            f.write(content)
+    for rel in rels:
+        target = os.path.join(root, rel)
+        os.unlink(target)
+        if content is None:
+            os.makedirs(target)
+        elif content != 'missing':
+            with open(target, 'wb') as f:
+                f.write(content)
     return root
+
+
+def pages_of(assets, scene):
+    """{picture: the atlas page `scene` draws it from}."""
+    pages = {}
+    manifest = os.path.join(assets, 'atlas', 'manifest.tsv')
+    if os.path.isfile(manifest):
+        with open(manifest, encoding='utf-8') as fh:
+            for line in fh:
+                cells = line.rstrip('\n').split('\t')
+                if len(cells) == 7 and cells[0] == scene:
+                    pages[cells[1]] = cells[2]
+    return pages
 
 
 def test_every_scene_plays_on_with_each_bad_file(game):
@@ -126,7 +140,11 @@ def test_every_scene_plays_on_with_each_bad_file(game):
     def one(case, again=False):
         si, name, f, (kind, content, must_log) = case
         idx = cases.index(case)
-        root = overlay(game.assets, os.path.join(game.work, 'assets%04d' % idx), f, content)
+        # A picture on the scene's atlas page is read from there: the page goes bad with it, and the
+        # picture, loaded on its own then, is still logged with its path.
+        page = pages_of(game.assets, name).get(f)
+        rels = [f] + ([page] if page else [])
+        root = overlay(game.assets, os.path.join(game.work, 'assets%04d' % idx), rels, content)
         r = game.play(look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
         if lsan_broke(r):
             shutil.rmtree(root, ignore_errors=True)

@@ -23,6 +23,9 @@ import sys
 import textwrap
 import traceback
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+import atlas  # noqa: E402
+
 
 class Result:
     def __init__(self, code, events, stderr, work):
@@ -147,7 +150,20 @@ class Game:
         if size:
             cmd += ['--size', size]
         cmd += list(extra)
-        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec)
+        # Options for every run while measuring (tools/atlas.py calls adds --draw-every-frame).
+        cmd += os.environ.get('VELLOMAR_RUN_ARGS', '').split()
+        # A scripted run on the built assets lists the pictures each scene draws: every one must be
+        # on that scene's atlas page (unless the table is being recorded anew).
+        env, drawn = None, None
+        if 'VELLOMAR_PICTURES_DRAWN' not in os.environ and '--monkey' not in cmd and '--assets' not in extra:
+            drawn = os.path.join(d, 'drawn.tsv')
+            env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=drawn)
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec, env=env)
+        if drawn and os.path.exists(drawn):
+            missing = atlas.not_on_pages(atlas.read_recording(drawn)[0])
+            assert not missing, ('pictures drawn that are not on their scene\'s atlas page (%s); record the '
+                                 'table again: %s' % (', '.join('%s: %s' % m for m in missing[:5]),
+                                                      atlas.RECORD_COMMAND))
         events = []
         if os.path.exists(tpath):
             with open(tpath) as f:

@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <fstream>
+
+#include <stb_image_write.h>
+
+#include "support.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::frames;
+
+namespace {
+
+struct Picture {
+    int w, h;
+    std::vector<uint8_t> px;
+};
+
+// Every pixel different, so a sample taken from the wrong place or a neighbour shows.
+Picture pattern(int w, int h, int seed) {
+    Picture p{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* q = &p.px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            q[0] = uint8_t(seed * 40 + x * 23);
+            q[1] = uint8_t(y * 29 + seed * 7);
+            q[2] = uint8_t((x * y * 13) ^ seed);
+            q[3] = uint8_t(x == 0 || y == 0 ? 128 : 255);
+        }
+    return p;
+}
+
+class AtlasTest : public EngineTest {
+protected:
+    void save(const std::string& rel, const Picture& p) {
+        auto path = std::filesystem::path(assets) / rel;
+        std::filesystem::create_directories(path.parent_path());
+        stbi_write_png(path.c_str(), p.w, p.h, 4, p.px.data(), p.w * 4);
+    }
+    // A page with the pictures side by side at (x, 1), their edge pixels repeated one pixel out, and
+    // a white patch at (1, 12)-(3, 14) on a page high enough.
+    Picture page(const std::vector<std::pair<const Picture*, int>>& at, int w, int h) {
+        Picture pg{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 0)};
+        for (int y = 11; y < std::min(h, 15); ++y)
+            for (int x = 0; x < 4; ++x) std::fill_n(&pg.px[(size_t(y) * size_t(w) + size_t(x)) * 4], 4, uint8_t(255));
+        for (auto [pic, x0] : at)
+            for (int y = -1; y <= pic->h; ++y)
+                for (int x = -1; x <= pic->w; ++x) {
+                    int sx = std::clamp(x, 0, pic->w - 1), sy = std::clamp(y, 0, pic->h - 1);
+                    const uint8_t* s = &pic->px[(size_t(sy) * size_t(pic->w) + size_t(sx)) * 4];
+                    std::copy(s, s + 4, &pg.px[(size_t(y + 1) * size_t(w) + size_t(x + x0)) * 4]);
+                }
+        return pg;
+    }
+    std::vector<uint8_t> drawScene() {
+        TextureCache::get().beginScene("S");
+        Layer* l = runLayer(Layer::create());
+        Sprite* a = Sprite::create("pics/a.png");
+        a->setPosition(200, 200);
+        a->setScale(7.3f);
+        a->setRotation(17);
+        l->addChild(a);
+        Sprite* b = Sprite::create("pics/b.png");
+        b->setPosition(600, 300);
+        b->setScale(9.1f, 6.4f);
+        b->setFlippedX(true);
+        l->addChild(b);
+        Sprite* part = Sprite::create("pics/b.png");
+        part->setTextureRect(Rect(2, 3, 4, 5));  // in the picture's own pixels
+        part->setPosition(400, 500);
+        part->setScale(11);
+        l->addChild(part);
+        // Pictureless drawing: from the page's white patch when there is one.
+        Sprite* plain = Sprite::create();
+        plain->setTextureRect(Rect(0, 0, 30, 20));
+        plain->setColor({40, 200, 90});
+        plain->setPosition(800, 100);
+        l->addChild(plain);
+        sizes = {a->getContentSize(), b->getContentSize(), part->getContentSize()};
+        renderer->resetDrawCalls();
+        frames(1);
+        calls = renderer->drawCalls();
+        auto px = gl->readPixels();
+        Director::getInstance()->reset();
+        ReleasePool::get().drain();
+        TextureCache::get().removeAllTextures();
+        return px;
+    }
+    Picture a = pattern(10, 6, 1), b = pattern(7, 9, 2);
+    std::vector<Size> sizes;
+    long calls = 0;
+};
+
+// One line of the manifest.
+std::string row(const char* scene, const char* pic, const char* page, int x, int y, int w, int h) {
+    return std::string(scene) + "\t" + pic + "\t" + page + "\t" + std::to_string(x) + "\t" + std::to_string(y) +
+           "\t" + std::to_string(w) + "\t" + std::to_string(h) + "\n";
+}
+
+TEST_F(AtlasTest, PicturesOnAPageDrawAsOnTheirOwnInOneCall) {
+    save("pics/a.png", a);
+    save("pics/b.png", b);
+    auto alone = drawScene();
+    auto aloneSizes = sizes;
+    EXPECT_EQ(calls, 3);  // a, both of b, the white rectangle
+
+    save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
+    writeFile("atlas/manifest.tsv", "# scene\tpicture\tpage\tx\ty\tw\th\n" + row("S", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("S", "pics/b.png", "atlas/p0.png", 13, 1, 7, 9) +
+                                        row("S", "<white>", "atlas/p0.png", 1, 12, 2, 2));
+    // The single pictures are gone: whatever is drawn now comes from the page.
+    std::filesystem::remove(std::filesystem::path(assets) / "pics/a.png");
+    std::filesystem::remove(std::filesystem::path(assets) / "pics/b.png");
+    auto packed = drawScene();
+    EXPECT_EQ(calls, 1);
+    for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], aloneSizes[i]) << i;
+    EXPECT_EQ(sizes[2].width, 4);
+    ASSERT_EQ(alone.size(), packed.size());
+    // Rotated, scaled, mirrored and cut: nothing from a neighbour on the page, at most filtering's rounding.
+    int worst = 0;
+    for (size_t i = 0; i < alone.size(); ++i) worst = std::max(worst, std::abs(int(alone[i]) - int(packed[i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(AtlasTest, TheSceneBeingMadeGetsItsOwnPagesCopyAndALeavingSceneKeepsToItsOwn) {
+    save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
+    save("atlas/q0.png", page({{&b, 1}}, 12, 16));
+    writeFile("atlas/manifest.tsv", row("First", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("First", "pics/b.png", "atlas/p0.png", 13, 1, 7, 9) +
+                                        row("Second", "pics/b.png", "atlas/q0.png", 1, 1, 7, 9));
+    TextureCache& c = TextureCache::get();
+    c.beginScene("First");
+    RefPtr<Texture2D> ta(c.addImage("pics/a.png")), tb(c.addImage("pics/b.png"));
+    EXPECT_EQ(ta->getPath(), "pics/a.png");
+    EXPECT_EQ(tb->getPixelsHigh(), 9);
+    ASSERT_NE(ta->page(), nullptr);
+    EXPECT_EQ(ta->page(), tb->page());
+    EXPECT_EQ(c.pageCount(), 1u);
+    c.beginScene("Second");
+    Texture2D* second = c.addImage("pics/b.png");
+    ASSERT_NE(second->page(), nullptr);
+    EXPECT_EQ(second->page()->getPath(), "atlas/q0.png");
+    EXPECT_EQ(c.addImage("pics/b.png", "First")->page(), ta->page());  // the leaving scene's own copy
+    EXPECT_EQ(c.getTextureForKey("pics/b.png"), second);
+    // The first scene goes: its page goes with its last picture.
+    ta = nullptr;
+    tb = nullptr;
+    ReleasePool::get().drain();
+    c.removeUnusedPictures();
+    c.finishDecoding();  // the second page's pixels, decoded behind the scenes
+    EXPECT_EQ(c.pageCount(), 1u);
+    EXPECT_EQ(c.getTextureForKey("pics/a.png"), nullptr);
+    EXPECT_EQ(c.gpuBytes(), c.white()->gpuBytes());
+    EXPECT_EQ(c.cpuBytes(), c.white()->cpuBytes() + size_t(12 * 16 * 4));  // the second page; regions hold none
+}
+
+TEST_F(AtlasTest, AMissingOrBrokenPageOrManifestLineFallsBackToTheSinglePicture) {
+    save("pics/a.png", a);
+    save("pics/b.png", b);
+    save("pics/c.png", a);
+    save("pics/d.png", a);
+    save("atlas/small.png", page({{&a, 1}}, 12, 8));
+    writeFile("atlas/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/gone.png", 1, 1, 10, 6) +
+                                        row("S", "pics/b.png", "atlas/broken.png", 13, 1, 7, 9) +
+                                        "S\tpics/c.png\tatlas/p0.png\tx\t1\t10\n" +
+                                        row("S", "pics/d.png", "atlas/small.png", 5, 1, 10, 6));
+    TextureCache::get().beginScene("S");
+    for (const char* p : {"pics/a.png", "pics/b.png", "pics/c.png", "pics/d.png"}) {
+        Texture2D* t = TextureCache::get().addImage(p);
+        EXPECT_EQ(t->page(), nullptr) << p;
+        EXPECT_FALSE(t->isPlaceholder()) << p;
+    }
+    EXPECT_EQ(TextureCache::get().getTextureForKey("pics/b.png")->getPixelsHigh(), 9);
+    auto saw = [&](const std::string& text) {
+        for (auto& l : logged)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(saw("atlas page 'atlas/gone.png' cannot be used"));
+    EXPECT_TRUE(saw("atlas page 'atlas/broken.png' cannot be used"));
+    EXPECT_TRUE(saw("line 3 is broken"));
+    EXPECT_TRUE(saw("'pics/d.png' lies outside its atlas page 'atlas/small.png'"));
+}
+
+TEST_F(AtlasTest, AManifestOfNothingButNoiseLeavesEveryPictureOnItsOwn) {
+    save("pics/a.png", a);
+    writeFile(TextureCache::kAtlasManifest, std::string("\x89PNG\0\0\tpics/a.png\t\xff\n", 17));
+    TextureCache::get().beginScene("S");
+    Texture2D* t = TextureCache::get().addImage("pics/a.png");
+    EXPECT_EQ(t->page(), nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 10);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("atlas manifest 'atlas/manifest.tsv' line 1 is broken"), std::string::npos);
+}
+
+}  // namespace
