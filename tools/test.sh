@@ -20,6 +20,10 @@ cmake --build build/fuzz -j"$jobs"
 
 status=0
 (cd build/debug && ctest --output-on-failure -j"$jobs") || status=1
+# The sanitizer's tracking of the thread-local blocks of libraries loaded at run time (the GL
+# driver's) now and then records a bogus range, and the leak check at exit crashes scanning it; those
+# blocks are allocated on the heap, so the check still sees what they point to.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 # Leaks inside the system's GL driver are not ours to fix; everything else is reported.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
