@@ -30,17 +30,32 @@ def break_data(path):
         f.write(b)
 
 
+def file_of(assets, scene, picture):
+    """The file a scene draws the picture from: its atlas page, else the picture's own."""
+    manifest = os.path.join(assets, 'atlas', 'manifest.tsv')
+    if os.path.exists(manifest):
+        with open(manifest) as f:
+            for line in f:
+                field = line.rstrip('\n').split('\t')
+                if len(field) == 7 and field[:2] == [scene, picture]:
+                    return field[2]
+    return picture
+
+
 def broken_assets(game):
+    """A copy of the asset folder (made anew: the built one may have changed since) in which the
+    files of the two pictures are broken; and those files, in the order they are asked for."""
     d = os.path.join(game.work, 'assets-broken-data')
-    if not os.path.isdir(d):
-        shutil.copytree(game.assets, d)
-        for p in (TITLE_PICTURE, LOADING_PICTURE):
-            break_data(os.path.join(d, p))
-    return d
+    shutil.rmtree(d, ignore_errors=True)
+    shutil.copytree(game.assets, d)
+    files = [file_of(d, 'MainScene', TITLE_PICTURE), file_of(d, 'LoadScene', LOADING_PICTURE)]
+    for p in files:
+        break_data(os.path.join(d, p))
+    return d, files
 
 
 def test_late_failures_log_at_the_frame_that_shows_their_scene_whatever_the_decoders_speed(game):
-    game.assets, good = broken_assets(game), game.assets
+    (game.assets, broken), good = broken_assets(game), game.assets
     try:
         fast = game.play(TO_LOADING, size=SMALL)
         # Frames at a device's pace through the fade: the decoding is long finished at its turn.
@@ -51,7 +66,7 @@ def test_late_failures_log_at_the_frame_that_shows_their_scene_whatever_the_deco
         assert r.code == 0, r.stderr[-2000:]
     assert fast.events == paced.events
     late = [e for e in fast.events if e['ev'] == 'log' and 'broken PNG data' in e['text']]
-    assert [e['text'].split("'")[1] for e in late] == [TITLE_PICTURE, LOADING_PICTURE]
+    assert [e['text'].split("'")[1] for e in late] == broken
     # The title is shown at once: its pictures are waited for before its first frame.
     assert late[0]['frame'] == 1
     # The loading screen shows when the fade turns: asked for at the tap, the fade starts the frame
