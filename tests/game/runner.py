@@ -158,6 +158,9 @@ class Game:
         if 'VELLOMAR_PICTURES_DRAWN' not in os.environ and '--monkey' not in cmd and '--assets' not in extra:
             drawn = os.path.join(d, 'drawn.tsv')
             env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=drawn)
+        # What was run, so that tools/compare_runs.py can pair this run with the same one of another tree.
+        with open(os.path.join(d, 'cmd.json'), 'w') as f:
+            json.dump([c.replace(d, '<run>') for c in cmd[1:]], f)
         p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec, env=env)
         if drawn and os.path.exists(drawn):
             missing = atlas.not_on_pages(atlas.read_recording(drawn)[0])
