@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "JniHost.h"
 #include "JvmDesktop.h"
 #include "engine/Engine.h"
 
@@ -93,8 +94,10 @@ void deliver(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
 
 extern "C" {
 
+// The game's host calls go to the Java host class through this VM for the life of the process.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    eng::host::setJavaVM(vm);
+    static jnihost::JniHost host(vm);
+    eng::host::setNativeHost(&host);
     return JNI_VERSION_1_4;
 }
 
