@@ -15,10 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
@@ -197,14 +193,7 @@ void Texture2D::reload() {
     if (!external_) name_ = 0;
 }
 
-TextureCache::TextureCache() {
-#ifdef __GLIBC__
-    // Decoded pictures and pages are megabytes each: mapped on their own, they go back to the system
-    // when freed. Left to itself glibc raises this threshold after the first such free and keeps
-    // later ones in its heap, where a scene change's pages leave the process 20 MB larger.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
-}
+TextureCache::TextureCache() = default;
 
 TextureCache& TextureCache::get() {
     static TextureCache c;
