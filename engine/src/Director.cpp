@@ -7,15 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Renderer.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
-
-namespace {
-// Pictures uploaded a frame while a fade hides the new scene: a 960x640 background and a bit (one
-// such takes 1 to 4 ms of the game thread with the software driver), well within a frame.
-constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
-}  // namespace
 
 class TransitionFade : public Scene {
 public:
@@ -177,10 +171,11 @@ void Director::mainLoop(double dt, bool draw) {
         auto* fade = dynamic_cast<TransitionFade*>(running_.get());
         if (fade && fade->turnNow()) ++shown_;
         bool drawing = renderer_ && renderer_->ready() && view_;
+        TextureCache::get().pumpDecoding();
         if (fade && !fade->showsIn()) {
             // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
             // share a frame, in the frames that are drawn (the others would upload what may never be).
-            TextureCache::get().takeDecoded(drawing && draw ? kUploadBytesPerFrame : 0);
+            TextureCache::get().takeDecoded(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         } else {
             // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
             TextureCache::get().finishDecoding();

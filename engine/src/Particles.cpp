@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SmokePuff.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 
@@ -410,9 +410,10 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
     float au = 1, bu = 0, av = 1, bv = 0;
     if (tex && tex->page()) {
         page = tex->page();
-        tex->pageUV(bu, bv);
+        auto* region = static_cast<AtlasRegion*>(tex);
+        region->pageUV(bu, bv);
         float u1 = 1, v1 = 1;
-        tex->pageUV(u1, v1);
+        region->pageUV(u1, v1);
         au = u1 - bu;
         av = v1 - bv;
     } else if (tex && tex == TextureCache::get().white()) {

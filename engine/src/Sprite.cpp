@@ -2,7 +2,7 @@
 
 #include "engine/Json.h"
 #include "engine/Renderer.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 

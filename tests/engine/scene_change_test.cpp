@@ -1,6 +1,6 @@
-// A scene's pictures are decoded on a thread of their own while the fade hides them: their sizes are
+// A scene's pictures are decoded behind the fade that hides them: their sizes are
 // known when the scene is made, nothing unfinished is drawn, and what goes wrong is logged at the same
-// frame whatever the decoding thread's speed.
+// frame whatever the decoder's speed.
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -89,7 +89,7 @@ protected:
         long before = Director::getInstance()->scenesShown();
         Director::getInstance()->mainLoop(kFrame);
         if (Director::getInstance()->scenesShown() > before) shownAt = Director::getInstance()->getFrameCount();
-        // A decoding thread far ahead of the game.
+        // A decoder far ahead of the game.
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 };
@@ -228,7 +228,7 @@ TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
         TextureCache::get().removeAllTextures();
         EXPECT_EQ(TextureCache::get().decodingCount(), 0u);
     }
-    // The decoding thread starts again for the next scene.
+    // The decoder starts again for the next scene.
     writePicture("after.png", 4, 4, 0xffffffff);
     d->runWithScene(sceneOf("After", {"after.png"}));
     frames(1);

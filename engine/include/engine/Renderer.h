@@ -9,15 +9,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/Mesh.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
 namespace eng {
 
 class Texture2D;
-struct SpriteMeshPoint {
-    float u, v;
-};
 
 struct QuadVertex {
     float x, y, u, v;
