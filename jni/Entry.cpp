@@ -9,6 +9,7 @@
 #include "AppDelegate.h"
 #include "JniHost.h"
 #include "JvmDesktop.h"
+#include "common/Environment.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -30,7 +31,7 @@ void firstStart(JNIEnv* env, int w, int h) {
         throwJava(env, "vellomar: " + error);
         return;
     }
-    g_renderer = new eng::Renderer();
+    g_renderer = new eng::Renderer(platform::rendererOptionsFromEnvironment());
     g_renderer->initGL();
     g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
     eng::Director::getInstance()->setRenderer(g_renderer);

@@ -43,15 +43,20 @@ public:
             in_->visit(r, parent);
             return;
         }
+        // Black over the scene drawn, from the white texture's source at that point of the frame.
+        auto black = [&](double alpha) {
+            TextureCache& cache = TextureCache::get();
+            r.drawFullRect(cache.drawSource(cache.white()), {0, 0, 0, float(alpha)});
+        };
         if (elapsed_ < half) {
             if (out_) {
                 TextureCache::get().setDrawingScene(out_->getName());
                 out_->visit(r, parent);
             }
-            r.drawFullRect({0, 0, 0, float(std::min(1.0, elapsed_ / half))});
+            black(std::min(1.0, elapsed_ / half));
         } else {
             in_->visit(r, parent);
-            r.drawFullRect({0, 0, 0, float(std::max(0.0, 1 - (elapsed_ - half) / half))});
+            black(std::max(0.0, 1 - (elapsed_ - half) / half));
         }
     }
     RefPtr<Scene> takeIn() { return std::move(in_); }

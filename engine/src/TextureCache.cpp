@@ -1,7 +1,6 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -160,34 +159,35 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
     return tex;
 }
 
-void TextureCache::recordDrawn(const Texture2D* tex) {
-    if (recording_ < 0) {
-        const char* f = std::getenv("VELLOMAR_PICTURES_DRAWN");
-        recordFile_ = f ? f : "";
-        recording_ = recordFile_.empty() ? 0 : 1;
+DrawSource TextureCache::drawSource(Texture2D* tex) {
+    if (tex && !tex->isDecoded()) finish(tex);
+    if (recorder_ && tex && (tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
+        recorder_->pictureDrawn(drawingScene_, tex->path_, drawIndex_);
+    ++drawIndex_;
+    DrawSource s;
+    s.texture = tex;
+    if (!tex) return s;
+    s.mesh = tex->mesh();
+    if (auto* region = dynamic_cast<AtlasRegion*>(tex)) {
+        // Both pictures and pictureless drawing come from the page, so they batch with its pictures.
+        s.texture = region->page();
+        region->pageUV(s.bu, s.bv);
+        float u1 = 1, v1 = 1;
+        region->pageUV(u1, v1);
+        s.au = u1 - s.bu;
+        s.av = v1 - s.bv;
+    } else if (tex == white_) {
+        s.white = true;
+        Texture2D* first = scenePage();
+        float u = 0, v = 0;
+        if (first && first->isDecoded() && first->whiteUV(u, v)) {
+            s.texture = first;
+            s.au = s.av = 0;
+            s.bu = u;
+            s.bv = v;
+        }
     }
-    if (!recording_ || !tex || !(tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
-        return;
-    std::string key = "draws\t" + drawingScene_ + "\t" + tex->path_;
-    auto [at, first] = recorded_.emplace(key, drawIndex_);
-    if (!first && at->second <= drawIndex_) return;
-    at->second = drawIndex_;
-    if (FILE* out = std::fopen(recordFile_.c_str(), "a")) {
-        std::fprintf(out, "%s\t%ld\n", key.c_str(), drawIndex_);
-        std::fclose(out);
-    }
-}
-
-void TextureCache::noteFrame(long drawCalls) {
-    if (recording_ < 0) recordDrawn(nullptr);
-    if (!recording_) return;
-    long& most = mostCalls_[drawingScene_];
-    if (drawCalls <= most) return;
-    most = drawCalls;
-    if (FILE* out = std::fopen(recordFile_.c_str(), "a")) {
-        std::fprintf(out, "calls\t%s\t%ld\n", drawingScene_.c_str(), drawCalls);
-        std::fclose(out);
-    }
+    return s;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {

@@ -11,9 +11,20 @@
 #include "engine/Atlas.h"
 #include "engine/Mesh.h"
 #include "engine/PictureDecoder.h"
+#include "engine/Renderer.h"
 #include "engine/Texture.h"
 
 namespace eng {
+
+// Told what each scene draws, for the asset step's list of each scene's pictures.
+class DrawRecorder {
+public:
+    virtual ~DrawRecorder() = default;
+    // `picture` was drawn in a frame of `scene` after `quadsBefore` other quads of that frame.
+    virtual void pictureDrawn(const std::string& scene, const std::string& picture, long quadsBefore) = 0;
+    // A frame of `scene` was drawn with `drawCalls` draw calls.
+    virtual void frameDrawn(const std::string& scene, long drawCalls) = 0;
+};
 
 class TextureCache {
 public:
@@ -86,24 +97,28 @@ public:
     Texture2D* scenePage() const { return atlas_.scenePage(); }
     size_t pageCount() const { return atlas_.pageCount(); }
 
-    // Which scene is being drawn, for the list of pictures each scene draws: with the variable
-    // VELLOMAR_PICTURES_DRAWN set to a file, each (scene, picture) pair drawn is appended to it with
-    // the quads drawn before it in its frame, again whenever it comes earlier than before.
+    // What a quad showing `tex` (a picture, the white texture, a texture made in code) is drawn
+    // from: a picture on a page from its page, the white texture from the scene's first page's white
+    // patch once it is decoded. Nothing unfinished is drawn: a picture still decoding is finished
+    // first, also in frames not seen, so that one found broken is logged at the same frame either way.
+    DrawSource drawSource(Texture2D* tex);
+
+    // Which scene is being drawn, for the recorder: each picture drawn is told to it with the quads
+    // drawn before it in its frame.
     void setDrawingScene(const std::string& name) {
         drawingScene_ = name;
         drawIndex_ = 0;
     }
     const std::string& drawingScene() const { return drawingScene_; }
-    void noteDrawn(const Texture2D* tex) {
-        if (recording_ != 0) recordDrawn(tex);
-        ++drawIndex_;
+    // A frame drawn with this many draw calls.
+    void noteFrame(long drawCalls) {
+        if (recorder_) recorder_->frameDrawn(drawingScene_, drawCalls);
     }
-    // A frame drawn with this many draw calls: the most of each scene are appended too.
-    void noteFrame(long drawCalls);
+    // Not held; null: none.
+    void setDrawRecorder(DrawRecorder* r) { recorder_ = r; }
 
 private:
     friend class Texture2D;
-    void recordDrawn(const Texture2D* tex);
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
     // file), autoreleased; null, logged with the path, when the file cannot be used.
     Texture2D* loadFileTexture(const std::string& path);
@@ -124,11 +139,8 @@ private:
     double decodeSeconds_ = 0.008;
     size_t uploadBytes_ = size_t(3) << 20;
     std::string drawingScene_;
-    int recording_ = -1;  // -1 not yet looked up, 0 off, 1 on
-    std::map<std::string, long> recorded_;  // scene and picture -> the earliest it came in a frame
     long drawIndex_ = 0;
-    std::string recordFile_;
-    std::map<std::string, long> mostCalls_;
+    DrawRecorder* recorder_ = nullptr;
 };
 
 }  // namespace eng
