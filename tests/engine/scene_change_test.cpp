@@ -107,10 +107,22 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
     writeBrokenData("broken2.png", 90, 70);
     std::vector<std::string> firstRun;
     long firstTurn = -1;
-    for (bool slow : {false, true}) {
-        SCOPED_TRACE(slow ? "decoder ahead" : "decoder behind");
+    struct Case {
+        const char* name;
+        bool slowGame, heldBack, gameThread;
+    };
+    // Held back, the decoder has done nothing by the turn: every picture is decoded as it is waited for.
+    const Case cases[] = {{"decoder ahead", true, false, false},
+                          {"decoder behind", false, true, false},
+                          {"game thread, a share a frame", false, false, true},
+                          {"game thread, behind", false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool slow = c.slowGame;
         Director::getInstance()->reset();
         TextureCache::get().removeAllTextures();
+        TextureCache::get().setDecoderMaker(c.gameThread ? &makeGameThreadDecoder : &makeThreadedDecoder);
+        TextureCache::get().holdDecoding(c.heldBack);
         lines.clear();
         logged.clear();
         shownAt = -1;
@@ -127,7 +139,13 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
         ASSERT_EQ(textureLogs().size(), 1u);
         EXPECT_NE(textureLogs()[0].find("missing picture 'missing.png'"), std::string::npos);
         d->replaceScene(transitionFade(0.5, next));
-        for (int i = 0; i < 40; ++i) frameNoting(slow);
+        for (int i = 0; i < 40; ++i) {
+            if (shownAt < 0 && c.heldBack) {
+                // Up to the turn nothing was decoded: the pictures still to draw wait for it.
+                EXPECT_EQ(TextureCache::get().decodingCount(), 4u);
+            }
+            frameNoting(slow);
+        }
         ASSERT_GT(shownAt, 0);
         auto texts = textureLogs();
         ASSERT_EQ(texts.size(), 3u);
