@@ -9,4 +9,4 @@ target_compile_definitions(distribution_state_tests PRIVATE VELLOMAR_ASSET_DIR="
 target_link_libraries(distribution_state_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
 add_dependencies(distribution_state_tests assets)
-gtest_discover_tests(distribution_state_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(distribution_state_tests game)

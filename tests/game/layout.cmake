@@ -3,4 +3,4 @@ add_executable(layout_tests ${CMAKE_CURRENT_SOURCE_DIR}/layout_test.cpp ${PROJEC
 target_include_directories(layout_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine)
 target_link_libraries(layout_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
-gtest_discover_tests(layout_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(layout_tests game)

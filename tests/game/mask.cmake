@@ -3,4 +3,4 @@ add_executable(mask_tests ${CMAKE_CURRENT_SOURCE_DIR}/mask_test.cpp ${PROJECT_SO
 target_include_directories(mask_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine)
 target_link_libraries(mask_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
-gtest_discover_tests(mask_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(mask_tests game)

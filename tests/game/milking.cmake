@@ -5,4 +5,4 @@ add_executable(vehicles_tests ${CMAKE_CURRENT_SOURCE_DIR}/vehicles_test.cpp ${PR
 target_include_directories(vehicles_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine)
 target_link_libraries(vehicles_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
-gtest_discover_tests(vehicles_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(vehicles_tests game)

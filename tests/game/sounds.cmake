@@ -6,6 +6,7 @@ add_test(NAME built_sounds
                  --assets ${VELLOMAR_ASSET_DIR} --classes ${CMAKE_SOURCE_DIR}/Classes
                  --work ${CMAKE_CURRENT_BINARY_DIR}/built_sounds)
 set_tests_properties(built_sounds PROPERTIES LABELS game TIMEOUT 600)
+vellomar_test_env(built_sounds)
 if(VELLOMAR_SANITIZE)
-  set_tests_properties(built_sounds PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  set_property(TEST built_sounds APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=0")
 endif()
