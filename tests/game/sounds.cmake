@@ -7,6 +7,3 @@ add_test(NAME built_sounds
                  --work ${CMAKE_CURRENT_BINARY_DIR}/built_sounds)
 set_tests_properties(built_sounds PROPERTIES LABELS game TIMEOUT 600)
 vellomar_test_env(built_sounds)
-if(VELLOMAR_SANITIZE)
-  set_property(TEST built_sounds APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0:detect_leaks=0")
-endif()
