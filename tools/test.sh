@@ -2,19 +2,20 @@
 # Installs what is missing, builds the game and its tests, and runs every test: the debug build
 # (engine, game, JVM and asset tests); the whole game under ASan and UBSan (engine and game tests and
 # a short monkey on every registered scene); and a short run of each libFuzzer target.
+# Its trees make compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
-cmake --preset debug -DVELLOMAR_BENCH=OFF >/dev/null
+cmake --preset debug -DVELLOMAR_BENCH=OFF -DVELLOMAR_WERROR=ON >/dev/null
 cmake --build build/debug -j"$jobs"
 
-cmake --preset asan >/dev/null
+cmake --preset asan -DVELLOMAR_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DVELLOMAR_WERROR=ON >/dev/null
 cmake --build build/fuzz -j"$jobs"
 
 status=0
