@@ -58,12 +58,6 @@ class Result:
         return [e['nodes'] for e in self.of('tree')]
 
 
-def lsan_broke(r):
-    """True when LeakSanitizer itself failed at exit (its tracer thread crashed, seen only on a
-    heavily loaded machine): that says nothing about our code, and the run is worth repeating."""
-    return r.code != 0 and 'LeakSanitizer has encountered a fatal error' in r.stderr
-
-
 def find_nodes(nodes, **match):
     """Every node (depth first) of a dumped tree whose fields equal the given values."""
     out = []
