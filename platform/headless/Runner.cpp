@@ -286,6 +286,7 @@ public:
             if (phase == 0) d->handleTouchesBegan(ids, pts);
             if (phase == 1) d->handleTouchesMoved(ids, pts);
             if (phase == 2) d->handleTouchesEnded(ids, pts);
+            if (phase == 3) d->handleTouchesCancelled(ids, pts);
         });
     }
 
@@ -329,6 +330,7 @@ public:
             case Command::Down: touch(0, c.a, c.b, int(c.n)); break;
             case Command::Move: touch(1, c.a, c.b, int(c.n)); break;
             case Command::Up: touch(2, c.a, c.b, int(c.n)); break;
+            case Command::Cancel: touch(3, c.a, c.b, int(c.n)); break;
             case Command::Drag:
                 touch(0, c.a, c.b);
                 for (long i = 1; i <= c.n && !stopped(); ++i) {
