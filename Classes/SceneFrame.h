@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "Story.h"
 #include "engine/Engine.h"
 
 class SceneFrameBase : public eng::Layer {
@@ -86,6 +87,8 @@ public:
         } else {
             eng::log("%s: creation failed", X::kName);
         }
+        // The next scene's pages decode while this one plays.
+        eng::TextureCache::get().decodeAhead(story::nextScene(X::kName));
         return s;
     }
 };

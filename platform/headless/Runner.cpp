@@ -123,11 +123,13 @@ struct Stats {
     // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
     // a device's: the input handled at its start, then the main loop. `latency` is how much later
     // than planned the first frame showing the new scene ends: its end, less the start of the frame
-    // that asked, less the frames in between at 1/60 s each (the fade's own duration). With
-    // --pace-changes those frames start 1/60 s apart, or late when one before ran over.
+    // that asked, less the frames in between at 1/60 s each (the fade's own duration), less the
+    // runner's own waits for the driver in between (`driverWait`, given apart: a device's GPU works
+    // beside the game thread). With --pace-changes those frames start 1/60 s apart, or late when one
+    // before ran over.
     struct Change {
         std::string scene;
-        double latency = 0, maxFrame = 0, start = 0;
+        double latency = 0, maxFrame = 0, start = 0, driverWait = 0;
         long frames = 0, maxFrameAt = 0;  // frames since the request
         bool shown = false;
     };
@@ -152,7 +154,7 @@ struct Stats {
         }
         if (!c.shown && d->scenesShown() > seenShown) {
             c.shown = true;
-            c.latency = end - c.start - double(c.frames) * kFrame;
+            c.latency = end - c.start - double(c.frames) * kFrame - c.driverWait;
         }
         ++c.frames;
         seenShown = d->scenesShown();
@@ -161,6 +163,11 @@ struct Stats {
             c.scene = s ? s->getName() : "";
             changeOpen = false;
         }
+    }
+
+    // The runner waited this long for the driver after a frame.
+    void driverWait(double seconds) {
+        if (changeOpen && !changes.back().shown) changes.back().driverWait += seconds;
     }
 
     void frame(bool wasDrawn, double seconds, long drawCalls) {
@@ -187,9 +194,11 @@ struct Stats {
                      peakGpuBytes, long(ru.ru_maxrss));
         double maxLatency = 0, maxFrame = 0;
         for (const Change& c : changes) {
-            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld\n",
+            std::fprintf(stderr,
+                         "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld"
+                         " driver_wait_ms=%.3f\n",
                          c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3,
-                         c.maxFrameAt, c.frames);
+                         c.maxFrameAt, c.frames, c.driverWait * 1e3);
             maxLatency = std::max(maxLatency, c.latency);
             maxFrame = std::max(maxFrame, c.maxFrame);
         }
@@ -245,7 +254,12 @@ public:
             auto end = std::chrono::steady_clock::now();
             if (draw) settle();
             frameOpen_ = false;
-            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(end));
+            if (stats_) {
+                stats_->sceneFrame(seconds(frameStart_), seconds(end));
+                // Only what delays the next frame: paced, a wait within this frame's 1/60 s costs nothing.
+                auto from = pace_ ? std::max(end, frameDue_) : end;
+                stats_->driverWait(std::max(0.0, seconds(std::chrono::steady_clock::now()) - seconds(from)));
+            }
             if (!watch_) continue;
             lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
