@@ -7,7 +7,7 @@
 class BoilingScene : public SceneFrame<BoilingScene> {
 public:
     static constexpr const char* kName = "BoilingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

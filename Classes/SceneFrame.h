@@ -61,9 +61,10 @@ private:
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
 // X::kName. Every field of a scene class starts zero, false or null by its own initialiser, so a
-// layer is whole before its creation runs.
-template <class X>
-class SceneFrame : public SceneFrameBase {
+// layer is whole before its creation runs. `Base` is SceneFrameBase or a skeleton built on it that
+// several scenes share (PressScene).
+template <class X, class Base = SceneFrameBase>
+class SceneFrame : public Base {
 public:
 #ifndef NDEBUG
     // Debug builds fill a new layer's storage with ones before it is constructed, so that a field

@@ -9,7 +9,7 @@
 class VeternaityScene : public SceneFrame<VeternaityScene> {
 public:
     static constexpr const char* kName = "VeternaityScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

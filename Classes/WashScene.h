@@ -9,7 +9,7 @@ class WashScene : public SceneFrame<WashScene>, public CowAnimations<WashScene> 
 public:
     static constexpr const char* kName = "WashScene";
 
-    bool init();
+    bool init() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

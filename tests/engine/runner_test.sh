@@ -163,9 +163,10 @@ done
 # In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
 if [ "$build" = sanitize ]; then
   printf 'tap 100 100\n' >"$work/one.txt"
-  for fault in leak floatcast; do
-    (cd "$work" && DEMO_FAULT=$fault DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
-    check "the sanitizers report a $fault" '[ $code -ne 0 ] && grep -qE "LeakSanitizer|runtime error" "$work/stderr"'
+  # The reports themselves: a crash of the leak checker names LeakSanitizer too.
+  for fault in "leak:ERROR: LeakSanitizer: detected memory leaks" "floatcast:runtime error: .* is outside the range of representable values"; do
+    (cd "$work" && DEMO_FAULT=${fault%%:*} DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+    check "the sanitizers report a ${fault%%:*}" '[ $code -ne 0 ] && grep -qE "${fault#*:}" "$work/stderr"'
   done
 fi
 
