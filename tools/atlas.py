@@ -300,8 +300,10 @@ def run_tests(build, extra_env):
     fd, path = tempfile.mkstemp(prefix="vellomar-drawn-", suffix=".tsv")
     os.close(fd)
     env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=path, **extra_env)
+    # Only what the runs draw counts here, not the tests' verdicts (those that look at the pages fail
+    # on a folder without its manifest).
     subprocess.run(["ctest", "--test-dir", build, "-j4", "-L", SCRIPTED_TESTS], env=env,
-                   stdout=subprocess.DEVNULL)
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     result = read_recording(path)
     os.remove(path)
     return result
