@@ -341,13 +341,16 @@ public:
             case Command::Back: timedInput([d] { d->handleBackKey(); }); break;
             case Command::Background: timedInput([this] { app_->applicationDidEnterBackground(); }); break;
             case Command::Foreground: timedInput([this] { app_->applicationWillEnterForeground(); }); break;
-            case Command::Shot:
-                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
-                    eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
-                    std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
+            case Command::Shot: {
+                std::string why;
+                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height(), &why)) {
+                    eng::log("runner: cannot write screenshot '%s': %s", c.text.c_str(), why.c_str());
+                    std::fprintf(stderr, "script line %d: cannot write screenshot %s: %s\n", c.line, c.text.c_str(),
+                                 why.c_str());
                     return 4;
                 }
                 break;
+            }
             case Command::Dump: d->dumpTree(); break;
             case Command::ExpectScene: {
                 eng::Scene* s = d->getRunningScene();

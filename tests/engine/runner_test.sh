@@ -68,6 +68,14 @@ printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
 (cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?
 check "a shot that cannot be written exits 4" '[ $code -eq 4 ] && grep -q "line 2" "$work/stderr"'
 check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.jsonl" | grep -c "\"frame\":6,")" = 1 ]'
+# A full disk, as a file size limit of 16 KB (the frame's PNG is larger): the shot fails whole, says
+# why, and an earlier picture of that name stays as it was.
+printf 'wait 0.1\nshot full.png\nwait 1\n' >"$work/full.txt"
+printf 'earlier' >"$work/full.png"
+(cd "$work" && ulimit -f 16 && trap '' XFSZ && run --script full.txt); code=$?
+check "a shot the disk cannot hold exits 4 and says why" '[ $code -eq 4 ] && grep -q "line 2.*File too large" "$work/stderr"'
+check "a shot that failed leaves the earlier file and no part of its own" \
+  '[ "$(cat "$work/full.png")" = earlier ] && [ -z "$(ls "$work" | grep "full.png.part")" ]'
 
 "$demo" --list-scenes >"$work/scenes.txt"; code=$?
 check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
