@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Renderer.h"
+
 namespace eng {
 class Application;
 }
@@ -24,6 +26,8 @@ struct Options {
     uint64_t monkeySeed = 0;
     long monkeyEvents = 1000;
     bool roam = false;  // the monkey may leave a --start scene for good (else that scene starts again)
+    eng::RendererOptions renderer;  // from the environment (common/Environment.h)
+    std::string picturesDrawn;      // the picture recorder's file; empty: none
 };
 
 // The most events one monkey run takes.

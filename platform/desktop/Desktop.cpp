@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Platform.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
@@ -84,7 +85,7 @@ int runDesktop(const Options& o, const Game& game) {
         return 1;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!ctx || !renderer.initGL()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
@@ -107,6 +108,8 @@ int runDesktop(const Options& o, const Game& game) {
         }
     }
     eng::FileUtils::get().setWritablePath(writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host(win);
     eng::host::setNativeHost(&host);
@@ -197,6 +200,7 @@ int runDesktop(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     DesktopHost::reapOpeners();
