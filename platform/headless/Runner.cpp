@@ -204,6 +204,22 @@ struct Stats {
         }
         std::fprintf(stderr, "runner changes: changes=%zu max_latency_ms=%.3f max_frame_ms=%.3f\n", changes.size(),
                      maxLatency * 1e3, maxFrame * 1e3);
+        for (const SceneTime& t : sceneTimes)
+            std::fprintf(stderr, "runner scene: scene=%s game_s=%.3f frames=%ld\n", t.scene.c_str(), t.seconds, t.frames);
+    }
+
+    // Game time each scene got, in the order the scenes first ran; a fade counts for the scene it brings in.
+    struct SceneTime {
+        std::string scene;
+        double seconds = 0;
+        long frames = 0;
+    };
+    std::vector<SceneTime> sceneTimes;
+    void sceneTime(const std::string& scene, double seconds) {
+        auto it = std::find_if(sceneTimes.begin(), sceneTimes.end(), [&](const SceneTime& t) { return t.scene == scene; });
+        if (it == sceneTimes.end()) it = sceneTimes.insert(sceneTimes.end(), SceneTime{scene});
+        it->seconds += seconds;
+        ++it->frames;
     }
 };
 
@@ -231,6 +247,31 @@ public:
 
     bool stopped() const { return g_stop != 0 || !fault_.empty(); }
 
+    // Game time each scene got: every frame's goes to the scene running at its end.
+    const std::vector<Stats::SceneTime>& sceneTimes() const { return times_.sceneTimes; }
+
+    void playFrame(bool draw) {
+        auto* d = eng::Director::getInstance();
+        double before = d->getTotalTime();
+        d->mainLoop(kFrame, draw);
+        if (eng::Scene* s = d->getRunningScene(); s && d->getTotalTime() > before)
+            times_.sceneTime(s->getName(), d->getTotalTime() - before);
+        if (!home_.empty()) stayHome();
+    }
+
+    // The monkey keeps to `scene`: once a change of scene has ended elsewhere, a new `scene` is made
+    // (through the registry, as at start) and replaces it at once.
+    void keepTo(const std::string& scene) { home_ = scene; }
+    void stayHome() {
+        auto* d = eng::Director::getInstance();
+        eng::Scene* s = d->getRunningScene();
+        if (!s || d->isChangingScene() || s->getName() == home_) return;
+        eng::Scene* again = eng::SceneRegistry::get().create(home_);
+        if (!again) return;
+        eng::trace::emit("monkeyRestart", "\"scene\":" + eng::trace::quote(home_) + ",\"left\":" + eng::trace::quote(s->getName()));
+        d->replaceScene(again);
+    }
+
     // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
     // reads back is walked like a drawn one but sends nothing to the driver.
     void frames(long n, bool seen) {
@@ -239,7 +280,7 @@ public:
         for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
             bool draw = drawAll_ || (seen && i == n - 1);
             if (!watch_ && !stats_ && !pace_) {
-                d->mainLoop(kFrame, draw);
+                playFrame(draw);
                 if (draw) settle();
                 continue;
             }
@@ -247,7 +288,7 @@ public:
             auto t0 = std::chrono::steady_clock::now();
             double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
-            d->mainLoop(kFrame, draw);
+            playFrame(draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
             // The frame's own work: waiting for the driver to rasterise the frames handed to it is the
             // runner's throttle (a device's GPU works beside the game thread).
@@ -358,13 +399,16 @@ public:
             case Command::Back: timedInput([d] { d->handleBackKey(); }); break;
             case Command::Background: timedInput([this] { app_->applicationDidEnterBackground(); }); break;
             case Command::Foreground: timedInput([this] { app_->applicationWillEnterForeground(); }); break;
-            case Command::Shot:
-                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
-                    eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
-                    std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
+            case Command::Shot: {
+                std::string why;
+                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height(), &why)) {
+                    eng::log("runner: cannot write screenshot '%s': %s", c.text.c_str(), why.c_str());
+                    std::fprintf(stderr, "script line %d: cannot write screenshot %s: %s\n", c.line, c.text.c_str(),
+                                 why.c_str());
                     return 4;
                 }
                 break;
+            }
             case Command::Dump: d->dumpTree(); break;
             case Command::ExpectScene: {
                 eng::Scene* s = d->getRunningScene();
@@ -427,6 +471,8 @@ public:
         }
         done.store(true);
         watchdog.join();
+        for (const Stats::SceneTime& t : sceneTimes())
+            eng::trace::emit("sceneTime", "\"scene\":" + eng::trace::quote(t.scene) + ",\"seconds\":" + std::to_string(t.seconds));
         eng::setAssertHook(nullptr);
         g_reportLength.store(0);
         if (!fault_.empty()) {
@@ -501,6 +547,8 @@ private:
     uint64_t seed_ = 0;
     long event_ = 0;
     std::deque<std::string> last_;
+    Stats times_;  // its scene times alone
+    std::string home_;
     std::atomic<long long> lastFrameDone_{0};
 };
 
@@ -588,10 +636,15 @@ int runHeadless(const Options& o, const Game& game) {
     auto t0 = std::chrono::steady_clock::now();
     Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr, o.paceChanges);
     int code = runner.play(script);
-    if (code == 0 && o.monkey)
+    if (code == 0 && o.monkey) {
+        if (!o.start.empty() && !o.roam) runner.keepTo(o.start);
         code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });
+    }
     stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (o.stats) stats.print();
+    if (o.stats) {
+        stats.sceneTimes = runner.sceneTimes();
+        stats.print();
+    }
     if (g_stop) {
         std::fprintf(stderr, "runner: stopped by signal %d\n", int(g_stop));
         eng::trace::emit("signal", "\"signal\":" + std::to_string(int(g_stop)));
