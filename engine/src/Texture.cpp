@@ -59,7 +59,12 @@ struct PictureJob {
 // do not share it. They only decode: they read no file and log nothing.
 class PictureDecoder {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser without threads: the job is decoded when it is handed over.
+    static constexpr int kThreads = 0;
+#else
     static constexpr int kThreads = 2;
+#endif
     PictureDecoder() {
         for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { run(); });
     }
@@ -72,6 +77,10 @@ public:
         for (std::thread& t : threads_) t.join();
     }
     void add(std::shared_ptr<PictureJob> j) {
+        if (kThreads == 0) {
+            decode(*j);
+            return;
+        }
         {
             std::lock_guard<std::mutex> l(m_);
             queue_.push_back(std::move(j));
@@ -103,20 +112,23 @@ private:
                 queue_.pop_front();
                 if (j->cancelled) continue;
             }
-            std::vector<uint8_t> rgba;
-            std::string error;
-            int w = 0, h = 0;
-            bool ok = decodePicture(j->file, rgba, w, h, error);
-            {
-                std::lock_guard<std::mutex> l(m_);
-                std::vector<uint8_t>().swap(j->file);
-                j->rgba = std::move(rgba);
-                j->error = std::move(error);
-                j->ok = ok;
-                j->done = true;
-            }
-            finished_.notify_all();
+            decode(*j);
         }
+    }
+    void decode(PictureJob& j) {
+        std::vector<uint8_t> rgba;
+        std::string error;
+        int w = 0, h = 0;
+        bool ok = decodePicture(j.file, rgba, w, h, error);
+        {
+            std::lock_guard<std::mutex> l(m_);
+            std::vector<uint8_t>().swap(j.file);
+            j.rgba = std::move(rgba);
+            j.error = std::move(error);
+            j.ok = ok;
+            j.done = true;
+        }
+        finished_.notify_all();
     }
     std::mutex m_;
     std::condition_variable wake_, finished_;
