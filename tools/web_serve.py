@@ -22,12 +22,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A page closed while it still fetched: nothing to report.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument('site')
     ap.add_argument('--port', type=int, default=0)
     a = ap.parse_args()
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', a.port), functools.partial(Handler, directory=a.site))
+    server = Server(('127.0.0.1', a.port), functools.partial(Handler, directory=a.site))
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print('http://127.0.0.1:%d/' % server.server_address[1], flush=True)
     try:

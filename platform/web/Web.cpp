@@ -54,6 +54,8 @@ public:
         a.stencil = EM_FALSE;
         a.antialias = EM_FALSE;
         a.premultipliedAlpha = EM_FALSE;
+        // A script's shot may read a frame drawn in an earlier animation frame, after the page showed it.
+        a.preserveDrawingBuffer = scripted();
         a.majorVersion = 1;
         a.minorVersion = 0;
         ctx_ = emscripten_webgl_create_context("#canvas", &a);
@@ -290,6 +292,8 @@ EMSCRIPTEN_KEEPALIVE void vellomar_back_key() {
 EMSCRIPTEN_KEEPALIVE void vellomar_hidden(int hidden) {
     if (platform::g_game) platform::g_game->setHidden(hidden != 0);
 }
+// Seconds of game time: the page's tests watch the clock stop while the page is hidden.
+EMSCRIPTEN_KEEPALIVE double vellomar_game_time() { return eng::Director::getInstance()->getTotalTime(); }
 EMSCRIPTEN_KEEPALIVE void vellomar_exit_to_title() {
     if (platform::g_game) platform::g_game->exitToTitle();
 }

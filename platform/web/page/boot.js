@@ -4,7 +4,8 @@
 //
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
 // on the virtual clock; size=WxH, start=Scene, cow=N and ads=... as the runner's options; trace=1
-// keeps the trace events in window.vellomarTrace (a script always does).
+// keeps the trace events in window.vellomarTrace (a script always does); save=1 lets a script's
+// snapshot go to the kept folder.
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -104,7 +105,8 @@
   }
 
   var args = [];
-  if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', '/tmp');
+  // A script's snapshot goes to a scratch folder unless it is to be kept (save=1).
+  if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', params.get('save') === '1' ? '/save' : '/tmp');
   [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
     if (params.get(p[0]) !== null) args.push(p[1], params.get(p[0]));
   });
