@@ -99,8 +99,11 @@ def groups(root, classes):
     taken, out = set(), []
 
     def take(paths):
-        new = [p for p in paths if p in present and p not in taken]
-        taken.update(new)
+        new = []
+        for p in paths:
+            if p in present and p not in taken:
+                taken.add(p)
+                new.append(p)
         return new
 
     common = ['atlas/manifest.tsv', 'meshes.txt'] + [p for t in shared for p in LITERAL.findall(t)

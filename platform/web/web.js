@@ -19,9 +19,10 @@ Module.vellomarAssets = {
 Module.vellomarSave = {
   dir: '/save',
   stamp: null,
-  // Writes what changed in the folder to the browser's storage.
-  flush: function () {
+  // Writes what changed in the folder to the browser's storage; `done` (if given) is called after.
+  flush: function (done) {
     var s = Module.vellomarSave;
+    done = typeof done === 'function' ? done : function () {};
     var now = '';
     try {
       FS.readdir(s.dir).forEach(function (f) {
@@ -30,12 +31,13 @@ Module.vellomarSave = {
         now += f + ':' + st.mtime.getTime() + ':' + st.size + ';';
       });
     } catch (e) {
-      return;
+      return done();
     }
-    if (now === s.stamp) return;
+    if (now === s.stamp) return done();
     s.stamp = now;
     FS.syncfs(false, function (err) {
       if (err) console.warn('web: cannot keep the saved folder: ' + err);
+      done();
     });
   },
   read: function (name) {
