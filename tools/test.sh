@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests, and runs every test: the debug build
 # (engine, game, JVM and asset tests); the whole game under ASan and UBSan (engine and game tests and
-# a short monkey on every registered scene); and a short run of each libFuzzer target.
+# a short monkey on every registered scene); the web build with its browser tests in headless
+# Chromium; and a short run of each libFuzzer target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -18,8 +19,14 @@ cmake --build build/asan -j"$jobs"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j"$jobs"
 
+# --- the web build (emscripten) and its browser tests; its site serves the debug tree's assets ---
+NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs"
+# --- end of the web build ---
+
 status=0
 (cd build/debug && ctest --output-on-failure -j"$jobs") || status=1
+(cd build/web && ctest --output-on-failure -j"$jobs") || status=1
 # The sanitizer's tracking of the thread-local blocks of libraries loaded at run time (the GL
 # driver's) now and then records a bogus range, and the leak check at exit crashes scanning it; those
 # blocks are allocated on the heap, so the check still sees what they point to.
