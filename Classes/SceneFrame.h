@@ -12,6 +12,9 @@ class SceneFrameBase : public eng::Layer {
 public:
     // Asks the host for its exit dialogue; the scene stays as it is.
     void onKeyBackClicked() override;
+    // A touch the system took away (a call came in, a system gesture took over) ends as a release
+    // does: a drag in progress is let go, and whatever the scene keeps picked stays picked.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     // The success burst: stars at the canvas centre and a sparkle; emission stops after 1 s.
     void showParitcles();
@@ -47,9 +50,10 @@ protected:
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
 // X::kName. Every field of a scene class starts zero, false or null by its own initialiser, so a
-// layer is whole before its creation runs.
-template <class X>
-class SceneFrame : public SceneFrameBase {
+// layer is whole before its creation runs. `Base` is SceneFrameBase or a skeleton built on it that
+// several scenes share (PressScene).
+template <class X, class Base = SceneFrameBase>
+class SceneFrame : public Base {
 public:
 #ifndef NDEBUG
     // Debug builds fill a new layer's storage with ones before it is constructed, so that a field

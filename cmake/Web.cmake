@@ -21,9 +21,6 @@ add_library(vellomar_pugixml STATIC "${VELLOMAR_PUGIXML_SRC}/pugixml.cpp")
 target_include_directories(vellomar_pugixml SYSTEM PUBLIC "${VELLOMAR_PUGIXML_SRC}")
 add_library(PkgConfig::PUGIXML ALIAS vellomar_pugixml)
 
-# clang (emscripten) asks for override where the native compilers do not.
-add_compile_options(-Wno-inconsistent-missing-override)
-
 enable_testing()
 add_subdirectory(engine)
 add_subdirectory(Classes)

@@ -5,7 +5,9 @@ The asset build calls pack(): for every scene, the pictures it draws (tools/atla
 from real runs) go onto pages at most 2048 on a side, with a small white patch for pictureless
 drawing, written to <out>/atlas/<Scene>-<n>.png by the host tool atlas_page (edge pixels repeated one
 pixel out), and <out>/atlas/manifest.tsv lists scene, picture, page, x, y, width, height (page
-pixels, y down). A scene the table does not know yet gets the pictures its source spells out. The
+pixels, y down). Beside what the runs drew, a scene's pages take every picture its own source names
+(its layout rows, its picture swaps) and the pictures of the particle descriptions it names: what it
+shows only while a finger moves, between two frames of a scripted run, is drawn on a phone. The
 loose pictures stay: the game falls back to them when a page cannot be used.
 
     atlas.py record BUILD_DIR     plays the game tests with the recorder on and rewrites the table
@@ -15,12 +17,14 @@ loose pictures stay: the game falls back to them when a page cannot be used.
 
 import glob
 import os
+import posixpath
 import re
 import struct
 import subprocess
 import sys
 import shutil
 import tempfile
+import xml.etree.ElementTree as ET
 
 PAGE_SIDE = 2048     # at most this on a side,
 PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages broke LeakSanitizer's tracer at exit under ASan
@@ -99,6 +103,49 @@ def scene_sources(sources_dir):
                     text += f.read()
         scenes[m.group(1)] = text
     return scenes
+
+
+def plist_texture(path):
+    """The particle picture a description names, unless it carries the picture inline (or cannot be
+    read)."""
+    root = ET.parse(path).getroot()
+    entries = list(root.find('dict'))
+    values = {k.text: v for k, v in zip(entries[::2], entries[1::2]) if k.tag == 'key'}
+    data = values.get('textureImageData')
+    if data is not None and (data.text or '').strip():
+        return None
+    name = values.get('textureFileName')
+    return name.text if name is not None else None
+
+
+def named_pictures(text, out, built):
+    """The built pictures a scene's source text names, with those of the particle descriptions it
+    names (beside the description), sorted."""
+    pics = {p for p in built if '"' + p + '"' in text}
+    for desc in sorted(set(re.findall(r'"([^"]+\.plist)"', text))):
+        try:
+            texture = plist_texture(os.path.join(out, desc))
+        except (OSError, ET.ParseError, TypeError):
+            continue
+        if texture:
+            pic = posixpath.normpath(posixpath.join(posixpath.dirname(desc), texture))
+            if pic in built:
+                pics.add(pic)
+    return sorted(pics)
+
+
+def read_manifest(assets):
+    """{scene: {pictures on its pages}} of a built asset folder (empty without a manifest)."""
+    pages = {}
+    try:
+        with open(os.path.join(assets, MANIFEST), encoding="utf-8") as f:
+            for line in f:
+                cells = line.rstrip("\n").split("\t")
+                if len(cells) == 7 and not line.startswith("#"):
+                    pages.setdefault(cells[0], set()).add(cells[1])
+    except OSError:
+        pass
+    return pages
 
 
 def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP, most=PAGE_PIXELS):
@@ -185,11 +232,12 @@ def plan_scenes(out, sources_dir, table):
     built = {os.path.relpath(p, out).replace(os.sep, "/")
              for p in glob.glob(os.path.join(out, "**", "*.png"), recursive=True)}
     built = {p for p in built if not p.startswith(ATLAS_DIR + "/")}
-    wanted = dict(table)
+    wanted = {scene: list(pics) for scene, pics in table.items()}
     for scene, text in scene_sources(sources_dir).items():
-        if scene not in wanted:
-            # Not in the table yet: what its source names, until the table is recorded again.
-            wanted[scene] = sorted(p for p in built if '"' + p + '"' in text)
+        # What its source names, after what the runs drew: pictures shown only between two frames
+        # of a run, and all of a scene not recorded yet.
+        pics = wanted.setdefault(scene, [])
+        pics += [p for p in named_pictures(text, out, built) if p not in pics]
     plans = {}
     for scene, pics in wanted.items():
         order = [p for p in pics if p in MADE or (p in built and png_size(os.path.join(out, p)))]
@@ -218,7 +266,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
-            key = plan + "#" + ",".join(stamp) + "\n"
+            # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
+            key = plan + "#" + ",".join(stamp) + "#" + str(os.stat(packer).st_mtime_ns) + "\n"
             old = None
             if os.path.isfile(plan_path + ".key"):
                 with open(plan_path + ".key", encoding="utf-8") as f:

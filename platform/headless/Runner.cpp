@@ -19,6 +19,7 @@
 
 #include "Platform.h"
 #include "common/EglOffscreen.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "engine/Engine.h"
 #include "headless/Monkey.h"
@@ -318,6 +319,7 @@ public:
             if (phase == 0) d->handleTouchesBegan(ids, pts);
             if (phase == 1) d->handleTouchesMoved(ids, pts);
             if (phase == 2) d->handleTouchesEnded(ids, pts);
+            if (phase == 3) d->handleTouchesCancelled(ids, pts);
         });
     }
     void input(const std::function<void()>& f) override { timedInput(f); }
@@ -471,7 +473,7 @@ int runHeadless(const Options& o, const Game& game) {
 
     EglOffscreen gl;
     std::string error;
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!gl.create(o.width, o.height, error) || !renderer.initGL()) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
         eng::trace::setSink(nullptr);
@@ -482,6 +484,8 @@ int runHeadless(const Options& o, const Game& game) {
 
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
@@ -518,6 +522,7 @@ int runHeadless(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     eng::trace::setSink(nullptr);

@@ -15,6 +15,7 @@
 
 #include "Platform.h"
 #include "engine/Engine.h"
+#include "engine/TextureCache.h"
 #include "headless/Script.h"
 #include "headless/TestHost.h"
 #include "web/WebAudio.h"
@@ -66,6 +67,10 @@ public:
         }
         auto* d = eng::Director::getInstance();
         d->setRenderer(&renderer_);
+#ifndef __EMSCRIPTEN_PTHREADS__
+        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
+        eng::TextureCache::get().setDecoderMaker(&eng::makeGameThreadDecoder);
+#endif
         eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
         eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
         eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
@@ -186,7 +191,8 @@ private:
         auto* d = eng::Director::getInstance();
         if (phase == 0) d->handleTouchesBegan({id}, {p});
         else if (phase == 1) d->handleTouchesMoved({id}, {p});
-        else d->handleTouchesEnded({id}, {p});
+        else if (phase == 2) d->handleTouchesEnded({id}, {p});
+        else d->handleTouchesCancelled({id}, {p});
     }
 
     // CSS pixels of the canvas to its drawing buffer's pixels (the device's pixel ratio).
@@ -221,7 +227,10 @@ private:
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             int id = int(t.identifier % 100000) + 1;  // 0 is the mouse
-            int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
+            int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
+                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
+                                                             : 3;
             g->deliver(phase, id, toView(t.targetX, t.targetY));
         }
         return EM_TRUE;  // no mouse events made up from them, no scrolling or zoom

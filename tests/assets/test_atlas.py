@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Atlas pages: a packing that keeps every picture and its gutter inside its page and apart from the
 others, and (with the page tool's path as the first argument) pages and manifest made for a small
-fixture: each scene's pictures from the table, or from its source when the table does not know it."""
+fixture: each scene's pictures from the table, then those its source names (and those of the particle
+descriptions it names)."""
 
 import os
 import struct
@@ -57,10 +58,17 @@ class Pages(unittest.TestCase):
             os.makedirs(src)
             write_png(os.path.join(out, "a", "bg.png"), 6, 4, (10, 20, 30, 255))
             write_png(os.path.join(out, "a", "x.png"), 3, 5, (200, 0, 0, 128))
+            write_png(os.path.join(out, "a", "y.png"), 2, 2, (0, 200, 0, 255))
+            os.makedirs(os.path.join(out, "fx"))
+            write_png(os.path.join(out, "fx", "dot.png"), 2, 2, (255, 255, 255, 255))
+            with open(os.path.join(out, "fx", "spray.plist"), "w") as f:
+                f.write('<plist><dict><key>maxParticles</key><real>5</real>'
+                        '<key>textureFileName</key><string>dot.png</string></dict></plist>')
             write_png(os.path.join(out, "broken.png"), 3, 3, (1, 1, 1, 1))
             with open(os.path.join(out, "broken.png"), "r+b") as f:
                 f.truncate(40)   # a header but no pixels: its page cannot be made
-            for name, text in (("AScene", ""), ("BScene", '"a/x.png" "gone.png"')):
+            # AScene shows a/y.png and the spray's picture only while a finger moves: no run drew them.
+            for name, text in (("AScene", '"a/y.png" "fx/spray.plist"'), ("BScene", '"a/x.png" "gone.png"')):
                 with open(os.path.join(src, name + ".h"), "w") as f:
                     f.write('static constexpr const char* kName = "%s";' % name)
                 with open(os.path.join(src, name + ".cpp"), "w") as f:
@@ -85,6 +93,8 @@ class Pages(unittest.TestCase):
             self.assertEqual(got, [("AScene", atlas.WHITE, "atlas/AScene-0.png"),
                                    ("AScene", "a/bg.png", "atlas/AScene-0.png"),
                                    ("AScene", "a/x.png", "atlas/AScene-0.png"),
+                                   ("AScene", "a/y.png", "atlas/AScene-0.png"),
+                                   ("AScene", "fx/dot.png", "atlas/AScene-0.png"),
                                    ("BScene", atlas.WHITE, "atlas/BScene-0.png"),
                                    ("BScene", "a/x.png", "atlas/BScene-0.png")])
             for scene, pic, page, x, y, w, h in rows:

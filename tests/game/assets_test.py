@@ -10,6 +10,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 from runner import main
+import atlas  # noqa: E402  (runner puts tools/ on the path)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -86,18 +87,6 @@ def row_starts(width, height, bits, passes):
             at += 1 + (w * bits + 7) // 8
 
 
-def plist_texture(path):
-    """The particle picture a description names, unless it carries the picture inline."""
-    root = ET.parse(path).getroot()
-    entries = list(root.find('dict'))
-    values = {k.text: v for k, v in zip(entries[::2], entries[1::2]) if k.tag == 'key'}
-    data = values.get('textureImageData')
-    if data is not None and (data.text or '').strip():
-        return None
-    name = values.get('textureFileName')
-    return name.text if name is not None else None
-
-
 def problem_of(full):
     """Why the asset file at `full` cannot be used (None when it can)."""
     if not os.path.isfile(full):
@@ -118,7 +107,7 @@ def problem_of(full):
         return None if ok and len(data) > 1000 else 'not an MP3 file'
     if full.endswith('.plist'):
         try:
-            texture = plist_texture(full)
+            texture = atlas.plist_texture(full)
         except ET.ParseError as e:
             return 'not well-formed: %s' % e
         if texture:
