@@ -228,7 +228,7 @@ bool isWritableFolder(const std::string& dir) {
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-class Runner {
+class Runner : public ScriptPlayer {
 public:
     Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats, bool paceChanges)
         : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats), pace_(paceChanges) {
@@ -245,7 +245,7 @@ public:
     // A fade still running after this much game time means the scene stopped taking input.
     static constexpr double kStuckFadeSeconds = 30.0;
 
-    bool stopped() const { return g_stop != 0 || !fault_.empty(); }
+    bool stopped() const override { return g_stop != 0 || !fault_.empty(); }
 
     // Game time each scene got: every frame's goes to the scene running at its end.
     const std::vector<Stats::SceneTime>& sceneTimes() const { return times_.sceneTimes; }
@@ -274,7 +274,7 @@ public:
 
     // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
     // reads back is walked like a drawn one but sends nothing to the driver.
-    void frames(long n, bool seen) {
+    void frames(long n, bool seen) override {
         auto* d = eng::Director::getInstance();
         eng::Renderer* r = d->getRenderer();
         for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
@@ -333,18 +333,6 @@ public:
         return eng::GLView::getShared()->canvasToView({float(x), float(y)});
     }
 
-    void touch(int phase, double x, double y, int finger = 0) {
-        auto* d = eng::Director::getInstance();
-        std::vector<int> ids{finger};
-        std::vector<eng::Vec2> pts{toView(x, y)};
-        timedInput([&] {
-            if (phase == 0) d->handleTouchesBegan(ids, pts);
-            if (phase == 1) d->handleTouchesMoved(ids, pts);
-            if (phase == 2) d->handleTouchesEnded(ids, pts);
-            if (phase == 3) d->handleTouchesCancelled(ids, pts);
-        });
-    }
-
     // On a device input is handled at the start of the next frame: it opens that frame.
     template <class F>
     void timedInput(F&& f) {
@@ -373,57 +361,25 @@ public:
     // Plays one command, drawing its last frame when `seen`; returns an exit code to stop with, or
     // -1 to go on.
     int step(const Command& c, bool seen) {
-        auto* d = eng::Director::getInstance();
-        switch (c.kind) {
-            case Command::Wait:
-            case Command::Frames: frames(c.n, seen); break;
-            case Command::Tap:
-                touch(0, c.a, c.b);
-                frames(1, seen);
-                touch(2, c.a, c.b);
-                break;
-            case Command::Down: touch(0, c.a, c.b, int(c.n)); break;
-            case Command::Move: touch(1, c.a, c.b, int(c.n)); break;
-            case Command::Up: touch(2, c.a, c.b, int(c.n)); break;
-            case Command::Cancel: touch(3, c.a, c.b, int(c.n)); break;
-            case Command::Drag:
-                touch(0, c.a, c.b);
-                for (long i = 1; i <= c.n && !stopped(); ++i) {
-                    frames(1, false);
-                    double t = double(i) / double(c.n);
-                    touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t);
-                }
-                frames(1, seen);
-                touch(2, c.c, c.d);
-                break;
-            case Command::Back: timedInput([d] { d->handleBackKey(); }); break;
-            case Command::Background: timedInput([this] { app_->applicationDidEnterBackground(); }); break;
-            case Command::Foreground: timedInput([this] { app_->applicationWillEnterForeground(); }); break;
-            case Command::Shot: {
-                std::string why;
-                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height(), &why)) {
-                    eng::log("runner: cannot write screenshot '%s': %s", c.text.c_str(), why.c_str());
-                    std::fprintf(stderr, "script line %d: cannot write screenshot %s: %s\n", c.line, c.text.c_str(),
-                                 why.c_str());
-                    return 4;
-                }
-                break;
-            }
-            case Command::Dump: d->dumpTree(); break;
-            case Command::ExpectScene: {
-                eng::Scene* s = d->getRunningScene();
-                std::string name = s ? s->getName() : "";
-                if (name != c.text) {
-                    std::fprintf(stderr, "script line %d: expected scene %s, running %s\n", c.line, c.text.c_str(),
-                                 name.empty() ? "(none)" : name.c_str());
-                    eng::trace::emit("expectFailed", "\"line\":" + std::to_string(c.line) + ",\"want\":" +
-                                                         eng::trace::quote(c.text) + ",\"got\":" + eng::trace::quote(name));
-                    return 3;
-                }
-                break;
-            }
-        }
+        if (int code = playCommand(c, seen, *this, app_); code >= 0) return code;
         return stopCode();
+    }
+
+    // The script's player.
+    void touch(int phase, double x, double y, int finger) override {
+        auto* d = eng::Director::getInstance();
+        std::vector<int> ids{finger};
+        std::vector<eng::Vec2> pts{toView(x, y)};
+        timedInput([&] {
+            if (phase == 0) d->handleTouchesBegan(ids, pts);
+            if (phase == 1) d->handleTouchesMoved(ids, pts);
+            if (phase == 2) d->handleTouchesEnded(ids, pts);
+            if (phase == 3) d->handleTouchesCancelled(ids, pts);
+        });
+    }
+    void input(const std::function<void()>& f) override { timedInput(f); }
+    bool shot(const std::string& file, std::string* why) override {
+        return writePng(file, gl_.readPixels(), gl_.width(), gl_.height(), why);
     }
 
     int play(const std::vector<Command>& script) {
@@ -487,27 +443,6 @@ public:
 private:
     static constexpr double kHungSeconds = 20.0;
     static constexpr int kMonkeyFault = 5;
-
-    static bool advances(const Command& c) {
-        return c.kind == Command::Tap || c.kind == Command::Drag ||
-               ((c.kind == Command::Wait || c.kind == Command::Frames) && c.n > 0);
-    }
-
-    // For each command, whether the last frame it plays will be looked at: a shot comes before the
-    // next frame is played, or nothing more is played. The framebuffer keeps that frame through a
-    // stay in the background (nothing is drawn there), so a frame followed by `background` counts
-    // as seen too.
-    static std::vector<bool> framesSeen(const std::vector<Command>& script) {
-        std::vector<bool> seen(script.size(), false);
-        bool next = true;  // the last frame of the run
-        for (size_t k = script.size(); k-- > 0;) {
-            const Command& c = script[k];
-            seen[k] = next;
-            if (c.kind == Command::Shot || c.kind == Command::Background) next = true;
-            else if (advances(c)) next = false;
-        }
-        return seen;
-    }
 
     int stopCode() const {
         if (!fault_.empty()) return kMonkeyFault;
