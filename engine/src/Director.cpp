@@ -242,6 +242,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
         if (phase == 0) {
             if (it != touches_.end()) touches_.erase(it);  // a finger reported down twice starts over
             if (blocked) continue;
+            ++touchesBegun_;
             auto tr = std::make_unique<Tracked>();
             tr->touch = std::make_unique<Touch>(ids[i], pts[i], canvas);
             // Top-most menu first.

@@ -100,7 +100,15 @@ bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plist
         double x = std::strtod(text, &end);
         while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
         if ((pv->type != "real" && pv->type != "integer") || end == text || *end || !std::isfinite(x)) {
+#if defined(__GNUC__) && !defined(__clang__)
+            // GCC 12 at -O2 sees an overlapping copy in the strings' concatenation that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             bad.push_back("'" + std::string(key) + "' is not a number (<" + pv->type + ">" + pv->text.substr(0, 40) + ")");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             return false;
         }
         out = x;

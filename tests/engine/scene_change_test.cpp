@@ -245,7 +245,15 @@ TEST_F(Fixture, UnderTheFadeDrawnFramesUploadAShareEachAndUndrawnOnesNothing) {
 TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
+#if defined(__GNUC__) && !defined(__clang__)
+        // GCC 12 at -O2 sees an overlapping copy in the strings' concatenation that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         names.push_back("p" + std::to_string(i) + ".png");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         writePicture(names.back(), 1024, 1024, 0x102030ff + uint32_t(i) * 0x01000000);
     }
     auto* d = Director::getInstance();

@@ -1,15 +1,18 @@
 """Random play on every registered scene: no crash, no sanitizer report, no engine assertion, no slow
-or hung frame, no fade that never ends. MONKEY_EVENTS sets the events a scene gets (tools/soak.sh
-asks for an hour's worth)."""
+or hung frame, no fade that never ends; the monkey keeps to the scene it started on (the scene starts
+again when play leaves it), and each scene's game time is printed. MONKEY_EVENTS sets the events a
+scene gets, MONKEY_HOLD_SECONDS the game time each scene must get at least (tools/soak.sh asks for
+an hour)."""
 import os
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import lsan_broke, main
+from runner import main
 
 EVENTS = int(os.environ.get('MONKEY_EVENTS', '400'))
 SEED = int(os.environ.get('MONKEY_SEED', '20261223'))
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
+HOLD = float(os.environ.get('MONKEY_HOLD_SECONDS', '0'))
 # A small view keeps the runs cheap; touches still go through the view conversion.
 SMALL = '240x160'
 
@@ -24,11 +27,9 @@ def scenes(game):
 def test_every_scene_takes_random_play(game):
     names = scenes(game)
 
-    def one(i_name, again=False):
+    def one(i_name):
         i, name = i_name
         r = game.play('', start=name, size=SMALL, extra=['--monkey', str(SEED + i), '--events', str(EVENTS)])
-        if lsan_broke(r) and not again:
-            return name, None, ''
         sent = {e['n'] for e in r.of('monkey')}
         problems = []
         if r.code != 0:
@@ -39,15 +40,18 @@ def test_every_scene_takes_random_play(game):
             problems.append('did not start on %s: %s' % (name, r.scenes()[:1]))
         if len(sent) != EVENTS and not r.of('host', call='exit'):
             problems.append('%d of %d events sent' % (len(sent), EVENTS))
+        times = {e['scene']: e['seconds'] for e in r.of('sceneTime')}
+        own, total = times.get(name, 0.0), sum(times.values())
+        print('%s: %.0f s of %.0f s of game time on its scene, %d restarts' %
+              (name, own, total, len(r.of('monkeyRestart'))))
+        if own < max(times.values(), default=0.0):
+            problems.append('another scene got more time than its own: %s' % times)
+        if own < HOLD and not r.of('host', call='exit'):
+            problems.append('%.0f s of game time on its scene, not %.0f' % (own, HOLD))
         return name, problems, r.stderr[-3000:]
 
     with ThreadPoolExecutor(max_workers=WORKERS) as pool:
         results = list(pool.map(one, enumerate(names)))
-    # Runs where LeakSanitizer itself broke go again, one at a time, on a quieter machine.
-    for k, (name, problems, _) in enumerate(results):
-        if problems is None:
-            print('note: LeakSanitizer failed at exit; once more, alone:', name)
-            results[k] = one((names.index(name), name), again=True)
     failed = [(n, p, err) for n, p, err in results if p]
     for n, p, err in failed:
         print('%s (seed %d): %s\n%s' % (n, SEED + names.index(n), ', '.join(p), err))
@@ -58,8 +62,6 @@ def test_the_monkey_gets_the_game_somewhere(game):
     # From the title, random play reaches other scenes: the aiming hits what the scene offers.
     extra = ['--monkey', str(SEED), '--events', str(max(EVENTS, 150))]
     r = game.play('', size=SMALL, extra=extra)
-    if lsan_broke(r):
-        r = game.play('', size=SMALL, extra=extra)
     assert r.code == 0, r.stderr[-2000:]
     assert len(set(r.entered())) >= 2, r.entered()
 
