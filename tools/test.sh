@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests, and runs every test: the debug build
-# (engine, game, JVM and asset tests); the whole game under ASan and UBSan (engine and game tests and
-# a short monkey on every registered scene); and a short run of each libFuzzer target.
+# (engine, game, JVM and asset tests, on glibc's checking allocator); the whole game under ASan and
+# UBSan (engine and game tests, a short monkey and bad files on every registered scene); the engine's
+# tests and the scene changes under ThreadSanitizer; and a short run of each libFuzzer target.
 # Its trees make compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,9 @@ cmake --build build/asan -j"$jobs"
 cmake --preset fuzz -DVELLOMAR_WERROR=ON >/dev/null
 cmake --build build/fuzz -j"$jobs"
 
+cmake --preset tsan -DVELLOMAR_WERROR=ON >/dev/null
+cmake --build build/tsan -j"$jobs"
+
 status=0
 (cd build/debug && ctest --output-on-failure -j"$jobs") || status=1
 # The sanitizers' settings are the tree's own (cmake/Sanitizers.cmake), in every test's environment.
@@ -25,5 +29,8 @@ status=0
 # look-ahead runs that aim the germ taps: they go the same way, only faster.
 export VELLOMAR_PLAN_BIN="$PWD/build/debug/app/vellomar"
 (cd build/asan && ctest --output-on-failure -j"$jobs") || status=1
+# Briefly under the race detector: the engine's tests and the scene changes, where the decoding
+# threads work (tools/soak.sh runs every test there).
+(cd build/tsan && ctest --output-on-failure -j"$jobs" -L 'engine|threads') || status=1
 bash tools/fuzz.sh "$fuzz_seconds" || status=1
 exit $status
