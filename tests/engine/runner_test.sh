@@ -181,4 +181,6 @@ fi
 check "start on a named scene" '[ $code -eq 3 ]'
 "$demo" --headless --ads sometimes 2>/dev/null; code=$?
 check "bad option exits 2" '[ $code -eq 2 ]'
+help=$("$demo" --help); code=$?
+check "--help prints the options and exits 0" '[ $code -eq 0 ] && grep -q -- "--monkey SEED" <<<"$help" && grep -q "Exit codes" <<<"$help"'
 exit $fail

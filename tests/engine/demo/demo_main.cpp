@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Game game;
+    if (o.help) return platform::printHelp(argv[0]);
     if (o.listScenes) return platform::listScenes();
     game.createApplication = [sprites] { return new DemoApp(sprites); };
     game.defaultAssets = ".";
