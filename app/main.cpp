@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vellomar: %s\n", error.c_str());
         return 2;
     }
+    if (opts.help) return platform::printHelp(argv[0]);
     if (opts.listScenes) return platform::listScenes();
     platform::Game game;
     game.createApplication = [] { return new AppDelegate(); };

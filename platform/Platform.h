@@ -15,6 +15,7 @@ namespace platform {
 struct Options {
     bool headless = false;
     bool listScenes = false;  // print the registered scene classes and exit
+    bool help = false;        // print the options and exit
     std::string script, trace, writable, assets, start;
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
@@ -59,5 +60,7 @@ int runWeb(const Options& opts, const Game& game);
 // Prints the name of every registered scene class, one a line, sorted, for --start and tools.
 // Returns 0.
 int listScenes();
+// Prints the options, the exit codes and where the rest is written down. Returns 0.
+int printHelp(const char* program);
 
 }  // namespace platform
