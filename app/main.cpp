@@ -6,6 +6,7 @@
 #endif
 
 #include "AppDelegate.h"
+#include "IdleHint.h"
 #include "Platform.h"
 #include "SelectionScene.h"
 #include "engine/SceneRegistry.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     game.createApplication = [] { return new AppDelegate(); };
     game.applyOptions = [](const platform::Options& o) {
         if (o.cow) SelectionScene::cowSelected = o.cow;
+        IdleHint::enabled = o.hints;
     };
     game.defaultAssets = VELLOMAR_ASSET_DIR;
     return opts.headless ? platform::runHeadless(opts, game) : platform::runDesktop(opts, game);
