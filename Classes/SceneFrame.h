@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IdleHint.h"
+#include "Story.h"
 #include "engine/Engine.h"
 
 class SceneFrameBase : public eng::Layer {
@@ -102,6 +103,8 @@ public:
         } else {
             eng::log("%s: creation failed", X::kName);
         }
+        // The next scene's pages decode while this one plays.
+        eng::TextureCache::get().decodeAhead(story::nextScene(X::kName));
         return s;
     }
 };

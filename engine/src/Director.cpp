@@ -184,6 +184,8 @@ void Director::mainLoop(double dt, bool draw) {
         } else {
             // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
             TextureCache::get().finishDecoding();
+            // The next scene's pages, decoded ahead, go to the GPU a share a drawn frame.
+            TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         }
         if (drawing) {
             Size f = view_->getFrameSize();

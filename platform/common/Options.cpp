@@ -42,6 +42,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.hints = false;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
+        } else if (a == "--roam") {
+            o.roam = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--script") {
@@ -117,8 +119,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (eventsGiven && !o.monkey) {
-        error = "--events needs --monkey SEED";
+    if ((eventsGiven || o.roam) && !o.monkey) {
+        error = std::string(eventsGiven ? "--events" : "--roam") + " needs --monkey SEED";
         return false;
     }
     if (o.monkey && !o.headless) {
