@@ -20,6 +20,7 @@ struct Options {
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
     int cow = 0;               // 0: leave the game's own value
+    bool hints = true;         // false: no scene shows the hint for a player who waits
     bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
     bool stats = false;           // headless: print what the run cost at the end
     bool paceChanges = false;     // headless: frames of a scene change take 1/60 s of wall time each

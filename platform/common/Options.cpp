@@ -67,6 +67,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.drawEveryFrame = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--no-hints") {
+            o.hints = false;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
         } else if (a == "--roam") {
