@@ -7,7 +7,7 @@
 class BoxLoadingScene : public SceneFrame<BoxLoadingScene> {
 public:
     static constexpr const char* kName = "BoxLoadingScene";
-    bool init();
+    bool init() override;
 
     // The forklift has arrived: its wheels stop and it lifts the boxes over onto the truck.
     void StopWheelAction();

@@ -6,7 +6,7 @@
 class EndScene : public SceneFrame<EndScene> {
 public:
     static constexpr const char* kName = "EndScene";
-    bool init();
+    bool init() override;
 
     // All four buttons: the toggle opens and closes the drop-down, the other three act only once
     // their opening slide has ended.

@@ -7,7 +7,7 @@
 class FillingScene : public SceneFrame<FillingScene> {
 public:
     static constexpr const char* kName = "FillingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 

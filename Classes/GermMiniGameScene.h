@@ -6,7 +6,7 @@
 class GermMiniGameScene : public SceneFrame<GermMiniGameScene> {
 public:
     static constexpr const char* kName = "GermMiniGameScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 

@@ -7,7 +7,7 @@
 class LoadScene : public SceneFrame<LoadScene> {
 public:
     static constexpr const char* kName = "LoadScene";
-    bool init();
+    bool init() override;
     // One step of the countdown (scheduled every 0.01 s, so once a frame).
     void increaseBar();
     // The half-second interstitial poll.

@@ -7,7 +7,7 @@
 class Loading1Scene : public SceneFrame<Loading1Scene> {
 public:
     static constexpr const char* kName = "Loading1Scene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

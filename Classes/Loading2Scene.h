@@ -7,7 +7,7 @@
 class Loading2Scene : public SceneFrame<Loading2Scene> {
 public:
     static constexpr const char* kName = "Loading2Scene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

@@ -8,7 +8,7 @@
 class LoadingScene : public SceneFrame<LoadingScene> {
 public:
     static constexpr const char* kName = "LoadingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

@@ -6,7 +6,7 @@
 class MainScene : public SceneFrame<MainScene> {
 public:
     static constexpr const char* kName = "MainScene";
-    bool init();
+    bool init() override;
     // The tractor's exhaust: the built-in smoke, trailing behind it as it drives.
     void showsSmoke();
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

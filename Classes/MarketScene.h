@@ -7,7 +7,7 @@
 class MarketScene : public SceneFrame<MarketScene> {
 public:
     static constexpr const char* kName = "MarketScene";
-    bool init();
+    bool init() override;
 
     // The truck has stopped: the tyres stand at whatever angle they reached.
     void StopWheelAction();

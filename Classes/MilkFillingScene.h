@@ -8,7 +8,7 @@
 class MilkFillingScene : public SceneFrame<MilkFillingScene> {
 public:
     static constexpr const char* kName = "MilkFillingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 

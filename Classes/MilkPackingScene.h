@@ -8,7 +8,7 @@
 class MilkPackingScene : public SceneFrame<MilkPackingScene, PressScene> {
 public:
     static constexpr const char* kName = "MilkPackingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

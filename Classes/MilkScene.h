@@ -8,7 +8,7 @@
 class MilkScene : public SceneFrame<MilkScene> {
 public:
     static constexpr const char* kName = "MilkScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

@@ -8,7 +8,7 @@
 class PackingScene : public SceneFrame<PackingScene, PressScene> {
 public:
     static constexpr const char* kName = "PackingScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;

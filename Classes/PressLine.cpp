@@ -68,7 +68,7 @@ Drag::Def PressLine::carry(Sprite* item, Sprite* target, bool* picked, bool* pla
     d.placed = placed;
     d.open = std::move(open);
     d.click = nullptr;
-    d.returnOnRelease = false;
+    d.release = Drag::Stay;
     d.onPicked = [item] { item->stopAllActions(); };
     return d;
 }

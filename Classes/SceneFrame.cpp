@@ -9,6 +9,10 @@ void SceneFrameBase::onKeyBackClicked() {
     log("You pressed back button");
 }
 
+void SceneFrameBase::onTouchesCancelled(const std::vector<Touch*>& touches, Event* event) {
+    onTouchesEnded(touches, event);
+}
+
 bool SceneFrameBase::initFrame() {
     if (!Layer::init()) return false;
     canvasSize = Director::getInstance()->getWinSize();

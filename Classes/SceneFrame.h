@@ -12,6 +12,9 @@ class SceneFrameBase : public eng::Layer {
 public:
     // Asks the host for its exit dialogue; the scene stays as it is.
     void onKeyBackClicked() override;
+    // A touch the system took away (a call came in, a system gesture took over) ends as a release
+    // does: a drag in progress is let go, and whatever the scene keeps picked stays picked.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     // The success burst: stars at the canvas centre and a sparkle; emission stops after 1 s.
     void showParitcles();

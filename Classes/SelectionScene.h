@@ -9,7 +9,7 @@ public:
     // The chosen cow for the whole farm chapter: 1 black, 2 brown, 3 white. Never reset.
     static int cowSelected;
 
-    bool init();
+    bool init() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     // The walk-cycle members act on the cow of each colour.

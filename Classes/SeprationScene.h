@@ -6,7 +6,7 @@
 class SeprationScene : public SceneFrame<SeprationScene> {
 public:
     static constexpr const char* kName = "SeprationScene";
-    bool init();
+    bool init() override;
 
     // The drums' two pictures; one action flips both, so they always match.
     void animation1();

@@ -7,7 +7,7 @@
 class StoreScene : public SceneFrame<StoreScene> {
 public:
     static constexpr const char* kName = "StoreScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 

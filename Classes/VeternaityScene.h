@@ -9,7 +9,7 @@
 class VeternaityScene : public SceneFrame<VeternaityScene> {
 public:
     static constexpr const char* kName = "VeternaityScene";
-    bool init();
+    bool init() override;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
@@ -28,6 +28,7 @@ public:
 
 private:
     void buildLayout();
+    void buildDrags();
 
     // Every node below is owned by the scene graph; the fields only point at them.
     eng::Sprite* background = nullptr;
@@ -77,5 +78,8 @@ private:
     bool lowerBandaged = false, upperBandaged = false;
 
     layout::Rests rests;  // the rows' places: where a let-go object goes back to
-    Drag finalBoxDrag;    // the doctor's box, put away onto boxHand
+    Drag tubeDrag;          // the cream tube over the wounds
+    Drag bandageDrags[2];   // the first and the second bandage onto a free wound
+    Drag injectionDrag;     // the injection onto the filler, then onto injectionHand
+    Drag finalBoxDrag;      // the doctor's box, put away onto boxHand
 };

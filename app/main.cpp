@@ -1,6 +1,10 @@
 // The game's executable: a desktop window by default, the headless runner with --headless.
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "AppDelegate.h"
 #include "Platform.h"
 #include "SelectionScene.h"
@@ -11,6 +15,13 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Decoded pictures and atlas pages are megabytes each: mapped on their own, they go back to the
+    // system when freed. Left to itself glibc raises this threshold after the first such free and
+    // keeps later ones in its heap, where a scene change's pages leave the process 20 MB larger.
+    // Set here, for the whole process, not in the library: a Java host loading it keeps its own.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     platform::Options opts;
     std::string error;
     if (!platform::parseOptions(argc, argv, opts, error)) {

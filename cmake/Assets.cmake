@@ -43,7 +43,7 @@ configure_file("${_vellomar_asset_list_file}.new" "${_vellomar_asset_list_file}"
 # Each scene's pictures on atlas pages: a host tool writes the pages; the table of the pictures
 # each scene draws and the scene classes decide what goes on them.
 add_executable(vellomar_atlas_page "${_vellomar_root}/tools/atlas_page.cpp")
-target_link_libraries(vellomar_atlas_page PRIVATE PkgConfig::STB)
+target_link_libraries(vellomar_atlas_page PRIVATE vellomar_warnings PkgConfig::STB)
 target_include_directories(vellomar_atlas_page PRIVATE "${_vellomar_root}/engine/include")
 file(GLOB _vellomar_scene_headers CONFIGURE_DEPENDS "${_vellomar_root}/Classes/*Scene.h" "${_vellomar_root}/Classes/*Scene.cpp")
 
@@ -79,6 +79,7 @@ add_test(NAME assets.atlas
                  "$<TARGET_FILE:vellomar_atlas_page>")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
+vellomar_test_env(assets.pipeline assets.meshes assets.atlas assets.particles)
 
 # `cmake --build . --target contact_sheet`: every built picture on one sheet, plus the
 # screenshots in VELLOMAR_SHOTS_DIR when that folder exists.

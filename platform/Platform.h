@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Renderer.h"
+
 namespace eng {
 class Application;
 }
@@ -23,6 +25,8 @@ struct Options {
     bool monkey = false;          // after the script, random play: --monkey SEED --events N
     uint64_t monkeySeed = 0;
     long monkeyEvents = 1000;
+    eng::RendererOptions renderer;  // from the environment (common/Environment.h)
+    std::string picturesDrawn;      // the picture recorder's file; empty: none
 };
 
 // The most events one monkey run takes.

@@ -266,7 +266,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
-            key = plan + "#" + ",".join(stamp) + "\n"
+            # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
+            key = plan + "#" + ",".join(stamp) + "#" + str(os.stat(packer).st_mtime_ns) + "\n"
             old = None
             if os.path.isfile(plan_path + ".key"):
                 with open(plan_path + ".key", encoding="utf-8") as f:

@@ -4,12 +4,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-# The sanitizer's tracking of the thread-local blocks of libraries loaded at run time (the GL
-# driver's) now and then records a bogus range, and the leak check at exit crashes scanning it; those
-# blocks are allocated on the heap, so the check still sees what they point to.
-export ASAN_OPTIONS="intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# With the sanitizer settings the fuzz tree's tests would run with (cmake/Sanitizers.cmake).
+. build/fuzz/sanitizer-env.sh
 mkdir -p build/fuzz/findings
 pids=()
 for t in plist picture script; do

@@ -7,17 +7,11 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_ENGINE_ONLY=OFF \
-      -DVELLOMAR_BENCH=OFF >/dev/null && cmake --build build/asan -j"$jobs" || exit 1
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DVELLOMAR_SANITIZE=ON -DVELLOMAR_FUZZ=ON \
-      >/dev/null && cmake --build build/fuzz -j"$jobs" || exit 1
+cmake --preset asan >/dev/null && cmake --build build/asan -j"$jobs" || exit 1
+cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j"$jobs" || exit 1
 
-# The sanitizer's tracking of the thread-local blocks of libraries loaded at run time (the GL
-# driver's) now and then records a bogus range, and the leak check at exit crashes scanning it; those
-# blocks are allocated on the heap, so the check still sees what they point to.
-export ASAN_OPTIONS="intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The runs below start the tree's programs themselves: with the settings its tests run with.
+. build/asan/sanitizer-env.sh
 bin=$PWD/build/asan/app/vellomar
 assets=$PWD/build/asan/assets
 work=$PWD/build/asan/soak

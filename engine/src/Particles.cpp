@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SmokePuff.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 
@@ -100,7 +100,15 @@ bool ParticleSystem::parsePlist(const std::string& xml, const std::string& plist
         double x = std::strtod(text, &end);
         while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
         if ((pv->type != "real" && pv->type != "integer") || end == text || *end || !std::isfinite(x)) {
+#if defined(__GNUC__) && !defined(__clang__)
+            // GCC 12 at -O2 sees an overlapping copy in the strings' concatenation that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             bad.push_back("'" + std::string(key) + "' is not a number (<" + pv->type + ">" + pv->text.substr(0, 40) + ")");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             return false;
         }
         out = x;
@@ -376,7 +384,7 @@ void ParticleSystem::draw(Renderer& r, const Affine& world) {
         uint8_t cr = b(p.color.r), cg = b(p.color.g), cb = b(p.color.b), ca = b(p.color.a);
         QuadVertex v[4] = {{q0.x, q0.y, 0, 1, cr, cg, cb, ca}, {q1.x, q1.y, 1, 1, cr, cg, cb, ca},
                            {q2.x, q2.y, 0, 0, cr, cg, cb, ca}, {q3.x, q3.y, 1, 0, cr, cg, cb, ca}};
-        r.drawQuad(tex, def_.blend, v);
+        r.drawQuad(TextureCache::get().drawSource(tex), def_.blend, v);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform.h"
+#include "common/Environment.h"
 #include "engine/SceneRegistry.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ int listScenes() {
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    o.renderer = rendererOptionsFromEnvironment();
+    o.picturesDrawn = picturesDrawnFromEnvironment();
     bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

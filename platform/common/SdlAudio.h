@@ -43,7 +43,8 @@ public:
 private:
     SdlAudio() = default;
     std::map<std::string, void*> chunks_;  // Mix_Chunk*, decoded once per file; null when undecodable
-    void* music_ = nullptr;                // Mix_Music*
+    void* music_ = nullptr;                // Mix_Music*, streaming from musicBytes_
+    std::vector<uint8_t> musicBytes_;
     std::string musicPath_;
 };
 

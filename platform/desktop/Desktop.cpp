@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Platform.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
@@ -40,7 +41,7 @@ int runDesktop(const Options& o, const Game& game) {
         return 1;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!ctx || !renderer.initGL()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
@@ -54,6 +55,8 @@ int runDesktop(const Options& o, const Game& game) {
     director->setRenderer(&renderer);
     eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
     eng::FileUtils::get().setWritablePath(o.writable.empty() ? "." : o.writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host(win);
     eng::host::setNativeHost(&host);
@@ -144,6 +147,7 @@ int runDesktop(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     DesktopHost::reapOpeners();

@@ -19,6 +19,7 @@
 
 #include "Platform.h"
 #include "common/EglOffscreen.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "engine/Engine.h"
 #include "headless/Monkey.h"
@@ -285,6 +286,7 @@ public:
             if (phase == 0) d->handleTouchesBegan(ids, pts);
             if (phase == 1) d->handleTouchesMoved(ids, pts);
             if (phase == 2) d->handleTouchesEnded(ids, pts);
+            if (phase == 3) d->handleTouchesCancelled(ids, pts);
         });
     }
 
@@ -328,6 +330,7 @@ public:
             case Command::Down: touch(0, c.a, c.b, int(c.n)); break;
             case Command::Move: touch(1, c.a, c.b, int(c.n)); break;
             case Command::Up: touch(2, c.a, c.b, int(c.n)); break;
+            case Command::Cancel: touch(3, c.a, c.b, int(c.n)); break;
             case Command::Drag:
                 touch(0, c.a, c.b);
                 for (long i = 1; i <= c.n && !stopped(); ++i) {
@@ -534,7 +537,7 @@ int runHeadless(const Options& o, const Game& game) {
 
     EglOffscreen gl;
     std::string error;
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!gl.create(o.width, o.height, error) || !renderer.initGL()) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
         eng::trace::setSink(nullptr);
@@ -545,6 +548,8 @@ int runHeadless(const Options& o, const Game& game) {
 
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
@@ -581,6 +586,7 @@ int runHeadless(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     eng::trace::setSink(nullptr);

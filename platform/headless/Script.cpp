@@ -61,12 +61,15 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
             c.kind = Command::Tap;
             c.a = nums[0];
             c.b = nums[1];
-        } else if (op == "down" || op == "move" || op == "up") {
+        } else if (op == "down" || op == "move" || op == "up" || op == "cancel") {
             if (!want(2, 3)) return fail(op + " wants X Y [FINGER]");
             if (!point(0, 2)) return fail(op + "'s point is out of range" + range);
             if (nums.size() == 3 && !whole(nums[2], 0, kMaxFinger))
                 return fail(op + "'s finger is a whole number from 0 to " + std::to_string(kMaxFinger));
-            c.kind = op == "down" ? Command::Down : op == "move" ? Command::Move : Command::Up;
+            c.kind = op == "down"   ? Command::Down
+                   : op == "move" ? Command::Move
+                   : op == "up"   ? Command::Up
+                                  : Command::Cancel;
             c.a = nums[0];
             c.b = nums[1];
             c.n = nums.size() == 3 ? long(nums[2]) : 0;

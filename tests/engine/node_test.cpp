@@ -169,7 +169,14 @@ TEST(RefPtr, HoldsOneReferenceForItsLifetime) {
         EXPECT_EQ(n->getReferenceCount(), 2);
         c.reset();
         EXPECT_EQ(n->getReferenceCount(), 1);
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wself-assign-overloaded"  // the self-assignment is the case
+#endif
         a = a;  // self-assignment keeps the last reference
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
         EXPECT_EQ(a.get(), n);
         EXPECT_EQ(n->getReferenceCount(), 1);
     }

@@ -49,11 +49,18 @@ check "failed expect stops the script" '[ "$(tail -n1 "$work/t4.jsonl" | grep -c
 for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot" \
            "frames 99999999999" "wait 1e10" "drag 1 2 3 4 99999999999" "wait 1e308" "wait 2e17" "frames 1e300" \
            "wait -0.5" "frames -1" "tap 1e300 5" "down 5 -1e9" "drag 0 0 1e20 0" "wait nan" "tap inf 3" \
-           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5"; do
+           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5" "cancel 1" "cancel 1 2 10" "cancel 1e300 2"; do
   printf 'wait 0.1\n%s\n' "$bad" >"$work/bad.txt"
   (cd "$work" && run --script bad.txt); code=$?
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
 done
+
+# A cancelled touch reaches the layer as a cancellation, at its point, for its finger only.
+printf 'down 100 100\ndown 200 200 3\nmove 210 205 3\ncancel 220 210 3\nmove 150 150\nup 160 160\n' >"$work/cancel.txt"
+(cd "$work" && run --script cancel.txt --trace tc.jsonl); code=$?
+check "cancel exits 0" '[ $code -eq 0 ]'
+check "a cancelled touch arrives as one" 'grep -q "\"text\":\"cancelled 220.0 210.0\"" "$work/tc.jsonl"'
+check "the other finger goes on and ends" 'grep -q "\"text\":\"ended 160.0 160.0\"" "$work/tc.jsonl" && [ "$(grep -c "cancelled\|ended" "$work/tc.jsonl")" = 2 ]'
 
 # Only the frames read back are drawn: before a shot, before the background, and the last.
 printf 'wait 1\nshot a.png\nwait 0.5\nbackground\nwait 1\nforeground\ntap 480 320\nwait 1\n' >"$work/lazy.txt"
@@ -73,9 +80,9 @@ check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.
 check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
 
 # The largest values are still good lines: the line after them is the one reported.
-printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\nnope\n' >"$work/limits.txt"
+printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\ncancel 1 2 9\nnope\n' >"$work/limits.txt"
 (cd "$work" && run --script limits.txt); code=$?
-check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 5" "$work/stderr"'
+check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 6" "$work/stderr"'
 
 printf 'wait 0.1\nexpect scene Demo\001A\n' >"$work/ctl.txt"
 printf 'wait 0.1\nexpect scene Demo\000A\n' >"$work/nul.txt"
@@ -156,9 +163,10 @@ done
 # In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
 if [ "$build" = sanitize ]; then
   printf 'tap 100 100\n' >"$work/one.txt"
-  for fault in leak floatcast; do
-    (cd "$work" && DEMO_FAULT=$fault DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
-    check "the sanitizers report a $fault" '[ $code -ne 0 ] && grep -qE "LeakSanitizer|runtime error" "$work/stderr"'
+  # The reports themselves: a crash of the leak checker names LeakSanitizer too.
+  for fault in "leak:ERROR: LeakSanitizer: detected memory leaks" "floatcast:runtime error: .* is outside the range of representable values"; do
+    (cd "$work" && DEMO_FAULT=${fault%%:*} DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+    check "the sanitizers report a ${fault%%:*}" '[ $code -ne 0 ] && grep -qE "${fault#*:}" "$work/stderr"'
   done
 fi
 

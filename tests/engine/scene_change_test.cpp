@@ -1,6 +1,6 @@
-// A scene's pictures are decoded on a thread of their own while the fade hides them: their sizes are
+// A scene's pictures are decoded behind the fade that hides them: their sizes are
 // known when the scene is made, nothing unfinished is drawn, and what goes wrong is logged at the same
-// frame whatever the decoding thread's speed.
+// frame whatever the decoder's speed.
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -89,7 +89,7 @@ protected:
         long before = Director::getInstance()->scenesShown();
         Director::getInstance()->mainLoop(kFrame);
         if (Director::getInstance()->scenesShown() > before) shownAt = Director::getInstance()->getFrameCount();
-        // A decoding thread far ahead of the game.
+        // A decoder far ahead of the game.
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 };
@@ -107,10 +107,22 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
     writeBrokenData("broken2.png", 90, 70);
     std::vector<std::string> firstRun;
     long firstTurn = -1;
-    for (bool slow : {false, true}) {
-        SCOPED_TRACE(slow ? "decoder ahead" : "decoder behind");
+    struct Case {
+        const char* name;
+        bool slowGame, heldBack, gameThread;
+    };
+    // Held back, the decoder has done nothing by the turn: every picture is decoded as it is waited for.
+    const Case cases[] = {{"decoder ahead", true, false, false},
+                          {"decoder behind", false, true, false},
+                          {"game thread, a share a frame", false, false, true},
+                          {"game thread, behind", false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool slow = c.slowGame;
         Director::getInstance()->reset();
         TextureCache::get().removeAllTextures();
+        TextureCache::get().setDecoderMaker(c.gameThread ? &makeGameThreadDecoder : &makeThreadedDecoder);
+        TextureCache::get().holdDecoding(c.heldBack);
         lines.clear();
         logged.clear();
         shownAt = -1;
@@ -127,7 +139,13 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
         ASSERT_EQ(textureLogs().size(), 1u);
         EXPECT_NE(textureLogs()[0].find("missing picture 'missing.png'"), std::string::npos);
         d->replaceScene(transitionFade(0.5, next));
-        for (int i = 0; i < 40; ++i) frameNoting(slow);
+        for (int i = 0; i < 40; ++i) {
+            if (shownAt < 0 && c.heldBack) {
+                // Up to the turn nothing was decoded: the pictures still to draw wait for it.
+                EXPECT_EQ(TextureCache::get().decodingCount(), 4u);
+            }
+            frameNoting(slow);
+        }
         ASSERT_GT(shownAt, 0);
         auto texts = textureLogs();
         ASSERT_EQ(texts.size(), 3u);
@@ -212,7 +230,15 @@ TEST_F(Fixture, UnderTheFadeDrawnFramesUploadAShareEachAndUndrawnOnesNothing) {
 TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
+#if defined(__GNUC__) && !defined(__clang__)
+        // GCC 12 at -O2 sees an overlapping copy in the strings' concatenation that cannot happen.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         names.push_back("p" + std::to_string(i) + ".png");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         writePicture(names.back(), 1024, 1024, 0x102030ff + uint32_t(i) * 0x01000000);
     }
     auto* d = Director::getInstance();
@@ -228,7 +254,7 @@ TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
         TextureCache::get().removeAllTextures();
         EXPECT_EQ(TextureCache::get().decodingCount(), 0u);
     }
-    // The decoding thread starts again for the next scene.
+    // The decoder starts again for the next scene.
     writePicture("after.png", 4, 4, 0xffffffff);
     d->runWithScene(sceneOf("After", {"after.png"}));
     frames(1);

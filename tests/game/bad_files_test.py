@@ -9,7 +9,7 @@ import shutil
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import lsan_broke, main
+from runner import asset_copy, main
 
 ALL = os.environ.get('BAD_FILES_ALL') == '1'
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
@@ -86,8 +86,7 @@ def files_read(r):
 
 def overlay(assets, root, rels, content):
     """A copy of the asset folder made of links, with each of `rels` replaced."""
-    shutil.rmtree(root, ignore_errors=True)
-    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
+    asset_copy(assets, root)
     for rel in rels:
         target = os.path.join(root, rel)
         os.unlink(target)
@@ -137,7 +136,7 @@ def test_every_scene_plays_on_with_each_bad_file(game):
                 for v in variants:
                     cases.append((si, name, f, v))
 
-    def one(case, again=False):
+    def one(case):
         si, name, f, (kind, content, must_log) = case
         idx = cases.index(case)
         # A picture on the scene's atlas page is read from there: the page goes bad with it, and the
@@ -146,10 +145,6 @@ def test_every_scene_plays_on_with_each_bad_file(game):
         rels = [f] + ([page] if page else [])
         root = overlay(game.assets, os.path.join(game.work, 'assets%04d' % idx), rels, content)
         r = game.play(look(name), start=name, size=SMALL, extra=['--assets', root, '--monkey', str(si), '--events', str(EVENTS)])
-        if lsan_broke(r):
-            shutil.rmtree(root, ignore_errors=True)
-            # Alone it has always passed; a second break is named, not counted as our fault.
-            return (case, None, '') if not again else ('%s, %s %s' % (name, kind, f), [], 'lsan broke twice')
         problems = []
         if r.code != 0:
             problems.append('exit %d' % r.code)
@@ -162,14 +157,6 @@ def test_every_scene_plays_on_with_each_bad_file(game):
 
     with ThreadPoolExecutor(max_workers=WORKERS) as pool:
         results = list(pool.map(one, cases))
-    # Runs where LeakSanitizer itself broke go again, one at a time, on a quieter machine.
-    for i, (case, problems, _) in enumerate(results):
-        if problems is None:
-            print('note: LeakSanitizer failed at exit; once more, alone:', case[1], case[2])
-            results[i] = one(case, again=True)
-    for what, problems, err in results:
-        if err == 'lsan broke twice':
-            print('note: LeakSanitizer broke twice, its leak check is missing for:', what)
     failed = [x for x in results if x[1]]
     for what, problems, err in failed:
         print('%s: %s\n%s' % (what, ', '.join(problems), err))

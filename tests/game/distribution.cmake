@@ -6,7 +6,7 @@ add_executable(distribution_state_tests ${CMAKE_CURRENT_SOURCE_DIR}/distribution
   ${PROJECT_SOURCE_DIR}/tests/engine/support.cpp)
 target_include_directories(distribution_state_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine)
 target_compile_definitions(distribution_state_tests PRIVATE VELLOMAR_ASSET_DIR="${VELLOMAR_ASSET_DIR}")
-target_link_libraries(distribution_state_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
+target_link_libraries(distribution_state_tests PRIVATE vellomar_warnings vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
 add_dependencies(distribution_state_tests assets)
-gtest_discover_tests(distribution_state_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(distribution_state_tests game)

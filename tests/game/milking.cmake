@@ -3,6 +3,6 @@ vellomar_game_test(milking milking_test.py)
 # The vehicles the haul and the later chapters share, on an offscreen context.
 add_executable(vehicles_tests ${CMAKE_CURRENT_SOURCE_DIR}/vehicles_test.cpp ${PROJECT_SOURCE_DIR}/tests/engine/support.cpp)
 target_include_directories(vehicles_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine)
-target_link_libraries(vehicles_tests PRIVATE vellomar_game vellomar_engine vellomar_offscreen
+target_link_libraries(vehicles_tests PRIVATE vellomar_warnings vellomar_game vellomar_engine vellomar_offscreen
   GTest::gtest GTest::gtest_main PkgConfig::STB)
-gtest_discover_tests(vehicles_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+vellomar_gtest(vehicles_tests game)

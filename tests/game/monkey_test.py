@@ -5,7 +5,7 @@ import os
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import lsan_broke, main
+from runner import main
 
 EVENTS = int(os.environ.get('MONKEY_EVENTS', '400'))
 SEED = int(os.environ.get('MONKEY_SEED', '20261223'))
@@ -24,11 +24,9 @@ def scenes(game):
 def test_every_scene_takes_random_play(game):
     names = scenes(game)
 
-    def one(i_name, again=False):
+    def one(i_name):
         i, name = i_name
         r = game.play('', start=name, size=SMALL, extra=['--monkey', str(SEED + i), '--events', str(EVENTS)])
-        if lsan_broke(r) and not again:
-            return name, None, ''
         sent = {e['n'] for e in r.of('monkey')}
         problems = []
         if r.code != 0:
@@ -43,11 +41,6 @@ def test_every_scene_takes_random_play(game):
 
     with ThreadPoolExecutor(max_workers=WORKERS) as pool:
         results = list(pool.map(one, enumerate(names)))
-    # Runs where LeakSanitizer itself broke go again, one at a time, on a quieter machine.
-    for k, (name, problems, _) in enumerate(results):
-        if problems is None:
-            print('note: LeakSanitizer failed at exit; once more, alone:', name)
-            results[k] = one((names.index(name), name), again=True)
     failed = [(n, p, err) for n, p, err in results if p]
     for n, p, err in failed:
         print('%s (seed %d): %s\n%s' % (n, SEED + names.index(n), ', '.join(p), err))
@@ -58,8 +51,6 @@ def test_the_monkey_gets_the_game_somewhere(game):
     # From the title, random play reaches other scenes: the aiming hits what the scene offers.
     extra = ['--monkey', str(SEED), '--events', str(max(EVENTS, 150))]
     r = game.play('', size=SMALL, extra=extra)
-    if lsan_broke(r):
-        r = game.play('', size=SMALL, extra=extra)
     assert r.code == 0, r.stderr[-2000:]
     assert len(set(r.entered())) >= 2, r.entered()
 

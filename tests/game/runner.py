@@ -85,10 +85,12 @@ def lap():
     return scenes
 
 
-def lsan_broke(r):
-    """True when LeakSanitizer itself failed at exit (its tracer thread crashed, seen only on a
-    heavily loaded machine): that says nothing about our code, and the run is worth repeating."""
-    return r.code != 0 and 'LeakSanitizer has encountered a fatal error' in r.stderr
+def asset_copy(assets, root):
+    """A copy of the asset folder at `root` made of links to the files of `assets` (made anew), for a
+    test to replace some of them."""
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
+    return root
 
 
 def find_nodes(nodes, **match):
@@ -154,9 +156,11 @@ class Game:
         self.work = work
         self.count = 0
 
-    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None):
+    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None,
+             timeout=900):
         """Plays `script`; the run's own folder is the writable one unless `writable` is given, and
-        `preexec` (if given) runs in the child before the game starts (limits, signals)."""
+        `preexec` (if given) runs in the child before the game starts (limits, signals). A run still
+        going after `timeout` seconds of wall time is killed and raises subprocess.TimeoutExpired."""
         self.count += 1
         d = os.path.join(self.work, 'run%03d' % self.count)
         # Every run starts in an empty folder: nothing an earlier run wrote (a snapshot) is seen.
@@ -190,7 +194,7 @@ class Game:
         # What was run, so that tools/compare_runs.py can pair this run with the same one of another tree.
         with open(os.path.join(d, 'cmd.json'), 'w') as f:
             json.dump([c.replace(d, '<run>') for c in cmd[1:]], f)
-        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec, env=env)
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec, env=env)
         events = []
         if os.path.exists(tpath):
             with open(tpath) as f:
