@@ -3,6 +3,8 @@
 // chapters the loading screen opens. A chapter's first scene carries the number that sends the
 // loading screen there (LoadScene::sceneNum); the loading screen itself comes before each chapter
 // and is no row of its own. Tests read this table too (tests/game/runner.py): keep one row a line.
+#include <string>
+
 namespace story {
 
 struct Step {
@@ -33,5 +35,10 @@ inline constexpr Step kOrder[] = {
     {"EndScene"},
 };
 // clang-format on
+
+// The scene that follows `scene` along the story (the loading screen before a chapter, the title
+// after the last), so that its pictures can be decoded while this one plays; "" for a scene not in
+// the story. The loading screen's follower depends on LoadScene::sceneNum, read now.
+std::string nextScene(const std::string& scene);
 
 }  // namespace story

@@ -254,6 +254,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     os.makedirs(atlas, exist_ok=True)
     os.makedirs(work, exist_ok=True)
     rows, problems, pages_made = [], [], set()
+    # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
+    packer_stamp = str(os.stat(shutil.which(packer) or packer).st_mtime_ns)
     for scene in sorted(plans):
         order, sizes = plans[scene]
         for i, (pw, ph, placed) in enumerate(split_pages(order, sizes)):
@@ -266,8 +268,7 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
-            # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
-            key = plan + "#" + ",".join(stamp) + "#" + str(os.stat(packer).st_mtime_ns) + "\n"
+            key = plan + "#" + ",".join(stamp) + "#" + packer_stamp + "\n"
             old = None
             if os.path.isfile(plan_path + ".key"):
                 with open(plan_path + ".key", encoding="utf-8") as f:

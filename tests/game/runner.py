@@ -62,6 +62,14 @@ class Result:
         return [e['nodes'] for e in self.of('tree')]
 
 
+def asset_copy(assets, root):
+    """A copy of the asset folder at `root` made of links to the files of `assets` (made anew), for a
+    test to replace some of them."""
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
+    return root
+
+
 STORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Classes', 'Story.h')
 
 
@@ -84,13 +92,6 @@ def lap():
         scenes += ['LoadScene'] * bool(chapter) + [scene]
     return scenes
 
-
-def asset_copy(assets, root):
-    """A copy of the asset folder at `root` made of links to the files of `assets` (made anew), for a
-    test to replace some of them."""
-    shutil.rmtree(root, ignore_errors=True)
-    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
-    return root
 
 
 def find_nodes(nodes, **match):
