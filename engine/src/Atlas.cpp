@@ -24,6 +24,23 @@ AtlasRegion* AtlasRegion::create(const std::string& path, Texture2D* page, int x
 
 AtlasRegion::~AtlasRegion() { page_->release(); }
 
+namespace {
+
+// Pages are known by their file: "./atlas//p.png" is "atlas/p.png". Empty when nothing is left.
+std::string normalPagePath(const std::string& path) {
+    std::string out;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(at, end - at);
+        if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Atlas::readManifest() {
     manifestRead_ = true;
     if (!FileUtils::get().assetExists(kManifest)) return;  // no pages: every picture on its own
@@ -61,7 +78,11 @@ void Atlas::readManifest() {
             if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
             continue;
         }
-        r.page = f[2];
+        r.page = normalPagePath(f[2]);
+        if (r.page.empty()) {
+            if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
+            continue;
+        }
         auto& pages = pagesOf_[f[0]];
         if (std::find(pages.begin(), pages.end(), r.page) == pages.end()) pages.push_back(r.page);
         if (f[1] == "<white>") whiteOf_[r.page] = {r.x + r.w / 2, r.y + r.h / 2};
@@ -76,11 +97,17 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
     scene_ = name;
     auto pages = pagesOf_.find(name);
     if (pages != pagesOf_.end()) {
-        for (const std::string& path : pages->second) {
+        if (pages->second.size() > size_t(maxPages_))
+            log("texture: scene '%s' asks for %zu atlas pages, at most %d are used; the pictures of the others load "
+                "on their own", name.c_str(), pages->second.size(), maxPages_);
+        auto pixelBytes = [](const Texture2D* t) { return size_t(t->w_) * size_t(t->h_) * 4; };
+        size_t bytes = 0;
+        for (size_t k = 0; k < pages->second.size() && k < size_t(maxPages_); ++k) {
+            const std::string& path = pages->second[k];
             auto it = pages_.find(path);
             if (it == pages_.end()) {
                 // Made like any picture from a file; only its size is needed until it is drawn.
-                Texture2D* page = load(path);
+                Texture2D* page = load(path, maxBytes_ - bytes);
                 if (page) {
                     page->retain();
                     if (auto w = whiteOf_.find(path); w != whiteOf_.end() && w->second.first < page->w_ &&
@@ -91,12 +118,19 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
                 } else {
                     log("texture: atlas page '%s' cannot be used; its pictures load on their own", path.c_str());
                 }
+                // One refused for want of this scene's room alone may serve another scene.
+                if (!page && bytes > 0) continue;
                 it = pages_.emplace(path, page).first;
             }
-            if (it->second) {
-                it->second->retain();
-                scenePages_.push_back(it->second);
+            if (!it->second) continue;
+            if (pixelBytes(it->second) > maxBytes_ - bytes) {
+                log("texture: atlas page '%s' is more than its scene's atlas pages may take; its pictures load "
+                        "on their own", path.c_str());
+                continue;
             }
+            bytes += pixelBytes(it->second);
+            it->second->retain();
+            scenePages_.push_back(it->second);
         }
         // A region outside its page would show another picture's pixels: that picture loads alone.
         auto& regions = regions_[name];

@@ -27,7 +27,7 @@ TextureCache& TextureCache::get() {
 
 TextureCache::~TextureCache() = default;
 
-Texture2D* TextureCache::loadFileTexture(const std::string& path) {
+Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxBytes) {
     // Read and checked here, so a missing or unusable file is logged when it is asked for; only the
     // decoding of its data waits for the decoder.
     auto data = FileUtils::get().readAsset(path);
@@ -39,6 +39,11 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path) {
     std::string why;
     if (!inspectPicture(*data, w, h, why)) {
         log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (size_t(w) * size_t(h) * 4 > maxBytes) {
+        log("texture: picture '%s' (%dx%d) is more than its scene's atlas pages may take (%zu bytes left)", path.c_str(), w,
+            h, maxBytes);
         return nullptr;
     }
     auto* tex = new Texture2D();
@@ -122,7 +127,7 @@ void TextureCache::forget(Texture2D* tex) {
 }
 
 void TextureCache::beginScene(const std::string& name) {
-    atlas_.beginScene(name, [this](const std::string& path) { return loadFileTexture(path); });
+    atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) { return loadFileTexture(path, maxBytes); });
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, std::string()); }

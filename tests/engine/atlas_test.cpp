@@ -248,4 +248,72 @@ TEST_F(AtlasTest, AManifestOfNothingButNoiseLeavesEveryPictureOnItsOwn) {
     EXPECT_NE(logged.front().find("atlas manifest 'atlas/manifest.tsv' line 1 is broken"), std::string::npos);
 }
 
+bool anyLogHas(const std::vector<std::string>& logged, const std::string& text) {
+    for (auto& l : logged)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(AtlasTest, ManySpellingsOfOnePageAreOnePage) {
+    save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
+    std::string manifest = row("S", "pics/a.png", "./atlas/p0.png", 1, 1, 10, 6) +
+                           row("S", "pics/b.png", "atlas//p0.png", 13, 1, 7, 9);
+    std::string spelling = "atlas/p0.png";
+    for (int i = 0; i < 300; ++i) {
+        spelling = "./" + spelling;
+        manifest += row("S", ("pics/x" + std::to_string(i) + ".png").c_str(), spelling.c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest + row("S", "<white>", "atlas/./p0.png", 1, 12, 2, 2));
+    TextureCache::get().beginScene("S");
+    EXPECT_EQ(TextureCache::get().pageCount(), 1u);
+    Texture2D* ta = TextureCache::get().addImage("pics/a.png");
+    Texture2D* tb = TextureCache::get().addImage("pics/b.png");
+    ASSERT_NE(ta->page(), nullptr);
+    EXPECT_EQ(ta->page(), tb->page());
+    EXPECT_EQ(ta->page()->getPath(), "atlas/p0.png");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheirOwn) {
+    // More pages than a scene may ask for: the first ones serve their pictures, the rest load alone.
+    std::string manifest;
+    for (int i = 0; i < Atlas::kMaxScenePages + 3; ++i) {
+        std::string n = std::to_string(i);
+        save("atlas/many" + n + ".png", page({{&a, 1}}, 12, 8));
+        save("pics/many" + n + ".png", a);
+        manifest += row("Many", ("pics/many" + n + ".png").c_str(), ("atlas/many" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    // Pages of more pixels together than a scene's share (made small here): those that fit serve.
+    const size_t pageBytes = 12 * 8 * 4;
+    const int big = 5;
+    for (int i = 0; i < big; ++i) {
+        std::string n = std::to_string(i);
+        save("atlas/big" + n + ".png", page({{&a, 1}}, 12, 8));
+        save("pics/big" + n + ".png", a);
+        manifest += row("Big", ("pics/big" + n + ".png").c_str(), ("atlas/big" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest);
+    TextureCache& c = TextureCache::get();
+    c.beginScene("Many");
+    EXPECT_EQ(c.pageCount(), size_t(Atlas::kMaxScenePages));
+    EXPECT_TRUE(anyLogHas(logged, "scene 'Many' asks for " + std::to_string(Atlas::kMaxScenePages + 3) + " atlas pages"));
+    EXPECT_NE(c.addImage("pics/many0.png")->page(), nullptr);
+    Texture2D* last = c.addImage("pics/many" + std::to_string(Atlas::kMaxScenePages + 2) + ".png");
+    EXPECT_EQ(last->page(), nullptr);
+    EXPECT_FALSE(last->isPlaceholder());
+
+    logged.clear();
+    c.setScenePageLimits(Atlas::kMaxScenePages, 2 * pageBytes + pageBytes / 2);
+    c.beginScene("Big");
+    size_t held = 0;
+    for (int i = 0; i < big; ++i) {
+        Texture2D* t = c.addImage("pics/big" + std::to_string(i) + ".png");
+        EXPECT_FALSE(t->isPlaceholder()) << i;
+        if (t->page()) held += size_t(t->page()->getPixelsWide()) * size_t(t->page()->getPixelsHigh()) * 4;
+    }
+    EXPECT_EQ(held, 2 * pageBytes);
+    EXPECT_TRUE(anyLogHas(logged, "more than its scene's atlas pages may take"));
+    c.setScenePageLimits(Atlas::kMaxScenePages, Atlas::kMaxSceneBytes);
+}
+
 }  // namespace

@@ -96,6 +96,9 @@ public:
     // The first page of the scene being made or running (null without pages).
     Texture2D* scenePage() const { return atlas_.scenePage(); }
     size_t pageCount() const { return atlas_.pageCount(); }
+    // How many pages, and bytes of their pixels, one scene may have (Atlas::kMaxScenePages and
+    // Atlas::kMaxSceneBytes unless told otherwise).
+    void setScenePageLimits(int pages, size_t bytes) { atlas_.setSceneLimits(pages, bytes); }
 
     // What a quad showing `tex` (a picture, the white texture, a texture made in code) is drawn
     // from: a picture on a page from its page, the white texture from the scene's first page's white
@@ -120,8 +123,9 @@ public:
 private:
     friend class Texture2D;
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
-    // file), autoreleased; null, logged with the path, when the file cannot be used.
-    Texture2D* loadFileTexture(const std::string& path);
+    // file), autoreleased; null, logged with the path, when the file cannot be used or its pixels
+    // would take more than `maxBytes`.
+    Texture2D* loadFileTexture(const std::string& path, size_t maxBytes = SIZE_MAX);
     void removeUnused(bool keepPlaceholders);
     void finish(Texture2D* upTo);
     // A texture going away leaves the lists below.
