@@ -39,14 +39,18 @@ std::string normalPagePath(const std::string& path) {
     return out;
 }
 
+// "Cannot be used" lines a scene logs at most, as for broken manifest lines.
+constexpr int kPageLogsPerScene = 3;
+
 }  // namespace
 
 void Atlas::readManifest() {
     manifestRead_ = true;
-    if (!FileUtils::get().assetExists(kManifest)) return;  // no pages: every picture on its own
+    if (!FileUtils::get().assetPathTaken(kManifest)) return;  // no pages: every picture on its own
     auto data = FileUtils::get().readAsset(kManifest);
-    if (!data) {
-        log("texture: cannot read the atlas manifest '%s'; pictures load on their own", kManifest);
+    if (!data || data->empty()) {
+        log("texture: cannot read the atlas manifest '%s'%s; pictures load on their own", kManifest,
+            data ? ": it is empty" : "");
         return;
     }
     std::string text(data->begin(), data->end());
@@ -102,6 +106,7 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
                 "on their own", name.c_str(), pages->second.size(), maxPages_);
         auto pixelBytes = [](const Texture2D* t) { return size_t(t->w_) * size_t(t->h_) * 4; };
         size_t bytes = 0;
+        int unusable = 0;
         for (size_t k = 0; k < pages->second.size() && k < size_t(maxPages_); ++k) {
             const std::string& path = pages->second[k];
             auto it = pages_.find(path);
@@ -115,7 +120,7 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
                         page->whiteX_ = w->second.first;
                         page->whiteY_ = w->second.second;
                     }
-                } else {
+                } else if (unusable++ < kPageLogsPerScene) {
                     log("texture: atlas page '%s' cannot be used; its pictures load on their own", path.c_str());
                 }
                 // One refused for want of this scene's room alone may serve another scene.
@@ -124,26 +129,14 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
             }
             if (!it->second) continue;
             if (pixelBytes(it->second) > maxBytes_ - bytes) {
-                log("texture: atlas page '%s' is more than its scene's atlas pages may take; its pictures load "
+                if (unusable++ < kPageLogsPerScene)
+                    log("texture: atlas page '%s' is more than its scene's atlas pages may take; its pictures load "
                         "on their own", path.c_str());
                 continue;
             }
             bytes += pixelBytes(it->second);
             it->second->retain();
             scenePages_.push_back(it->second);
-        }
-        // A region outside its page would show another picture's pixels: that picture loads alone.
-        auto& regions = regions_[name];
-        for (auto r = regions.begin(); r != regions.end();) {
-            auto p = pages_.find(r->second.page);
-            Texture2D* page = p == pages_.end() ? nullptr : p->second;
-            if (page && (r->second.x + r->second.w > page->w_ || r->second.y + r->second.h > page->h_)) {
-                log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", r->first.c_str(),
-                    r->second.page.c_str());
-                r = regions.erase(r);
-            } else {
-                ++r;
-            }
         }
     }
     for (Texture2D* t : old) t->release();
@@ -159,6 +152,13 @@ const Atlas::Region* Atlas::find(const std::string& path, const std::string& fir
         if (r == s->second.end()) return nullptr;
         auto p = pages_.find(r->second.page);
         if (p == pages_.end() || !p->second) return nullptr;
+        // A region outside its page would show another picture's pixels: that picture loads alone.
+        if (r->second.x + r->second.w > p->second->w_ || r->second.y + r->second.h > p->second->h_) {
+            log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", path.c_str(),
+                r->second.page.c_str());
+            s->second.erase(r);
+            return nullptr;
+        }
         *page = p->second;
         return &r->second;
     };

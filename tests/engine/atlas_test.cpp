@@ -254,6 +254,10 @@ bool anyLogHas(const std::vector<std::string>& logged, const std::string& text) 
     return false;
 }
 
+long logsWith(const std::vector<std::string>& logged, const std::string& text) {
+    return std::count_if(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
 TEST_F(AtlasTest, ManySpellingsOfOnePageAreOnePage) {
     save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
     std::string manifest = row("S", "pics/a.png", "./atlas/p0.png", 1, 1, 10, 6) +
@@ -314,6 +318,50 @@ TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheir
     EXPECT_EQ(held, 2 * pageBytes);
     EXPECT_TRUE(anyLogHas(logged, "more than its scene's atlas pages may take"));
     c.setScenePageLimits(Atlas::kMaxScenePages, Atlas::kMaxSceneBytes);
+}
+
+TEST_F(AtlasTest, EveryRegionIsCheckedAgainstItsPageAlsoAnotherScenes) {
+    save("pics/a.png", a);
+    save("pics/b.png", b);
+    save("atlas/p0.png", page({{&a, 1}}, 12, 8));
+    // The other scene's copy of b on the shared page lies outside it.
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("Other", "pics/b.png", "atlas/p0.png", 6, 1, 7, 9));
+    TextureCache::get().beginScene("S");
+    EXPECT_NE(TextureCache::get().addImage("pics/a.png")->page(), nullptr);
+    Texture2D* tb = TextureCache::get().addImage("pics/b.png");
+    EXPECT_EQ(tb->page(), nullptr);
+    EXPECT_EQ(tb->getPixelsHigh(), 9);
+    EXPECT_TRUE(anyLogHas(logged, "'pics/b.png' lies outside its atlas page 'atlas/p0.png'"));
+}
+
+TEST_F(AtlasTest, AManifestThatIsAFolderOrEmptyIsLogged) {
+    save("pics/a.png", a);
+    for (bool folder : {true, false}) {
+        TextureCache::get().removeAllTextures();
+        std::filesystem::remove_all(std::filesystem::path(assets) / "atlas");
+        if (folder) std::filesystem::create_directories(std::filesystem::path(assets) / "atlas/manifest.tsv");
+        else writeFile("atlas/manifest.tsv", "");
+        logged.clear();
+        TextureCache::get().beginScene("S");
+        EXPECT_EQ(TextureCache::get().addImage("pics/a.png")->page(), nullptr);
+        EXPECT_TRUE(anyLogHas(logged, "atlas manifest 'atlas/manifest.tsv'")) << folder;
+    }
+}
+
+TEST_F(AtlasTest, PagesThatCannotBeUsedAreLoggedAFewTimesAScene) {
+    std::string manifest;
+    for (int i = 0; i < Atlas::kMaxScenePages; ++i) {
+        std::string n = std::to_string(i);
+        save("pics/gone" + n + ".png", a);
+        manifest += row("S", ("pics/gone" + n + ".png").c_str(), ("atlas/gone" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest);
+    TextureCache::get().beginScene("S");
+    for (int i = 0; i < Atlas::kMaxScenePages; ++i)
+        EXPECT_EQ(TextureCache::get().addImage("pics/gone" + std::to_string(i) + ".png")->page(), nullptr);
+    EXPECT_LE(logsWith(logged, "cannot be used"), 3);
+    EXPECT_TRUE(anyLogHas(logged, "atlas page 'atlas/gone0.png' cannot be used"));
 }
 
 }  // namespace
