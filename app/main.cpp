@@ -1,4 +1,5 @@
-// The game's executable: a desktop window by default, the headless runner with --headless.
+// The game's executable: a desktop window by default, the headless runner with --headless; in a
+// browser, the web page's game.
 #include <cstdio>
 
 #ifdef __GLIBC__
@@ -35,5 +36,9 @@ int main(int argc, char** argv) {
         if (o.cow) SelectionScene::cowSelected = o.cow;
     };
     game.defaultAssets = VELLOMAR_ASSET_DIR;
+#ifdef __EMSCRIPTEN__
+    return platform::runWeb(opts, game);  // the page turns its address's test settings into options
+#else
     return opts.headless ? platform::runHeadless(opts, game) : platform::runDesktop(opts, game);
+#endif
 }

@@ -12,7 +12,7 @@ cmake --preset asan >/dev/null && cmake --build build/asan -j"$jobs" || exit 1
 cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j"$jobs" || exit 1
 
 # The runs below start the tree's programs themselves: with the settings its tests run with.
-. build/asan/sanitizer-env.sh
+. build/asan/test-env.sh
 bin=$PWD/build/asan/app/vellomar
 assets=$PWD/build/asan/assets
 work=$PWD/build/asan/soak

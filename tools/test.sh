@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests, and runs every test: the debug build
 # (engine, game, JVM and asset tests); the whole game under ASan and UBSan (engine and game tests and
-# a short monkey on every registered scene); and a short run of each libFuzzer target.
-# Its trees make compiler warnings errors.
+# a short monkey on every registered scene); the web build with its browser tests in headless
+# Chromium; and a short run of each libFuzzer target. Its native trees make compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -18,8 +18,14 @@ cmake --build build/asan -j"$jobs"
 cmake --preset fuzz -DVELLOMAR_WERROR=ON >/dev/null
 cmake --build build/fuzz -j"$jobs"
 
+# --- the web build (emscripten) and its browser tests; its site serves the debug tree's assets ---
+NODE_PATH=/usr/share/nodejs cmake --preset web -DVELLOMAR_WERROR=ON >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs"
+# --- end of the web build ---
+
 status=0
 (cd build/debug && ctest --output-on-failure -j"$jobs") || status=1
+(cd build/web && ctest --output-on-failure -j"$jobs") || status=1  # the web build's browser tests
 # The sanitizers' settings are the tree's own (cmake/Sanitizers.cmake), in every test's environment.
 # The whole chain runs here too, so a leak across scenes shows as a leak; the debug build plays the
 # look-ahead runs that aim the germ taps: they go the same way, only faster.

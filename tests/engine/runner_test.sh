@@ -190,6 +190,13 @@ for fault in assert slow stuck crash; do
   check "the trace of the $fault run holds the events up to the fault" 'grep -q "\"ev\":\"monkey\"" "$work/f.jsonl"'
 done
 
+# The debug build's tests run on glibc's checking allocator: a write past a block stops the run.
+if [ "$build" = heapcheck ]; then
+  printf 'tap 100 100\n' >"$work/one.txt"
+  (cd "$work" && DEMO_FAULT=overrun DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+  check "a heap overrun stops the run" '[ $code -ne 0 ]'
+fi
+
 # In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
 if [ "$build" = sanitize ]; then
   printf 'tap 100 100\n' >"$work/one.txt"
