@@ -342,6 +342,9 @@ TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheir
     }
     writeFile("atlas/manifest.tsv", manifest);
     TextureCache& c = TextureCache::get();
+    // Decoding ahead, too, takes no more than the scene will use.
+    c.decodeAhead("Many");
+    EXPECT_EQ(c.aheadCount(), size_t(Atlas::kMaxScenePages));
     c.beginScene("Many");
     EXPECT_EQ(c.pageCount(), size_t(Atlas::kMaxScenePages));
     EXPECT_TRUE(anyLogHas(logged, "scene 'Many' asks for " + std::to_string(Atlas::kMaxScenePages + 3) + " atlas pages"));
@@ -352,6 +355,8 @@ TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheir
 
     logged.clear();
     c.setScenePageLimits(Atlas::kMaxScenePages, 2 * pageBytes + pageBytes / 2);
+    c.decodeAhead("Big");
+    EXPECT_EQ(c.aheadCount(), 2u);
     c.beginScene("Big");
     size_t held = 0;
     for (int i = 0; i < big; ++i) {
