@@ -30,8 +30,7 @@ public:
     // The press goes up: the start switch shows (still inert until the next item arrives).
     void lift();
     // `item` leaves for `leave` over `leaveTime` s; `next` rides in under the press, then `then` runs.
-    // Starting the belt stays with the scene, before or after this: actions step in the order their
-    // nodes first got one, which decides whether the gears turn once more in the frame `next` stops.
+    // Starting the belt stays with the caller, before or after this (PressScene::Def::beltFirst).
     void sendOn(eng::Sprite* item, eng::Vec2 leave, double leaveTime, eng::Sprite* next, eng::ActionPtr then);
     // The last item leaves for `leave`: the switches stay inert for good.
     void finish(eng::Sprite* item, eng::Vec2 leave, double leaveTime);
@@ -56,9 +55,9 @@ private:
 };
 
 // A factory room whose press works through three items (the cold store, the milk box packing): the
-// room, the belt, the press and its switches as the scene's layout table makes them, the items with
-// their flags, and the switches' handling. Each scene gives its own numbers (a Def), builds its own
-// layout, and carries the pressed items off to its own targets.
+// room, the belt and the press, the switches, the items with their flags, and the switches'
+// handling. Each scene gives its own numbers (a Def), lays out its items and the rest of its room,
+// and carries the pressed items off to its own targets.
 class PressScene : public SceneFrameBase {
 public:
     // One item's ride: its picture once pressed, and where the belt then takes it, over how long.

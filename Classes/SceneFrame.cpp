@@ -40,6 +40,21 @@ void SceneFrameBase::changetexture(Sprite* sprite, std::string path) {
     sprite->setTexture(tex);
 }
 
+std::vector<Node*> SceneFrameBase::waitingFor() {
+    if (nextButton && nextButton->isVisible()) return {nextButton};
+    return {};
+}
+
+void SceneFrameBase::updateHint() {
+    Director* d = Director::getInstance();
+    // Only the scene being played shows it: not one fading in, nor one on its way out.
+    if (d->isChangingScene() || d->getRunningScene() != getParent()) {
+        hint_.hide();
+        return;
+    }
+    hint_.update(waitingFor());
+}
+
 void SceneFrameBase::openURL(const char* url) { ::host::openURL(url); }
 void SceneFrameBase::showAddBanner() { ::host::showAddBanner(); }
 void SceneFrameBase::hideAddBanner() { ::host::hideAddBanner(); }

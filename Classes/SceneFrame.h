@@ -5,7 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "IdleHint.h"
+#include "Story.h"
 #include "engine/Engine.h"
 
 class SceneFrameBase : public eng::Layer {
@@ -28,6 +31,12 @@ public:
     // Ends the director (the app's main loop).
     void menuCloseCallback(eng::Ref* sender);
 
+    // What the scene waits for the player to touch now, for the hint: empty while nothing waits or
+    // a pointing hand already shows it. By default the Next button, once it is shown.
+    virtual std::vector<eng::Node*> waitingFor();
+    // Once a frame while the scene is the one being played: feeds the hint.
+    void updateHint();
+
 protected:
     // Runs the engine layer's initialisation and reads the canvas size.
     bool initFrame();
@@ -46,6 +55,9 @@ protected:
     eng::ImageButton* nextButton = nullptr;  // owned by the scene graph, like every node field
     eng::ImageButton* backButton = nullptr;
     eng::ParticleSystem* successParticles = nullptr;
+
+private:
+    IdleHint hint_;
 };
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
@@ -83,9 +95,13 @@ public:
         if (X* layer = create()) {
             layer->setName(X::kName);
             s->addChild(layer, 0);
+            // On the scene, not the layer: nothing the layer's own schedules do reaches it.
+            s->schedule([layer] { layer->updateHint(); }, 0);
         } else {
             eng::log("%s: creation failed", X::kName);
         }
+        // The next scene's pages decode while this one plays.
+        eng::TextureCache::get().decodeAhead(story::nextScene(X::kName));
         return s;
     }
 };

@@ -296,6 +296,20 @@ void VeternaityScene::injectionFalse() {
     finalBox->setVisible(true);
 }
 
+// --- the hint ---------------------------------------------------------------------------------
+
+std::vector<Node*> VeternaityScene::waitingFor() {
+    for (Sprite* hand : {lowerWoundHand, upperWoundHand, injectionHand, boxHand})
+        if (hand->isVisible()) return {};
+    if (!creamDone) return {closedBox};  // the tube lies in it
+    if (!bandagesOut) return {};
+    if (!firstBandagePlaced) return {firstBandage};
+    if (!secondBandagePlaced) return {secondBandage};
+    if (!injectionBusy) return {injection->isVisible() ? injection : injectionBox};
+    if (injectionGiven && !finalBoxPlaced) return {finalBox};
+    return {};
+}
+
 // --- leaving ------------------------------------------------------------------------------------
 
 void VeternaityScene::menuNextBack(Ref* sender) {

@@ -25,6 +25,9 @@ public:
     void injectionFalse();
 
     void menuNextBack(eng::Ref* sender);
+    // The box with the tube, each bandage, the injection, the box to put away: whichever the step
+    // needs and no pointing hand shows.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void buildLayout();

@@ -288,6 +288,21 @@ void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
     for (Drag& tool : tools) tool.ended();
 }
 
+std::vector<Node*> WashScene::waitingFor() {
+    Sprite* tool = nullptr;
+    switch (stage) {
+        case Stage::Arriving: return {};
+        case Stage::Wiping: tool = shelfCloth; break;
+        case Stage::Brushing: tool = brush; break;
+        case Stage::Soaping: tool = sponge; break;
+        case Stage::Rinsing: tool = showerButton; break;
+        case Stage::Drying: tool = shelfCloth; break;
+        case Stage::Finished: return SceneFrameBase::waitingFor();
+    }
+    if (tool->getNumberOfRunningActions() > 0) return {};  // its own pulse still shows it
+    return {tool};
+}
+
 Sprite* WashScene::cowSprite(int) { return cow; }
 
 void WashScene::CoWStopAction() {

@@ -23,6 +23,8 @@ public:
     // A new spray on the shower, not yet emitting.
     void ShowerParticle();
     void menuNextBack(eng::Ref* sender);
+    // The open stage's tool on the shelf, once it no longer pulses by itself; Next at the end.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void buildMeadow();

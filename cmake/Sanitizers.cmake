@@ -1,10 +1,10 @@
-# The sanitizer builds and the settings their runs need, in one place.
+# The sanitizer builds, and the settings the tests of each tree run with, in one place.
 #
 # Defines
 #   VELLOMAR_TEST_ENV          the environment every test of this tree runs with (a list of VAR=value)
 #   vellomar_test_env(TEST...) gives those tests that environment
 #   vellomar_gtest(TARGET LABEL) registers a GoogleTest program's tests with it
-# and writes <build dir>/sanitizer-env.sh, which the scripts that start the tree's programs
+# and writes <build dir>/test-env.sh, which the scripts that start the tree's programs
 # themselves (tools/soak.sh, tools/fuzz.sh) source, so that they run as the tests do.
 include_guard(GLOBAL)
 
@@ -21,16 +21,23 @@ if(VELLOMAR_SANITIZE)
       # Leaks inside the system's GL driver are not ours to fix; everything else is reported.
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # Debug tests run on glibc's checking allocator, so a corrupted heap stops at the fault.
+  find_library(VELLOMAR_MALLOC_DEBUG NAMES libc_malloc_debug.so.0 libc_malloc_debug.so)
+  if(NOT VELLOMAR_MALLOC_DEBUG)
+    message(FATAL_ERROR "glibc's libc_malloc_debug.so.0 not found; the debug tests run with it (glibc 2.34 or later)")
+  endif()
+  set(VELLOMAR_TEST_ENV "LD_PRELOAD=${VELLOMAR_MALLOC_DEBUG}" "GLIBC_TUNABLES=glibc.malloc.check=3")
 else()
   set(VELLOMAR_TEST_ENV "")
 endif()
 
-set(_env_script "# Written by CMake (cmake/Sanitizers.cmake): what this tree's tests run with.\n")
+set(_env_script "# Written by CMake (cmake/Sanitizers.cmake): the environment this tree's tests run with.\n")
 foreach(_kv ${VELLOMAR_TEST_ENV})
   string(REGEX REPLACE "^([A-Z_]+)=(.*)$" "export \\1='\\2'\n" _line "${_kv}")
   string(APPEND _env_script "${_line}")
 endforeach()
-file(WRITE "${CMAKE_BINARY_DIR}/sanitizer-env.sh" "${_env_script}")
+file(WRITE "${CMAKE_BINARY_DIR}/test-env.sh" "${_env_script}")
 
 function(vellomar_test_env)
   if(VELLOMAR_TEST_ENV)

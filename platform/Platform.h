@@ -25,6 +25,7 @@ struct Options {
     bool monkey = false;          // after the script, random play: --monkey SEED --events N
     uint64_t monkeySeed = 0;
     long monkeyEvents = 1000;
+    bool roam = false;  // the monkey may leave a --start scene for good (else that scene starts again)
     eng::RendererOptions renderer;  // from the environment (common/Environment.h)
     std::string picturesDrawn;      // the picture recorder's file; empty: none
 };

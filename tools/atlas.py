@@ -37,9 +37,9 @@ MANIFEST = "atlas/manifest.tsv"
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "atlas_scenes.tsv")
 RECORD_COMMAND = "python3 tools/atlas.py record build/debug"
-# The game tests whose runs make the table (the sanitizer and monkey runs add nothing scripted).
-RECORDED_TESTS = "^(chain|distribution|factory_a|factory_b|farm_.*|runner_frames|front_end|milking|monkey.*)$"
-MEASURED_TESTS = "^(chain|distribution|factory_a|factory_b|farm_.*|front_end|milking)$"
+# The game tests played through the runner (tests/game/CMakeLists.txt labels them): their runs on
+# the built asset folder make the table and the figures.
+SCRIPTED_TESTS = "scripted"
 
 
 def png_size(path):
@@ -254,6 +254,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     os.makedirs(atlas, exist_ok=True)
     os.makedirs(work, exist_ok=True)
     rows, problems, pages_made = [], [], set()
+    # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
+    packer_stamp = str(os.stat(shutil.which(packer) or packer).st_mtime_ns)
     for scene in sorted(plans):
         order, sizes = plans[scene]
         for i, (pw, ph, placed) in enumerate(split_pages(order, sizes)):
@@ -266,8 +268,7 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
-            # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
-            key = plan + "#" + ",".join(stamp) + "#" + str(os.stat(packer).st_mtime_ns) + "\n"
+            key = plan + "#" + ",".join(stamp) + "#" + packer_stamp + "\n"
             old = None
             if os.path.isfile(plan_path + ".key"):
                 with open(plan_path + ".key", encoding="utf-8") as f:
@@ -297,12 +298,14 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     return problems
 
 
-def run_tests(build, pattern, extra_env):
+def run_tests(build, extra_env):
     fd, path = tempfile.mkstemp(prefix="vellomar-drawn-", suffix=".tsv")
     os.close(fd)
     env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=path, **extra_env)
-    subprocess.run(["ctest", "--test-dir", build, "-j4", "-R", pattern], env=env,
-                   stdout=subprocess.DEVNULL)
+    # Only what the runs draw counts here, not the tests' verdicts (those that look at the pages fail
+    # on a folder without its manifest).
+    subprocess.run(["ctest", "--test-dir", build, "-j4", "-L", SCRIPTED_TESTS], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     result = read_recording(path)
     os.remove(path)
     return result
@@ -313,7 +316,7 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     if argv[1] == "record":
-        drawn, _ = run_tests(argv[2], RECORDED_TESTS, {})
+        drawn, _ = run_tests(argv[2], {})
         with open(TABLE, "w", encoding="utf-8") as f:
             f.write(f"# scene\tpicture it draws; made by `{RECORD_COMMAND}`\n")
             for scene in sorted(drawn):
@@ -328,10 +331,9 @@ def main(argv):
     # The same asset folder without its manifest: every picture on its own, as before the pages.
     shutil.copytree(assets, os.path.join(plain, "assets"), symlinks=False, copy_function=os.symlink)
     os.remove(os.path.join(plain, "assets", MANIFEST))
-    _, before = run_tests(argv[2], MEASURED_TESTS,
-                          {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")})
+    _, before = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")})
     shutil.rmtree(plain, ignore_errors=True)
-    _, after = run_tests(argv[2], MEASURED_TESTS, {"VELLOMAR_RUN_ARGS": "--draw-every-frame"})
+    _, after = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame"})
     print("| scene | max draw calls a frame, pictures on their own | with atlas pages |")
     print("|---|---:|---:|")
     for scene in sorted(set(before) | set(after)):

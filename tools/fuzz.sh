@@ -5,7 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 # With the sanitizer settings the fuzz tree's tests would run with (cmake/Sanitizers.cmake).
-. build/fuzz/sanitizer-env.sh
+. build/fuzz/test-env.sh
 mkdir -p build/fuzz/findings
 pids=()
 for t in plist picture script; do

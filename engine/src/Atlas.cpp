@@ -147,6 +147,13 @@ AtlasRegion* Atlas::regionFor(const std::string& path, const std::string& first)
     return r ? AtlasRegion::create(path, page, r->x, r->y, r->w, r->h) : nullptr;
 }
 
+const std::vector<std::string>& Atlas::pagesOf(const std::string& scene) {
+    if (!manifestRead_) readManifest();
+    static const std::vector<std::string> kNone;
+    auto it = pagesOf_.find(scene);
+    return it == pagesOf_.end() ? kNone : it->second;
+}
+
 void Atlas::removeUnusedPages() {
     // A page goes with the last picture on it, unless the current scene holds it.
     for (auto it = pages_.begin(); it != pages_.end();) {

@@ -184,6 +184,8 @@ void Director::mainLoop(double dt, bool draw) {
         } else {
             // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
             TextureCache::get().finishDecoding();
+            // The next scene's pages, decoded ahead, go to the GPU a share a drawn frame.
+            TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         }
         if (drawing) {
             Size f = view_->getFrameSize();
@@ -240,6 +242,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
         if (phase == 0) {
             if (it != touches_.end()) touches_.erase(it);  // a finger reported down twice starts over
             if (blocked) continue;
+            ++touchesBegun_;
             auto tr = std::make_unique<Tracked>();
             tr->touch = std::make_unique<Touch>(ids[i], pts[i], canvas);
             // Top-most menu first.

@@ -70,13 +70,14 @@ public:
     }
 
 private:
-    // Held back, a thread takes only the job at the front when someone waits for it or it is
-    // cancelled (jobs are waited for in the order given).
-    bool takeable() const {
-        if (queue_.empty()) return false;
-        const PictureJob& front = *queue_.front();
-        return !held_ || front.wanted || front.cancelled;
+    // The queue's first job waited for or cancelled, else (unless held back) its first: a picture
+    // needed now goes ahead of those decoded in advance.
+    std::deque<std::shared_ptr<PictureJob>>::iterator next() {
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if ((*it)->wanted || (*it)->cancelled) return it;
+        return held_ ? queue_.end() : queue_.begin();
     }
+    bool takeable() { return next() != queue_.end(); }
     void run() {
         for (;;) {
             std::shared_ptr<PictureJob> j;
@@ -84,8 +85,9 @@ private:
                 std::unique_lock<std::mutex> l(m_);
                 wake_.wait(l, [&] { return stop_ || takeable(); });
                 if (stop_) return;
-                j = std::move(queue_.front());
-                queue_.pop_front();
+                auto it = next();
+                j = std::move(*it);
+                queue_.erase(it);
                 if (j->cancelled) continue;
             }
             // The job is this thread's alone until it is marked done.
@@ -109,12 +111,10 @@ public:
     void add(std::shared_ptr<PictureJob> j) override { queue_.push_back(std::move(j)); }
     bool isDone(const PictureJob& j) override { return j.done; }
     void wait(PictureJob& j) override {
-        // Jobs are waited for in the order given, so those ahead of it are wanted next anyway.
-        while (!j.done && !queue_.empty()) decodeFront();
-        if (!j.done) {
-            decode(j);
-            j.done = true;
-        }
+        if (j.done) return;
+        std::erase_if(queue_, [&](const std::shared_ptr<PictureJob>& q) { return q.get() == &j; });
+        decode(j);
+        j.done = true;
     }
     void cancel(PictureJob& j) override { j.cancelled = true; }
     void pump(double seconds) override {

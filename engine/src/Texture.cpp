@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -56,6 +58,18 @@ void Texture2D::upload() {
         }
     }
     if (pixels_.empty()) return;
+    if (name_) {
+        // Partly sent in slices: the rest now.
+        uploadSome(pixels_.size());
+        return;
+    }
+    allocate(pixels_.data());
+    rowsUp_ = h_;
+    // The GPU holds a picture's copy now; textures made in code keep theirs, having no file.
+    if (fromFile_) std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::allocate(const uint8_t* px) {
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -63,18 +77,37 @@ void Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    // The GPU holds a picture's copy now; textures made in code keep theirs, having no file.
-    if (fromFile_) std::vector<uint8_t>().swap(pixels_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+}
+
+size_t Texture2D::uploadSome(size_t bytes) {
+    if (external_ || job_ || onGpu() || pixels_.size() < size_t(w_) * size_t(h_) * 4) return 0;
+    size_t row = size_t(w_) * 4;
+    int rows = int(std::clamp(bytes / row, size_t(1), size_t(h_ - rowsUp_)));
+    if (!name_) {
+        allocate(nullptr);
+        rowsUp_ = 0;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsUp_, w_, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels_.data() + size_t(rowsUp_) * row);
+    rowsUp_ += rows;
+    if (rowsUp_ >= h_ && fromFile_) std::vector<uint8_t>().swap(pixels_);
+    return size_t(rows) * row;
 }
 
 unsigned Texture2D::bind() {
-    if (!name_ && !external_) upload();
+    if (!external_ && !onGpu()) upload();
     return name_;
 }
 
 void Texture2D::reload() {
-    if (!external_) name_ = 0;
+    if (!external_) {
+        name_ = 0;
+        rowsUp_ = 0;
+    }
 }
 
 }  // namespace eng

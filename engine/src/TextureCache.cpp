@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -41,18 +42,90 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path) {
         log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
         return nullptr;
     }
+    Texture2D* tex = decodeLater(path, std::move(*data), w, h);
+    decoding_.push_back(tex);
+    tex->autorelease();
+    return tex;
+}
+
+Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h) {
     auto* tex = new Texture2D();
     tex->w_ = w;
     tex->h_ = h;
     tex->path_ = path;
     tex->fromFile_ = true;
     tex->job_ = std::make_shared<PictureJob>();
-    tex->job_->file = std::move(*data);
+    tex->job_->file = std::move(file);
     tex->queued_ = true;
-    decoding_.push_back(tex);
     decoder().add(tex->job_);
-    tex->autorelease();
     return tex;
+}
+
+void TextureCache::decodeAhead(const std::string& scene) {
+    if (scene == aheadScene_) return;
+    dropAhead();
+    aheadScene_ = scene;
+    if (scene.empty()) return;
+    for (const std::string& path : atlas_.pagesOf(scene)) {
+        if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
+        // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
+        std::error_code ec;
+        auto full = FileUtils::get().fullPathForAsset(path);
+        if (!full || !std::filesystem::is_regular_file(*full, ec) ||
+            std::filesystem::file_size(*full, ec) > kMaxAssetBytes || ec)
+            continue;
+        auto data = FileUtils::get().readAsset(path);
+        int w = 0, h = 0;
+        std::string why;
+        if (!data || !inspectPicture(*data, w, h, why)) continue;
+        ahead_.push_back(decodeLater(path, std::move(*data), w, h));
+    }
+}
+
+void TextureCache::dropAhead() {
+    for (Texture2D* t : ahead_) t->release();
+    ahead_.clear();
+    aheadScene_.clear();
+}
+
+Texture2D* TextureCache::takeAhead(const std::string& path) {
+    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->path_ == path; });
+    if (it == ahead_.end()) return nullptr;
+    Texture2D* t = *it;
+    ahead_.erase(it);
+    if (t->job_ && decoder_->isDone(*t->job_) && !t->job_->ok) {
+        // Loaded anew as any picture, so that its failure is reported in its turn.
+        t->release();
+        return nullptr;
+    }
+    // From here on it is one of the scene's pictures, as if asked for now.
+    if (t->job_) decoding_.push_back(t);
+    else if (!t->onGpu()) toUpload_.push_back(t);
+    else t->queued_ = false;
+    t->autorelease();
+    return t;
+}
+
+void TextureCache::advanceAhead(size_t uploadBytes) {
+    size_t sent = 0;
+    for (Texture2D* t : ahead_) {
+        if (t->job_) {
+            if (!decoder_->isDone(*t->job_) || !t->job_->ok) continue;
+            t->pixels_ = std::move(t->job_->rgba);
+            t->job_.reset();
+        }
+        sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
+    }
+}
+
+size_t TextureCache::uploadSome(Texture2D* t, size_t bytes) {
+    size_t sent = 0;
+    while (sent < bytes && !t->onGpu()) {
+        size_t n = t->uploadSome(bytes - sent);
+        if (!n) break;
+        sent += n;
+    }
+    return sent;
 }
 
 void TextureCache::finishDecoding() {
@@ -100,16 +173,13 @@ void TextureCache::takeDecoded(size_t uploadBytes) {
         toUpload_.push_back(t);
     }
     if (!uploadBytes) return;
+    // In the order decoded, each a slice at a time: a large page goes up over several frames.
     size_t sent = 0;
     auto it = toUpload_.begin();
     for (; it != toUpload_.end(); ++it) {
         Texture2D* t = *it;
-        size_t bytes = size_t(t->w_) * size_t(t->h_) * 4;
-        if (!t->name_) {
-            if (sent && sent + bytes > uploadBytes) break;
-            t->upload();
-            sent += bytes;
-        }
+        sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
+        if (!t->onGpu() && !t->pixels_.empty()) break;
         t->queued_ = false;
     }
     toUpload_.erase(toUpload_.begin(), it);
@@ -122,7 +192,12 @@ void TextureCache::forget(Texture2D* tex) {
 }
 
 void TextureCache::beginScene(const std::string& name) {
-    atlas_.beginScene(name, [this](const std::string& path) { return loadFileTexture(path); });
+    if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
+    atlas_.beginScene(name, [this](const std::string& path) {
+        if (Texture2D* t = takeAhead(path)) return t;
+        return loadFileTexture(path);
+    });
+    dropAhead();
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, std::string()); }
@@ -204,6 +279,7 @@ void TextureCache::addTexture(const std::string& key, Texture2D* tex) {
 void TextureCache::reloadAllTextures() {
     for (auto& [path, tex] : textures_) tex->reload();
     atlas_.reloadPages();
+    for (Texture2D* t : ahead_) t->reload();
     if (white_) white_->reload();
     RenderTexture::reloadAll();
 }
@@ -231,6 +307,7 @@ size_t TextureCache::cpuBytes() const {
     size_t n = white_ ? white_->cpuBytes() : 0;
     for (auto& [path, tex] : textures_) n += tex->cpuBytes();
     n += atlas_.cpuBytes();
+    for (Texture2D* t : ahead_) n += t->cpuBytes();
     return n;
 }
 
@@ -238,12 +315,14 @@ size_t TextureCache::gpuBytes() const {
     size_t n = white_ ? white_->gpuBytes() : 0;
     for (auto& [path, tex] : textures_) n += tex->gpuBytes();
     n += atlas_.gpuBytes();
+    for (Texture2D* t : ahead_) n += t->gpuBytes();
     return n;
 }
 
 void TextureCache::removeAllTextures() {
     for (auto& [path, tex] : textures_) tex->release();
     textures_.clear();
+    dropAhead();
     atlas_.clear();  // the asset folder may be another next time
     // Those still shown somewhere are finished; the rest died and were cancelled.
     finishDecoding();
@@ -268,7 +347,7 @@ PictureDecoder& TextureCache::decoder() {
 }
 
 void TextureCache::pumpDecoding() {
-    if (decoder_ && !decoding_.empty()) decoder_->pump(decodeSeconds_);
+    if (decoder_ && (!decoding_.empty() || !ahead_.empty())) decoder_->pump(decodeSeconds_);
 }
 
 void TextureCache::setDecoderMaker(DecoderMaker make) {

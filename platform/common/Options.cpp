@@ -40,6 +40,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
+        } else if (a == "--roam") {
+            o.roam = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--script") {
@@ -115,8 +117,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (eventsGiven && !o.monkey) {
-        error = "--events needs --monkey SEED";
+    if ((eventsGiven || o.roam) && !o.monkey) {
+        error = std::string(eventsGiven ? "--events" : "--roam") + " needs --monkey SEED";
         return false;
     }
     if (o.monkey && !o.headless) {

@@ -43,8 +43,11 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
-    // No change of rate or channels allowed: SDL converts for the device behind the mixer.
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 512, nullptr, 0) != 0) {
+    // No change of rate or channels allowed: SDL converts for the device behind the mixer. Closing
+    // waits for the device's thread to finish a buffer: the dummy driver of a silent run sleeps a
+    // whole buffer at a time, so a short one lets the program end at once (no one hears it).
+    int frames = silent ? kSilentBufferFrames : kBufferFrames;
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, frames, nullptr, 0) != 0) {
         SDL_Log("audio: cannot open audio (%s); the game stays silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -123,11 +123,13 @@ struct Stats {
     // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
     // a device's: the input handled at its start, then the main loop. `latency` is how much later
     // than planned the first frame showing the new scene ends: its end, less the start of the frame
-    // that asked, less the frames in between at 1/60 s each (the fade's own duration). With
-    // --pace-changes those frames start 1/60 s apart, or late when one before ran over.
+    // that asked, less the frames in between at 1/60 s each (the fade's own duration), less the
+    // runner's own waits for the driver in between (`driverWait`, given apart: a device's GPU works
+    // beside the game thread). With --pace-changes those frames start 1/60 s apart, or late when one
+    // before ran over.
     struct Change {
         std::string scene;
-        double latency = 0, maxFrame = 0, start = 0;
+        double latency = 0, maxFrame = 0, start = 0, driverWait = 0;
         long frames = 0, maxFrameAt = 0;  // frames since the request
         bool shown = false;
     };
@@ -152,7 +154,7 @@ struct Stats {
         }
         if (!c.shown && d->scenesShown() > seenShown) {
             c.shown = true;
-            c.latency = end - c.start - double(c.frames) * kFrame;
+            c.latency = end - c.start - double(c.frames) * kFrame - c.driverWait;
         }
         ++c.frames;
         seenShown = d->scenesShown();
@@ -161,6 +163,11 @@ struct Stats {
             c.scene = s ? s->getName() : "";
             changeOpen = false;
         }
+    }
+
+    // The runner waited this long for the driver after a frame.
+    void driverWait(double seconds) {
+        if (changeOpen && !changes.back().shown) changes.back().driverWait += seconds;
     }
 
     void frame(bool wasDrawn, double seconds, long drawCalls) {
@@ -187,14 +194,32 @@ struct Stats {
                      peakGpuBytes, long(ru.ru_maxrss));
         double maxLatency = 0, maxFrame = 0;
         for (const Change& c : changes) {
-            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld\n",
+            std::fprintf(stderr,
+                         "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld"
+                         " driver_wait_ms=%.3f\n",
                          c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3,
-                         c.maxFrameAt, c.frames);
+                         c.maxFrameAt, c.frames, c.driverWait * 1e3);
             maxLatency = std::max(maxLatency, c.latency);
             maxFrame = std::max(maxFrame, c.maxFrame);
         }
         std::fprintf(stderr, "runner changes: changes=%zu max_latency_ms=%.3f max_frame_ms=%.3f\n", changes.size(),
                      maxLatency * 1e3, maxFrame * 1e3);
+        for (const SceneTime& t : sceneTimes)
+            std::fprintf(stderr, "runner scene: scene=%s game_s=%.3f frames=%ld\n", t.scene.c_str(), t.seconds, t.frames);
+    }
+
+    // Game time each scene got, in the order the scenes first ran; a fade counts for the scene it brings in.
+    struct SceneTime {
+        std::string scene;
+        double seconds = 0;
+        long frames = 0;
+    };
+    std::vector<SceneTime> sceneTimes;
+    void sceneTime(const std::string& scene, double seconds) {
+        auto it = std::find_if(sceneTimes.begin(), sceneTimes.end(), [&](const SceneTime& t) { return t.scene == scene; });
+        if (it == sceneTimes.end()) it = sceneTimes.insert(sceneTimes.end(), SceneTime{scene});
+        it->seconds += seconds;
+        ++it->frames;
     }
 };
 
@@ -222,6 +247,31 @@ public:
 
     bool stopped() const override { return g_stop != 0 || !fault_.empty(); }
 
+    // Game time each scene got: every frame's goes to the scene running at its end.
+    const std::vector<Stats::SceneTime>& sceneTimes() const { return times_.sceneTimes; }
+
+    void playFrame(bool draw) {
+        auto* d = eng::Director::getInstance();
+        double before = d->getTotalTime();
+        d->mainLoop(kFrame, draw);
+        if (eng::Scene* s = d->getRunningScene(); s && d->getTotalTime() > before)
+            times_.sceneTime(s->getName(), d->getTotalTime() - before);
+        if (!home_.empty()) stayHome();
+    }
+
+    // The monkey keeps to `scene`: once a change of scene has ended elsewhere, a new `scene` is made
+    // (through the registry, as at start) and replaces it at once.
+    void keepTo(const std::string& scene) { home_ = scene; }
+    void stayHome() {
+        auto* d = eng::Director::getInstance();
+        eng::Scene* s = d->getRunningScene();
+        if (!s || d->isChangingScene() || s->getName() == home_) return;
+        eng::Scene* again = eng::SceneRegistry::get().create(home_);
+        if (!again) return;
+        eng::trace::emit("monkeyRestart", "\"scene\":" + eng::trace::quote(home_) + ",\"left\":" + eng::trace::quote(s->getName()));
+        d->replaceScene(again);
+    }
+
     // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
     // reads back is walked like a drawn one but sends nothing to the driver.
     void frames(long n, bool seen) override {
@@ -230,7 +280,7 @@ public:
         for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
             bool draw = drawAll_ || (seen && i == n - 1);
             if (!watch_ && !stats_ && !pace_) {
-                d->mainLoop(kFrame, draw);
+                playFrame(draw);
                 if (draw) settle();
                 continue;
             }
@@ -238,14 +288,19 @@ public:
             auto t0 = std::chrono::steady_clock::now();
             double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
-            d->mainLoop(kFrame, draw);
+            playFrame(draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
             // The frame's own work: waiting for the driver to rasterise the frames handed to it is the
             // runner's throttle (a device's GPU works beside the game thread).
             auto end = std::chrono::steady_clock::now();
             if (draw) settle();
             frameOpen_ = false;
-            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(end));
+            if (stats_) {
+                stats_->sceneFrame(seconds(frameStart_), seconds(end));
+                // Only what delays the next frame: paced, a wait within this frame's 1/60 s costs nothing.
+                auto from = pace_ ? std::max(end, frameDue_) : end;
+                stats_->driverWait(std::max(0.0, seconds(std::chrono::steady_clock::now()) - seconds(from)));
+            }
             if (!watch_) continue;
             lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -323,7 +378,9 @@ public:
         });
     }
     void input(const std::function<void()>& f) override { timedInput(f); }
-    bool shot(const std::string& file) override { return writePng(file, gl_.readPixels(), gl_.width(), gl_.height()); }
+    bool shot(const std::string& file, std::string* why) override {
+        return writePng(file, gl_.readPixels(), gl_.width(), gl_.height(), why);
+    }
 
     int play(const std::vector<Command>& script) {
         std::vector<bool> seen = framesSeen(script);
@@ -370,6 +427,8 @@ public:
         }
         done.store(true);
         watchdog.join();
+        for (const Stats::SceneTime& t : sceneTimes())
+            eng::trace::emit("sceneTime", "\"scene\":" + eng::trace::quote(t.scene) + ",\"seconds\":" + std::to_string(t.seconds));
         eng::setAssertHook(nullptr);
         g_reportLength.store(0);
         if (!fault_.empty()) {
@@ -423,6 +482,8 @@ private:
     uint64_t seed_ = 0;
     long event_ = 0;
     std::deque<std::string> last_;
+    Stats times_;  // its scene times alone
+    std::string home_;
     std::atomic<long long> lastFrameDone_{0};
 };
 
@@ -510,10 +571,15 @@ int runHeadless(const Options& o, const Game& game) {
     auto t0 = std::chrono::steady_clock::now();
     Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr, o.paceChanges);
     int code = runner.play(script);
-    if (code == 0 && o.monkey)
+    if (code == 0 && o.monkey) {
+        if (!o.start.empty() && !o.roam) runner.keepTo(o.start);
         code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });
+    }
     stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (o.stats) stats.print();
+    if (o.stats) {
+        stats.sceneTimes = runner.sceneTimes();
+        stats.print();
+    }
     if (g_stop) {
         std::fprintf(stderr, "runner: stopped by signal %d\n", int(g_stop));
         eng::trace::emit("signal", "\"signal\":" + std::to_string(int(g_stop)));

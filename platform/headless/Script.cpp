@@ -141,13 +141,16 @@ int playCommand(const Command& c, bool seen, ScriptPlayer& p, eng::Application* 
         case Command::Back: p.input([d] { d->handleBackKey(); }); break;
         case Command::Background: p.input([app] { app->applicationDidEnterBackground(); }); break;
         case Command::Foreground: p.input([app] { app->applicationWillEnterForeground(); }); break;
-        case Command::Shot:
-            if (!p.shot(c.text)) {
-                eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
-                std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
+        case Command::Shot: {
+            std::string why;
+            if (!p.shot(c.text, &why)) {
+                eng::log("runner: cannot write screenshot '%s': %s", c.text.c_str(), why.c_str());
+                std::fprintf(stderr, "script line %d: cannot write screenshot %s: %s\n", c.line, c.text.c_str(),
+                             why.c_str());
                 return 4;
             }
             break;
+        }
         case Command::Dump: d->dumpTree(); break;
         case Command::ExpectScene: {
             eng::Scene* s = d->getRunningScene();

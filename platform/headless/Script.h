@@ -39,8 +39,9 @@ public:
     virtual void touch(int phase, double x, double y, int finger) = 0;
     // Other input (Back, background, foreground), handled at the start of the next frame.
     virtual void input(const std::function<void()>& f) = 0;
-    // Saves the frame last drawn as a PNG; false when it cannot be written.
-    virtual bool shot(const std::string& file) = 0;
+    // Saves the frame last drawn as a PNG, whole or not at all; false with the reason in `why` when
+    // it cannot be written.
+    virtual bool shot(const std::string& file, std::string* why) = 0;
     // True once the run must end (a signal, a fault).
     virtual bool stopped() const = 0;
 };

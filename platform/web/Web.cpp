@@ -122,7 +122,7 @@ public:
         deliver(phase, finger, eng::GLView::getShared()->canvasToView({float(x), float(y)}));
     }
     void input(const std::function<void()>& f) override { f(); }
-    bool shot(const std::string& file) override {
+    bool shot(const std::string& file, std::string* why) override {
         int w = 0, h = 0;
         emscripten_get_canvas_element_size("#canvas", &w, &h);
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
@@ -131,7 +131,9 @@ public:
         size_t row = size_t(w) * 4;
         for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
         for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the canvas is opaque
-        return stbi_write_png(file.c_str(), w, h, 4, flipped.data(), int(row)) != 0;
+        if (stbi_write_png(file.c_str(), w, h, 4, flipped.data(), int(row)) != 0) return true;
+        if (why) *why = "the page's file system refused it";
+        return false;
     }
     bool stopped() const override { return false; }
 

@@ -5,6 +5,7 @@ fixture: each scene's pictures from the table, then those its source names (and 
 descriptions it names)."""
 
 import os
+import shutil
 import struct
 import sys
 import tempfile
@@ -106,6 +107,34 @@ class Pages(unittest.TestCase):
             os.remove(os.path.join(src, "BScene.h"))
             pack()
             self.assertFalse(os.path.exists(os.path.join(out, "atlas", "BScene-0.png")))
+
+    def test_a_rebuilt_page_tool_remakes_the_pages(self):
+        # The tool draws the smoke puff itself, so new puff pixels come only with a new tool.
+        with tempfile.TemporaryDirectory() as root:
+            out, src = os.path.join(root, "out"), os.path.join(root, "Classes")
+            os.makedirs(os.path.join(out, "a"))
+            os.makedirs(src)
+            write_png(os.path.join(out, "a", "bg.png"), 6, 4, (10, 20, 30, 255))
+            table = os.path.join(root, "table.tsv")
+            with open(table, "w") as f:
+                f.write("# scene\tpicture\nAScene\ta/bg.png\nAScene\t%s\n" % atlas.SMOKE)
+            with open(os.path.join(src, "AScene.h"), "w") as f:
+                f.write('static constexpr const char* kName = "AScene";')
+            tool = os.path.join(root, "page_tool")
+            shutil.copy2(PAGE_TOOL, tool)
+            page = os.path.join(out, "atlas", "AScene-0.png")
+
+            def made():
+                """Packs; whether the page was written anew (an old one is marked first)."""
+                if os.path.exists(page):
+                    os.utime(page, ns=(1, 1))
+                self.assertEqual(atlas.pack(out, src, tool, os.path.join(root, "work"), lambda *a: None, table), [])
+                return os.stat(page).st_mtime_ns != 1
+            self.assertTrue(made())
+            self.assertFalse(made())   # nothing changed
+            st = os.stat(tool)
+            os.utime(tool, ns=(st.st_atime_ns, st.st_mtime_ns + 10**9))
+            self.assertTrue(made())
 
 
 if __name__ == "__main__":

@@ -208,6 +208,50 @@ TEST_F(AtlasTest, TheSceneBeingMadeGetsItsOwnPagesCopyAndALeavingSceneKeepsToIts
     EXPECT_EQ(c.cpuBytes(), c.white()->cpuBytes() + size_t(12 * 16 * 4));  // the second page; regions hold none
 }
 
+TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLoadedThen) {
+    save("pics/b.png", b);
+    save("atlas/s0.png", page({{&a, 1}}, 12, 8));
+    save("atlas/t0.png", page({{&b, 1}}, 12, 16));
+    writeFile("atlas/t1.png", "\x89PNG\r\n\x1a\nnot really");
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/s0.png", 1, 1, 10, 6) +
+                                        row("T", "pics/b.png", "atlas/t0.png", 1, 1, 7, 9) +
+                                        row("T", "pics/c.png", "atlas/gone.png", 1, 1, 7, 9) +
+                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9));
+    TextureCache& c = TextureCache::get();
+    std::vector<std::string> logs[2];
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded with its scene");
+        c.beginScene("S");
+        logged.clear();
+        if (ahead) {
+            c.decodeAhead("T");
+            EXPECT_EQ(c.aheadCount(), 1u);  // the pages that cannot be used are left to their scene
+            EXPECT_TRUE(logged.empty());
+            c.advanceAhead(1 << 20);
+            c.decodeAhead("T");  // asked again: kept
+            EXPECT_EQ(c.aheadCount(), 1u);
+        }
+        c.beginScene("T");
+        EXPECT_EQ(c.aheadCount(), 0u);
+        Texture2D* t = c.addImage("pics/b.png");
+        ASSERT_NE(t->page(), nullptr);
+        EXPECT_EQ(t->page()->getPath(), "atlas/t0.png");
+        c.finishDecoding();
+        EXPECT_TRUE(t->isDecoded());
+        EXPECT_FALSE(t->page()->isPlaceholder());
+        logs[ahead] = logged;
+        ReleasePool::get().drain();
+        c.removeAllTextures();
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    // Another scene made instead drops the pages decoded ahead.
+    c.beginScene("S");
+    c.decodeAhead("T");
+    EXPECT_EQ(c.aheadCount(), 1u);
+    c.beginScene("U");
+    EXPECT_EQ(c.aheadCount(), 0u);
+}
+
 TEST_F(AtlasTest, AMissingOrBrokenPageOrManifestLineFallsBackToTheSinglePicture) {
     save("pics/a.png", a);
     save("pics/b.png", b);

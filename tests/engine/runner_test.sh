@@ -75,6 +75,14 @@ printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
 (cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?
 check "a shot that cannot be written exits 4" '[ $code -eq 4 ] && grep -q "line 2" "$work/stderr"'
 check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.jsonl" | grep -c "\"frame\":6,")" = 1 ]'
+# A full disk, as a file size limit of 16 KB (the frame's PNG is larger): the shot fails whole, says
+# why, and an earlier picture of that name stays as it was.
+printf 'wait 0.1\nshot full.png\nwait 1\n' >"$work/full.txt"
+printf 'earlier' >"$work/full.png"
+(cd "$work" && ulimit -f 16 && trap '' XFSZ && run --script full.txt); code=$?
+check "a shot the disk cannot hold exits 4 and says why" '[ $code -eq 4 ] && grep -q "line 2.*File too large" "$work/stderr"'
+check "a shot that failed leaves the earlier file and no part of its own" \
+  '[ "$(cat "$work/full.png")" = earlier ] && [ -z "$(ls "$work" | grep "full.png.part")" ]'
 
 "$demo" --list-scenes >"$work/scenes.txt"; code=$?
 check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
@@ -143,9 +151,31 @@ check "several fingers at once" 'grep -q "\"cmd\":\"down [-0-9]* [-0-9]* 1\"" "$
 python3 -c "import json,sys; print('\n'.join(e['cmd'] for e in map(json.loads, open(sys.argv[1])) if e['ev']=='monkey'))" \
   "$work/m1.jsonl" >"$work/replay.txt"
 (cd "$work" && run --script replay.txt --trace m4.jsonl); code=$?
-check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"" "$work/m1.jsonl") "$work/m4.jsonl"'
+check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"\|\"ev\":\"sceneTime\"" "$work/m1.jsonl") "$work/m4.jsonl"'
 check "the monkey aims at the scene's nodes" '[ "$(grep -c "\"text\":\"began" "$work/m1.jsonl")" -gt 50 ]'
-for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3"; do
+# A monkey started on a scene plays that scene: when it leaves, the scene is started again, and the
+# trace and --stats give each scene's game time. Asked to roam, it goes where play takes it.
+(cd "$work" && run --start DemoA --monkey 11 --events 150 --trace home.jsonl --stats); code=$?
+cp "$work/stderr" "$work/home.err"
+check "a monkey on its scene exits 0" '[ $code -eq 0 ]'
+check "it left its scene and the scene started again" \
+  'grep -q "\"ev\":\"monkeyRestart\",\"scene\":\"DemoA\",\"left\":\"DemoB\"" "$work/home.jsonl" &&
+   [ "$(grep "\"ev\":\"entered\"" "$work/home.jsonl" | tail -n1 | grep -c DemoA)" = 1 ]'
+check "the trace gives each scene its game time, its own scene nearly all" 'python3 - "$work/home.jsonl" <<"P"
+import json, sys
+ev = [json.loads(l) for l in open(sys.argv[1])]
+times = {e["scene"]: e["seconds"] for e in ev if e["ev"] == "sceneTime"}
+total = ev[-1]["t"]
+assert set(times) == {"DemoA", "DemoB"} and abs(sum(times.values()) - total) < 1e-6, (times, total)
+assert times["DemoA"] > 0.95 * total, times
+P'
+check "--stats gives each scene its game time" 'grep -q "^runner scene: scene=DemoA game_s=[0-9.]* frames=[0-9]*$" "$work/home.err" &&
+   grep -q "^runner scene: scene=DemoB game_s=" "$work/home.err"'
+(cd "$work" && run --start DemoA --monkey 11 --events 150 --roam --trace roam.jsonl); code=$?
+check "a roaming monkey plays as one from the game's own start" \
+  '[ $code -eq 0 ] && cmp -s <(grep -v sceneTime "$work/m1.jsonl") <(grep -v sceneTime "$work/roam.jsonl") &&
+   ! grep -q monkeyRestart "$work/roam.jsonl"'
+for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3" "--roam"; do
   (cd "$work" && run $opts); code=$?
   check "bad monkey option '$opts' exits 2" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
 done
@@ -159,6 +189,13 @@ for fault in assert slow stuck crash; do
     'grep -q "monkey: seed 5, event [0-9]*" "$work/stderr" && grep -q "the last commands" "$work/stderr"'
   check "the trace of the $fault run holds the events up to the fault" 'grep -q "\"ev\":\"monkey\"" "$work/f.jsonl"'
 done
+
+# The debug build's tests run on glibc's checking allocator: a write past a block stops the run.
+if [ "$build" = heapcheck ]; then
+  printf 'tap 100 100\n' >"$work/one.txt"
+  (cd "$work" && DEMO_FAULT=overrun DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+  check "a heap overrun stops the run" '[ $code -ne 0 ]'
+fi
 
 # In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
 if [ "$build" = sanitize ]; then

@@ -197,34 +197,49 @@ TEST_F(Fixture, AFirstSceneOrAPlainReplaceIsDrawnWholeInItsFirstFrame) {
 
 TEST_F(Fixture, UnderTheFadeDrawnFramesUploadAShareEachAndUndrawnOnesNothing) {
     for (const char* p : {"p1.png", "p2.png", "p3.png"}) writePicture(p, 960, 640, 0x808080ff);
-    auto* d = Director::getInstance();
-    d->runWithScene(sceneOf("A", {}));
-    frames(1);
-    Scene* next = sceneOf("B", {"p1.png", "p2.png", "p3.png"});
-    std::vector<Texture2D*> tex;
-    for (const char* p : {"p1.png", "p2.png", "p3.png"}) tex.push_back(spriteOf(next, p)->getTexture());
-    d->replaceScene(transitionFade(100, next));
-    auto gpu = [&] {
-        int n = 0;
-        for (Texture2D* t : tex) n += t->gpuBytes() > 0;
-        return n;
-    };
-    auto decoded = [&] {
-        int n = 0;
-        for (Texture2D* t : tex) n += t->isDecoded();
-        return n;
-    };
-    for (int i = 0; i < 1000 && decoded() < 3; ++i) {
-        d->mainLoop(kFrame, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t picture = 960 * 640 * 4;
+    // A share of one whole picture a frame, then of a third of one: a picture then goes up in slices.
+    for (size_t share : {picture, picture / 3}) {
+        SCOPED_TRACE(share);
+        TextureCache::get().setUploadBytesPerFrame(share);
+        auto* d = Director::getInstance();
+        d->runWithScene(sceneOf("A", {}));
+        frames(1);
+        Scene* next = sceneOf("B", {"p1.png", "p2.png", "p3.png"});
+        std::vector<Texture2D*> tex;
+        for (const char* p : {"p1.png", "p2.png", "p3.png"}) tex.push_back(spriteOf(next, p)->getTexture());
+        d->replaceScene(transitionFade(100, next));
+        auto count = [&](bool (Texture2D::*what)() const) {
+            int n = 0;
+            for (Texture2D* t : tex) n += (t->*what)();
+            return n;
+        };
+        for (int i = 0; i < 1000 && count(&Texture2D::isDecoded) < 3; ++i) {
+            d->mainLoop(kFrame, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(count(&Texture2D::isDecoded), 3);
+        EXPECT_EQ(count(&Texture2D::onGpu), 0);
+        for (Texture2D* t : tex) EXPECT_EQ(t->gpuBytes(), 0u);
+        int framesEach = int(picture / share);
+        for (int drawn = 1; drawn <= 3 * framesEach; ++drawn) {
+            d->mainLoop(kFrame, true);
+            EXPECT_EQ(count(&Texture2D::onGpu), drawn / framesEach) << drawn;
+        }
+        EXPECT_TRUE(d->isInTransition());
+        // Sent in slices or whole, every row is the picture's.
+        RefPtr<Texture2D> first(tex[0]);
+        d->reset();
+        Scene* shown = Scene::create();
+        Sprite* whole = Sprite::createWithTexture(first.get());
+        whole->setPosition(480, 320);
+        shown->addChild(whole);
+        d->runWithScene(shown);
+        frames(1);
+        for (int y : {2, 320, 637}) EXPECT_EQ(pixelAt(gl, 480, y)[0], 0x80) << y;
+        d->reset();
+        TextureCache::get().removeAllTextures();
     }
-    ASSERT_EQ(decoded(), 3);
-    EXPECT_EQ(gpu(), 0);
-    for (int drawn = 1; drawn <= 3; ++drawn) {
-        d->mainLoop(kFrame, true);
-        EXPECT_EQ(gpu(), drawn);
-    }
-    EXPECT_TRUE(d->isInTransition());
 }
 
 TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {

@@ -14,6 +14,9 @@ import vet_test  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SMALL = '240x160'
+# tools/atlas.py record plays the game tests with one file for every run: this test's own runs then
+# add to the table being made, and there are no pages yet to hold anything against.
+RECORDING = 'VELLOMAR_PICTURES_DRAWN' in os.environ
 
 
 def off_pages(game, drawn):
@@ -44,6 +47,8 @@ def drawn_in(run):
 
 
 def test_what_the_game_tests_drew_is_on_the_pages(game):
+    if RECORDING:
+        return
     tests = os.path.dirname(game.work)
     drawn = {}
     files = [f for f in glob.glob(os.path.join(tests, '**', DRAWN), recursive=True)
@@ -57,6 +62,8 @@ def test_what_the_game_tests_drew_is_on_the_pages(game):
 
 
 def test_what_each_scene_names_is_on_its_pages(game):
+    if RECORDING:
+        return
     built = {os.path.relpath(p, game.assets).replace(os.sep, '/')
              for p in glob.glob(os.path.join(game.assets, '**', '*.png'), recursive=True)}
     named = {scene: atlas.named_pictures(text, game.assets, built)
@@ -78,6 +85,8 @@ def test_drags_at_a_phone_pace_stay_on_the_page(game):
                                  ('VeternaityScene', vet, 'veternatiy scene/screen items/cream-tube.png')):
         r = game.play(phone_paced(script), start=scene, cow=2, size=SMALL)
         assert r.code == 0, r.stderr
+        if RECORDING:
+            continue
         drawn = drawn_in(r)
         assert shown in drawn.get(scene, {}), (scene, sorted(drawn.get(scene, {})))
         missing = off_pages(game, drawn)

@@ -18,6 +18,7 @@ import argparse
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,6 +68,30 @@ def asset_copy(assets, root):
     shutil.rmtree(root, ignore_errors=True)
     shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
     return root
+
+
+STORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Classes', 'Story.h')
+
+
+def story():
+    """[(scene, chapter)] in the story's order, from the game's own table (Classes/Story.h): a
+    chapter's first scene carries the number that sends the loading screen there, the others 0."""
+    with open(STORY, encoding='utf-8') as f:
+        text = f.read()
+    table = text[text.index('kOrder[]'):]
+    rows = re.findall(r'^\s*\{"(\w+)"(?:,\s*(\d+))?\},', table[:table.index('};')], re.M)
+    assert rows, 'no rows in %s' % STORY
+    return [(scene, int(chapter or 0)) for scene, chapter in rows]
+
+
+def lap():
+    """The scenes made from the title's Play to the last scene of the story, the loading screen
+    before each chapter: what a player who plays through sees."""
+    scenes = []
+    for scene, chapter in story()[1:]:
+        scenes += ['LoadScene'] * bool(chapter) + [scene]
+    return scenes
+
 
 
 def find_nodes(nodes, **match):
@@ -159,11 +184,14 @@ class Game:
         cmd += list(extra)
         # Options for every run while measuring (tools/atlas.py calls adds --draw-every-frame).
         cmd += os.environ.get('VELLOMAR_RUN_ARGS', '').split()
-        # A scripted run on the built assets lists the pictures each scene draws (unless the table is
-        # being recorded anew), for the atlas test to hold against the pages once every test has run.
-        env = None
-        if 'VELLOMAR_PICTURES_DRAWN' not in os.environ and '--monkey' not in cmd and '--assets' not in extra:
-            env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=os.path.join(d, DRAWN))
+        # A scripted run on the built assets lists the pictures each scene draws, for the atlas test to
+        # hold against the pages once every test has run (or, while the table is recorded anew, for
+        # tools/atlas.py); the monkey and runs on other asset folders list nothing.
+        env = dict(os.environ)
+        if '--monkey' in cmd or '--assets' in extra:
+            env.pop('VELLOMAR_PICTURES_DRAWN', None)
+        elif 'VELLOMAR_PICTURES_DRAWN' not in os.environ:
+            env['VELLOMAR_PICTURES_DRAWN'] = os.path.join(d, DRAWN)
         # What was run, so that tools/compare_runs.py can pair this run with the same one of another tree.
         with open(os.path.join(d, 'cmd.json'), 'w') as f:
             json.dump([c.replace(d, '<run>') for c in cmd[1:]], f)

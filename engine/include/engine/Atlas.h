@@ -55,6 +55,10 @@ public:
     Texture2D* scenePage() const { return scenePages_.empty() ? nullptr : scenePages_.front(); }
     const std::string& scene() const { return scene_; }
     size_t pageCount() const { return pages_.size(); }
+    // The pages of `scene`, in the manifest's order.
+    const std::vector<std::string>& pagesOf(const std::string& scene);
+    // True when the page at `path` is loaded (for a scene still here).
+    bool hasPage(const std::string& path) const { return pages_.count(path) != 0; }
     // Pages nobody but the atlas holds go.
     void removeUnusedPages();
     void reloadPages();

@@ -33,8 +33,14 @@ public:
     virtual bool isDecoded() const { return !job_; }
     // The graphics name; 0 until the texture is first drawn.
     unsigned getName() const { return name_; }
-    // The graphics name, uploading the pixels first if they are not on the GPU yet.
+    // The graphics name, uploading the pixels first if they are not all on the GPU yet.
     virtual unsigned bind();
+    // True once every row of the pixels is on the GPU.
+    bool onGpu() const { return name_ && rowsUp_ >= h_; }
+    // Sends more of the pixels to the GPU, whole rows, about `bytes` (at least one row); returns the
+    // bytes sent (0 when there is nothing to send). A large picture goes up in slices over several
+    // frames this way.
+    size_t uploadSome(size_t bytes);
     // Uploads again on next use (after the graphics context was lost); a picture's file is decoded
     // again for it.
     void reload();
@@ -60,10 +66,13 @@ protected:
     friend class RenderTexture;
     Texture2D() = default;
     void upload();
+    // Makes the graphics name and storage for w_ x h_ pixels, with `rows` of them filled from pixels_.
+    void allocate(const uint8_t* rows);
     int whiteX_ = -1, whiteY_ = -1;  // a page's white patch: its middle, in page pixels
     std::vector<uint8_t> pixels_;
     int w_ = 0, h_ = 0;
     unsigned name_ = 0;
+    int rowsUp_ = 0;  // rows of the pixels on the GPU, from the top
     bool placeholder_ = false;
     bool external_ = false;  // owned by a render texture: no pixels of its own
     bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again

@@ -81,12 +81,23 @@ public:
     // Wall time a decoder on the game thread may take a frame.
     void setDecodeSecondsPerFrame(double s) { decodeSeconds_ = s; }
     double decodeSecondsPerFrame() const { return decodeSeconds_; }
-    // Bytes a drawn frame under a fade may upload: by default a 960x640 background and a bit (one
-    // such takes 1 to 4 ms of the game thread with the software driver), well within a frame.
+    // Bytes a drawn frame may upload of pictures decoded behind a fade or ahead, in slices of whole
+    // rows: by default a megabyte (about 1 ms of the game thread with the software driver), so that
+    // a large page goes up over several frames, each well within its time.
     void setUploadBytesPerFrame(size_t n) { uploadBytes_ = n; }
     size_t uploadBytesPerFrame() const { return uploadBytes_; }
     // For tests: the decoder decodes nothing but what is waited for (PictureDecoder::holdBack).
     void holdDecoding(bool on);
+
+    // The scene that comes next along the story: its atlas pages are read and decoded now, behind
+    // the scene being made, and handed to it when it is made. One scene ahead at most: another
+    // call, or another scene made, drops them. Quiet: a page that cannot be used is left for its
+    // scene to load and report. "" drops them.
+    void decodeAhead(const std::string& scene);
+    // In a frame not behind a fade: takes the pages decoded ahead and uploads up to `uploadBytes`
+    // of them (0 in a frame not drawn).
+    void advanceAhead(size_t uploadBytes);
+    size_t aheadCount() const { return ahead_.size(); }
 
     // Atlas pages (Atlas.h): a scene's pages are loaded when the scene is made, and its pictures
     // come from them; a picture on no page of the scene, or on a page that cannot be used, is
@@ -122,6 +133,15 @@ private:
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
     // file), autoreleased; null, logged with the path, when the file cannot be used.
     Texture2D* loadFileTexture(const std::string& path);
+    // A picture of w x h pixels from a file that passed its checks, handed to the decoder; not
+    // autoreleased, in no list yet.
+    Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);
+    // The page decoded ahead under `path` (autoreleased, and now decoding or uploading as one of
+    // the scene's pictures), or null.
+    Texture2D* takeAhead(const std::string& path);
+    void dropAhead();
+    // Slices of `t` up to `bytes`; the bytes sent.
+    static size_t uploadSome(Texture2D* t, size_t bytes);
     void removeUnused(bool keepPlaceholders);
     void finish(Texture2D* upTo);
     // A texture going away leaves the lists below.
@@ -137,10 +157,12 @@ private:
     DecoderMaker makeDecoder_;
     bool held_ = false;
     double decodeSeconds_ = 0.008;
-    size_t uploadBytes_ = size_t(3) << 20;
+    size_t uploadBytes_ = size_t(1) << 20;
     std::string drawingScene_;
     long drawIndex_ = 0;
     DrawRecorder* recorder_ = nullptr;
+    std::vector<Texture2D*> ahead_;  // retained: the next scene's pages, decoding or decoded
+    std::string aheadScene_;
 };
 
 }  // namespace eng

@@ -46,7 +46,7 @@ public:
         eng::log("began %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
         faultAfterTouches();
     }
-    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
+    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast|overrun makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
     // on purpose, so the runner's fault hunting can be tried.
     void faultAfterTouches() {
         const char* kind = std::getenv("DEMO_FAULT");
@@ -57,6 +57,13 @@ public:
         if (k == "assert") eng::logAssert(false, "demo fault");
         if (k == "crash") std::abort();
         if (k == "leak") new int[8];
+        if (k == "overrun") {
+            // One byte past what was asked for, still inside the block glibc handed out (its usable
+            // size is 24): only a checking allocator sees it.
+            char* volatile block = static_cast<char*>(std::malloc(20));
+            block[20] = 1;
+            std::free(block);
+        }
         if (k == "floatcast") {
             volatile double big = 1e30;
             volatile int small = int(big);
