@@ -111,7 +111,7 @@ int runDesktop(const Options& o, const Game& game) {
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
-    DesktopHost host(win);
+    DesktopHost host;
     eng::host::setNativeHost(&host);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
     if (game.applyOptions) game.applyOptions(o);
