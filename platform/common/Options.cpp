@@ -35,6 +35,8 @@ int printHelp(const char* program) {
         "  --stats                     headless: print what the run cost, at the end\n"
         "  --pace-changes              headless: a scene change's frames at 60 a second of wall time\n"
         "  --monkey SEED [--events N]  headless: after the script, N random events (default 1000)\n"
+        "  --roam                      with --monkey and --start: let the monkey leave that scene\n"
+        "  --no-hints                  no hint for a waiting player (for comparing runs)\n"
         "  --list-scenes               print the scene classes --start takes, and exit\n"
         "  --help                      print this, and exit\n"
         "Exit codes: 0 the script (and the monkey) ended; 1 no renderer, or the trace cannot be\n"
