@@ -62,29 +62,32 @@ Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_
 }
 
 void TextureCache::decodeAhead(const std::string& scene) {
-    if (scene == aheadScene_) return;
+    if (!aheadOn_ || scene == aheadScene_) return;
     dropAhead();
     aheadScene_ = scene;
     if (scene.empty()) return;
-    for (const std::string& path : atlas_.pagesOf(scene)) {
-        if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
-        // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
-        std::error_code ec;
-        auto full = FileUtils::get().fullPathForAsset(path);
-        if (!full || !std::filesystem::is_regular_file(*full, ec) ||
-            std::filesystem::file_size(*full, ec) > kMaxAssetBytes || ec)
-            continue;
-        auto data = FileUtils::get().readAsset(path);
-        int w = 0, h = 0;
-        std::string why;
-        if (!data || !inspectPicture(*data, w, h, why)) continue;
-        ahead_.push_back(decodeLater(path, std::move(*data), w, h));
-    }
+    for (const std::string& path : atlas_.pagesOf(scene))
+        if (!atlas_.hasPage(path)) aheadToRead_.push_back(path);  // else loaded, for a scene still here
+}
+
+void TextureCache::readAhead(const std::string& path) {
+    // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
+    std::error_code ec;
+    auto full = FileUtils::get().fullPathForAsset(path);
+    if (!full || !std::filesystem::is_regular_file(*full, ec) || std::filesystem::file_size(*full, ec) > kMaxAssetBytes ||
+        ec)
+        return;
+    auto data = FileUtils::get().readAsset(path);
+    int w = 0, h = 0;
+    std::string why;
+    if (!data || !inspectPicture(*data, w, h, why)) return;
+    ahead_.push_back(decodeLater(path, std::move(*data), w, h));
 }
 
 void TextureCache::dropAhead() {
     for (Texture2D* t : ahead_) t->release();
     ahead_.clear();
+    aheadToRead_.clear();
     aheadScene_.clear();
 }
 
@@ -107,6 +110,11 @@ Texture2D* TextureCache::takeAhead(const std::string& path) {
 }
 
 void TextureCache::advanceAhead(size_t uploadBytes) {
+    // A page's file a frame, so that reading them costs no frame much.
+    if (!aheadToRead_.empty()) {
+        readAhead(aheadToRead_.front());
+        aheadToRead_.erase(aheadToRead_.begin());
+    }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
         if (t->job_) {

@@ -20,6 +20,7 @@ int listScenes() {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     o.renderer = rendererOptionsFromEnvironment();
     o.picturesDrawn = picturesDrawnFromEnvironment();
+    o.decodeAhead = decodeAheadFromEnvironment();
     bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
