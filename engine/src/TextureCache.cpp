@@ -67,35 +67,38 @@ Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_
 }
 
 void TextureCache::decodeAhead(const std::string& scene) {
-    if (scene == aheadScene_) return;
+    if (!aheadOn_ || scene == aheadScene_) return;
     dropAhead();
     aheadScene_ = scene;
     if (scene.empty()) return;
-    // No more than the scene will use: its first pages, within its share of bytes.
+    // No more than the scene will use: its first pages, within its share of bytes (readAhead).
     const std::vector<std::string>& pages = atlas_.pagesOf(scene);
-    size_t bytes = 0;
-    for (size_t k = 0; k < pages.size() && k < size_t(atlas_.maxScenePages()); ++k) {
-        const std::string& path = pages[k];
-        if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
-        // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
-        std::error_code ec;
-        auto full = FileUtils::get().fullPathForAsset(path);
-        if (!full || !std::filesystem::is_regular_file(*full, ec) ||
-            std::filesystem::file_size(*full, ec) > kMaxAssetBytes || ec)
-            continue;
-        auto data = FileUtils::get().readAsset(path);
-        int w = 0, h = 0;
-        std::string why;
-        if (!data || !inspectPicture(*data, w, h, why)) continue;
-        if (size_t(w) * size_t(h) * 4 > atlas_.maxSceneBytes() - bytes) continue;
-        bytes += size_t(w) * size_t(h) * 4;
-        ahead_.push_back(decodeLater(path, std::move(*data), w, h));
-    }
+    for (size_t k = 0; k < pages.size() && k < size_t(atlas_.maxScenePages()); ++k)
+        if (!atlas_.hasPage(pages[k])) aheadToRead_.push_back(pages[k]);  // else loaded, for a scene still here
+    aheadBytes_ = 0;
+}
+
+void TextureCache::readAhead(const std::string& path) {
+    // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
+    std::error_code ec;
+    auto full = FileUtils::get().fullPathForAsset(path);
+    if (!full || !std::filesystem::is_regular_file(*full, ec) || std::filesystem::file_size(*full, ec) > kMaxAssetBytes ||
+        ec)
+        return;
+    auto data = FileUtils::get().readAsset(path);
+    int w = 0, h = 0;
+    std::string why;
+    if (!data || !inspectPicture(*data, w, h, why)) return;
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    if (bytes > atlas_.maxSceneBytes() - aheadBytes_) return;
+    aheadBytes_ += bytes;
+    ahead_.push_back(decodeLater(path, std::move(*data), w, h));
 }
 
 void TextureCache::dropAhead() {
     for (Texture2D* t : ahead_) t->release();
     ahead_.clear();
+    aheadToRead_.clear();
     aheadScene_.clear();
 }
 
@@ -118,6 +121,11 @@ Texture2D* TextureCache::takeAhead(const std::string& path) {
 }
 
 void TextureCache::advanceAhead(size_t uploadBytes) {
+    // A page's file a frame, so that reading them costs no frame much.
+    if (!aheadToRead_.empty()) {
+        readAhead(aheadToRead_.front());
+        aheadToRead_.erase(aheadToRead_.begin());
+    }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
         if (t->job_) {

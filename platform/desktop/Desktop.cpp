@@ -110,6 +110,7 @@ int runDesktop(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
+    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host;
     eng::host::setNativeHost(&host);

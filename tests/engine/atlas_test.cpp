@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <chrono>
 
 #include <stb_image_write.h>
 
@@ -213,10 +215,22 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
     save("atlas/s0.png", page({{&a, 1}}, 12, 8));
     save("atlas/t0.png", page({{&b, 1}}, 12, 16));
     writeFile("atlas/t1.png", "\x89PNG\r\n\x1a\nnot really");
+    // Its header is fine, its data is not: found broken only when decoded ahead.
+    save("atlas/t2.png", page({{&b, 1}}, 12, 16));
+    {
+        auto path = std::filesystem::path(assets) / "atlas/t2.png";
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        size_t at = bytes.find("IDAT");
+        ASSERT_NE(at, std::string::npos);
+        f.seekp(std::streamoff(at + 4));
+        f << std::string(std::min<size_t>(16, bytes.size() - at - 8), '\xff');
+    }
     writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/s0.png", 1, 1, 10, 6) +
                                         row("T", "pics/b.png", "atlas/t0.png", 1, 1, 7, 9) +
                                         row("T", "pics/c.png", "atlas/gone.png", 1, 1, 7, 9) +
-                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9));
+                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9) +
+                                        row("T", "pics/e.png", "atlas/t2.png", 1, 1, 7, 9));
     TextureCache& c = TextureCache::get();
     std::vector<std::string> logs[2];
     for (bool ahead : {false, true}) {
@@ -225,11 +239,18 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
         logged.clear();
         if (ahead) {
             c.decodeAhead("T");
-            EXPECT_EQ(c.aheadCount(), 1u);  // the pages that cannot be used are left to their scene
+            EXPECT_EQ(c.aheadCount(), 0u);  // read a page a frame
+            for (int i = 0; i < 4; ++i) c.advanceAhead(0);
+            EXPECT_EQ(c.aheadCount(), 2u);  // the pages that cannot be used are left to their scene
             EXPECT_TRUE(logged.empty());
-            c.advanceAhead(1 << 20);
+            c.pumpDecoding();
+            for (int i = 0; i < 200; ++i) {
+                c.advanceAhead(1 << 20);  // decoded by now, or not: either way the same below
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_TRUE(logged.empty());
             c.decodeAhead("T");  // asked again: kept
-            EXPECT_EQ(c.aheadCount(), 1u);
+            EXPECT_EQ(c.aheadCount(), 2u);
         }
         c.beginScene("T");
         EXPECT_EQ(c.aheadCount(), 0u);
@@ -239,6 +260,7 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
         c.finishDecoding();
         EXPECT_TRUE(t->isDecoded());
         EXPECT_FALSE(t->page()->isPlaceholder());
+        EXPECT_TRUE(c.addImage("pics/e.png")->page()->isPlaceholder());
         logs[ahead] = logged;
         ReleasePool::get().drain();
         c.removeAllTextures();
@@ -247,7 +269,8 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
     // Another scene made instead drops the pages decoded ahead.
     c.beginScene("S");
     c.decodeAhead("T");
-    EXPECT_EQ(c.aheadCount(), 1u);
+    for (int i = 0; i < 4; ++i) c.advanceAhead(0);
+    EXPECT_EQ(c.aheadCount(), 2u);
     c.beginScene("U");
     EXPECT_EQ(c.aheadCount(), 0u);
 }

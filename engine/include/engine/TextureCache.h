@@ -89,13 +89,15 @@ public:
     // For tests: the decoder decodes nothing but what is waited for (PictureDecoder::holdBack).
     void holdDecoding(bool on);
 
-    // The scene that comes next along the story: its atlas pages are read and decoded now, behind
-    // the scene being made, and handed to it when it is made. One scene ahead at most: another
-    // call, or another scene made, drops them. Quiet: a page that cannot be used is left for its
-    // scene to load and report. "" drops them.
+    // The scene that comes next along the story: once no fade runs, its atlas pages are read (one
+    // a frame) and decoded behind the scene playing, and handed to that scene when it is made. One
+    // scene ahead at most: another call, or another scene made, drops them. Quiet: a page that
+    // cannot be used is left for its scene to load and report. "" drops them.
     void decodeAhead(const std::string& scene);
-    // In a frame not behind a fade: takes the pages decoded ahead and uploads up to `uploadBytes`
-    // of them (0 in a frame not drawn).
+    // Off: decodeAhead does nothing (for comparisons).
+    void setDecodeAheadOn(bool on) { aheadOn_ = on; }
+    // In a frame without a fade: reads the next page to decode ahead, takes those decoded and
+    // uploads up to `uploadBytes` of them (0 in a frame not drawn).
     void advanceAhead(size_t uploadBytes);
     size_t aheadCount() const { return ahead_.size(); }
 
@@ -144,6 +146,7 @@ private:
     // the scene's pictures), or null.
     Texture2D* takeAhead(const std::string& path);
     void dropAhead();
+    void readAhead(const std::string& path);
     // Slices of `t` up to `bytes`; the bytes sent.
     static size_t uploadSome(Texture2D* t, size_t bytes);
     void removeUnused(bool keepPlaceholders);
@@ -166,7 +169,10 @@ private:
     long drawIndex_ = 0;
     DrawRecorder* recorder_ = nullptr;
     std::vector<Texture2D*> ahead_;  // retained: the next scene's pages, decoding or decoded
+    std::vector<std::string> aheadToRead_;  // their pages not read yet
+    size_t aheadBytes_ = 0;                 // the pixels of those read, within the scene's share
     std::string aheadScene_;
+    bool aheadOn_ = true;
 };
 
 }  // namespace eng
