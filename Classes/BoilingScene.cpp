@@ -62,11 +62,10 @@ bool BoilingScene::init() {
     Drag::Def can;
     can.node = milkCan;
     can.target = boilerLid;  // its box where it stands now, swung open or still swinging
-    can.dragging = &canDragging;
-    can.placed = &canPlaced;
-    can.open = [this] { return lidOpened; };
-    can.returnOnRelease = false;
+    can.open = [this] { return stage == Stage::LidOpen; };
+    can.release = Drag::Stay;
     can.onPlaced = [this] {
+        stage = Stage::Pouring;
         canHand->setVisible(false);
         milkCan->runAction(sequence(moveTo(2, {47.32396f, 558}), rotateTo(1, 80),
                                     call(this, &BoilingScene::milkAnimation), delay(10),
@@ -76,8 +75,6 @@ bool BoilingScene::init() {
     canDrag = Drag(std::move(can));
 
     addNextBack(2, [this](Ref* sender) { menuNextBack(sender); });
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
 
     setTouchEnabled(true);
     return true;
@@ -87,40 +84,40 @@ bool BoilingScene::init() {
 
 void BoilingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     const Vec2 p = pointOf(touches);
-    // A burst marks every step taken; each test sees the flags the tests before it set.
+    // A burst marks every step taken; each test sees the stage the tests before it reached.
     auto burst = [this] {
         showParitcles();
         click();
     };
-    if (hits(lidButton3, p) && !lidOpened && lidStage == 1 && lidButton3->isVisible()) {
+    if (hits(lidButton3, p) && stage == Stage::LidShut) {
         burst();
-        lidOpened = true;
+        stage = Stage::LidOpen;
         indicationHand->setVisible(false);
         lidButton2->setVisible(true);
         lidButton3->setVisible(false);
         boilerLid->runAction(rotateTo(2, 90));
         canHand->setVisible(true);
     }
-    if (hits(lidButton2, p) && !lidClosed && lidStage == 10 && lidButton2->isVisible() && milkPoured) {
+    if (hits(lidButton2, p) && stage == Stage::Poured) {
         burst();
-        lidClosed = true;
+        stage = Stage::LidClosed;
         indicationHand->setVisible(false);
         lidButton3->setVisible(true);
         lidButton2->setVisible(false);
         boilerLid->runAction(rotateTo(2, 0));
         valveHand1->setVisible(true);
     }
-    if (hits(valve1, p) && !valve1Turned && lidClosed) {
+    if (hits(valve1, p) && stage == Stage::LidClosed) {
         burst();
         valveHand1->setVisible(false);
-        valve1Turned = true;
+        stage = Stage::ValveOpen;
         valve1->runAction(rotateTo(2, 90));
         valve1->runAction(moveTo(2, {424.22556f, 136}));
         boilerHand->setVisible(true);
     }
-    if (hits(boilerButton3, p) && valve1Turned && !boilerStarted) {
+    if (hits(boilerButton3, p) && stage == Stage::ValveOpen) {
         burst();
-        boilerStarted = true;
+        stage = Stage::Boiling;
         boilerHand->setVisible(false);
         boilerButton3->setVisible(false);
         boilerButton2->setVisible(true);
@@ -130,8 +127,8 @@ void BoilingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
         temperatureNeedle2->runAction(rotateTo(3, 70));
         valveHand2->setVisible(true);
     }
-    if (hits(valve2, p) && boilerStarted && !valve2Turned) {
-        valve2Turned = true;
+    if (hits(valve2, p) && stage == Stage::Boiling) {
+        stage = Stage::Done;
         burst();
         valve2->runAction(rotateTo(2, 90));
         valve2->runAction(moveTo(2, {926.0989f, 130.99998f}));
@@ -158,8 +155,7 @@ void BoilingScene::milkAnimation1() {
     AudioEngine::get().stopAllEffects();
     milkStream->setVisible(false);
     indicationHand->setVisible(true);
-    lidStage = 10;
-    milkPoured = true;
+    stage = Stage::Poured;
     showParitcles();
 }
 

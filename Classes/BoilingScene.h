@@ -44,14 +44,16 @@ private:
     // The can, once the lid is open, until it reaches the lid: it stays picked when let go.
     Drag canDrag{};
 
-    // Progress, in the order of the six steps.
-    bool canDragging = false;
-    bool canPlaced = false;
-    bool lidOpened = false;
-    bool lidClosed = false;
-    bool milkPoured = false;
-    bool valve1Turned = false;
-    bool boilerStarted = false;
-    bool valve2Turned = false;
-    int lidStage = 1;  // 1 while the lid may be opened; 10 once the pour has ended
+    // Where the scene is: the steps in their order, each prompted by its pointing hand.
+    enum class Stage {
+        LidShut,    // the lid button waits
+        LidOpen,    // the can waits to be dragged onto the open lid
+        Pouring,    // the can pours; nothing reacts
+        Poured,     // the lid button waits again, to close the lid
+        LidClosed,  // the left valve waits
+        ValveOpen,  // the boiler button waits
+        Boiling,    // the right valve waits
+        Done,       // Next is shown
+    };
+    Stage stage = Stage::LidShut;
 };

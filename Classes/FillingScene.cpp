@@ -36,8 +36,6 @@ bool FillingScene::init() {
     // clang-format on
     addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 580.3299f},
                        {70.19997f, 580.3299f});
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
     // clang-format off
     build(this, canvasSize, {
         {&indicationHand, "indicationHand", "indication-hand.png",                                         nullptr, {196.05637f, 256.00003f},      21, Hidden, 0.5f, 0.5f, 90},

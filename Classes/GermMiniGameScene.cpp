@@ -17,6 +17,19 @@ float randomUnit() { return float(::lrand48()) * 4.656613e-10f; }
 
 ActionPtr beamFlash() { return sequence(fadeIn(0.1), fadeOut(0)); }
 
+// What each gun does at a tap: its sound, where it goes from the finger, and what a hit logs
+// before the number of germs left.
+struct Shot {
+    const char* sound;
+    Vec2 fromTouch;
+    const char* counted;
+};
+constexpr Shot kShots[3] = {
+    {"fire gun.mp3", {370, -370}, "count="},
+    {"laser sound.mp3", {460, -330}, "count="},
+    {"fire gun.mp3", {445, -180}, "vacum -= "},
+};
+
 }  // namespace
 
 bool GermMiniGameScene::init() {
@@ -36,22 +49,22 @@ bool GermMiniGameScene::init() {
     build(this, canvasSize, {
         // field        name                    picture                          parent      position                      z  look      scale x, y
         {&background,   "background",           "germ scene/bg.png",             nullptr,    kCentre,                      0},
-        {&firstGun,     "firstGun",             "germ scene/laser gun/1.png",    nullptr,    {631.4741f, -61.733948f},     2},
-        {&firstBeam,    "firstBeam",            "germ scene/laser beams/1.png",  &firstGun,  {-52.743683f, 552.0978f},     2, FadedOut},
+        {&guns[0].gun,  "firstGun",             "germ scene/laser gun/1.png",    nullptr,    {631.4741f, -61.733948f},     2},
+        {&guns[0].beam, "firstBeam",            "germ scene/laser beams/1.png",  &guns[0].gun, {-52.743683f, 552.0978f},   2, FadedOut},
         {&first[0],     "firstGermSprites[0]",  kGerm1,                          nullptr,    {400, 400},                   0},
         {&first[1],     "firstGermSprites[1]",  kGerm1,                          nullptr,    {400, 400},                   0},
         {&first[2],     "firstGermSprites[2]",  kGerm1,                          nullptr,    {400, 400},                   0},
         {&first[3],     "firstGermSprites[3]",  kGerm1,                          nullptr,    {400, 400},                   0},
         {&first[4],     "firstGermSprites[4]",  kGerm1,                          nullptr,    {400, 400},                   0},
-        {&secondGun,    "secondGun",            "germ scene/laser gun/2.png",    nullptr,    {631.4741f, -61.733948f},     2, Hidden},
-        {&secondBeam,   "secondBeam",           "germ scene/laser beams/2.png",  &secondGun, {-92.38405f, 568.8805f},      2, FadedOut},
+        {&guns[1].gun,  "secondGun",            "germ scene/laser gun/2.png",    nullptr,    {631.4741f, -61.733948f},     2, Hidden},
+        {&guns[1].beam, "secondBeam",           "germ scene/laser beams/2.png",  &guns[1].gun, {-92.38405f, 568.8805f},    2, FadedOut},
         {&second[0],    "secondGermSprites[0]", kGerm2,                          nullptr,    {400, 400},                   0},
         {&second[1],    "secondGermSprites[1]", kGerm2,                          nullptr,    {400, 400},                   0},
         {&second[2],    "secondGermSprites[2]", kGerm2,                          nullptr,    {400, 400},                   0},
         {&second[3],    "secondGermSprites[3]", kGerm2,                          nullptr,    {400, 400},                   0},
         {&second[4],    "secondGermSprites[4]", kGerm2,                          nullptr,    {400, 400},                   0},
-        {&thirdGun,     "thirdGun",             "germ scene/laser gun/3.png",    nullptr,    {926.05316f, 181.0911f},      2, Hidden},
-        {&thirdBeam,    "thirdBeam",            "germ scene/laser beams/3.png",  &thirdGun,  {-58.581192f, 556.8805f},     2, FadedOut},
+        {&guns[2].gun,  "thirdGun",             "germ scene/laser gun/3.png",    nullptr,    {926.05316f, 181.0911f},      2, Hidden},
+        {&guns[2].beam, "thirdBeam",            "germ scene/laser beams/3.png",  &guns[2].gun, {-58.581192f, 556.8805f},   2, FadedOut},
         // The kind-3 germs start apart, each at its own size.
         {&third[0],     "thirdGermSprites[0]",  kGerm3,                          nullptr,    {419.4584f, 420.4719f},       0, Shown,    0.6f, 0.6f},
         {&third[1],     "thirdGermSprites[1]",  kGerm3,                          nullptr,    {481.20483f, 199.72583f},     0, Shown,    0.8f, 0.8f},
@@ -59,18 +72,18 @@ bool GermMiniGameScene::init() {
         {&third[3],     "thirdGermSprites[3]",  kGerm3,                          nullptr,    {538.7765f, 452.835f},        0, Shown,    0.7f, 0.7f},
     });
     // clang-format on
-    firstGerms = listOf(first);
-    secondGerms = listOf(second);
-    thirdGerms = listOf(third);
+    guns[0].germs = listOf(first);
+    guns[1].germs = listOf(second);
+    guns[2].germs = listOf(third);
 
     // Next sits lower here than elsewhere, over the place of the hint card, which is gone by then.
     addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 430.3299f});
 
     // clang-format off
     build(this, canvasSize, {
-        {&firstHint,    "firstHint",            "germ scene/images/1.png",       nullptr,    {877.1977f, 455.5213f},       0},
-        {&secondHint,   "secondHint",           "germ scene/images/2.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
-        {&thirdHint,    "thirdHint",            "germ scene/images/3.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
+        {&guns[0].hint, "firstHint",            "germ scene/images/1.png",       nullptr,    {877.1977f, 455.5213f},       0},
+        {&guns[1].hint, "secondHint",           "germ scene/images/2.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
+        {&guns[2].hint, "thirdHint",            "germ scene/images/3.png",       nullptr,    {877.1977f, 455.5213f},       0, Hidden},
     });
     // clang-format on
 
@@ -101,71 +114,43 @@ void GermMiniGameScene::startDrifting(Sprite* germ) {
 
 void GermMiniGameScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     Vec2 p = touches[0]->getLocation();
-    auto& audio = AudioEngine::get();
+    // Each gun shoots if it is up when it is reached, so the tap that clears a kind also shoots at
+    // the next kind.
+    for (size_t k = 0; k < 3; ++k)
+        if (guns[k].gun->isVisible()) shoot(k, p);
+}
 
-    // Each block runs if its gun is up when it is reached, so the tap that clears a kind also shoots
-    // at the next kind. The gun sound, placing and flash repeat once for every germ still listed; a
-    // hit shrinks the list under the index, so the germ after a hit is not looked at in this tap.
-    if (firstGun->isVisible()) {
-        for (size_t i = 0; i < firstGerms->count(); ++i) {
-            audio.playEffect("fire gun.mp3");
-            Sprite* germ = firstGerms->at<Sprite>(i);
-            firstGun->setPosition(p.x + 370, p.y - 370);
-            firstBeam->runAction(beamFlash());
-            if (germ->getBoundingBox().containsPoint(p) && germ->isVisible()) {
-                firstGerms->removeObjectAtIndex(i);
-                playRandomSound();
-                germ->removeFromParent();
-                log("count=%d", int(firstGerms->count()));
-                if (firstGerms->count() == 0) {
-                    firstGun->setVisible(false);
-                    firstHint->setVisible(false);
-                    secondHint->setVisible(true);
-                    secondGun->setVisible(true);
-                }
-            }
+void GermMiniGameScene::shoot(size_t k, Vec2 p) {
+    const Gun& g = guns[k];
+    const Shot& shot = kShots[k];
+    // The gun sound, placing and flash repeat once for every germ still listed; a hit shrinks the
+    // list under the index, so the germ after a hit is not looked at in this tap.
+    for (size_t i = 0; i < g.germs->count(); ++i) {
+        AudioEngine::get().playEffect(shot.sound);
+        Sprite* germ = g.germs->at<Sprite>(i);
+        g.gun->setPosition(p.x + shot.fromTouch.x, p.y + shot.fromTouch.y);
+        g.beam->runAction(beamFlash());
+        if (germ->getBoundingBox().containsPoint(p) && germ->isVisible()) {
+            // The germ is still listed while the sound decides whether to chain on (a later
+            // kind's germ always is, so for the first kind too it chains).
+            playRandomSound();
+            g.germs->removeObjectAtIndex(i);
+            germ->removeFromParent();
+            log("%s%d", shot.counted, int(g.germs->count()));
+            if (g.germs->count() == 0) cleared(k);
         }
     }
-    if (secondGun->isVisible()) {
-        for (size_t i = 0; i < secondGerms->count(); ++i) {
-            Sprite* germ = secondGerms->at<Sprite>(i);
-            audio.playEffect("laser sound.mp3");
-            secondGun->setPosition(p.x + 460, p.y - 330);
-            secondBeam->runAction(beamFlash());
-            if (germ->getBoundingBox().containsPoint(p) && germ->isVisible()) {
-                playRandomSound();
-                secondGerms->removeObjectAtIndex(i);
-                germ->removeFromParent();
-                log("count=%d", int(secondGerms->count()));
-                if (secondGerms->count() == 0) {
-                    secondGun->setVisible(false);
-                    secondHint->setVisible(false);
-                    thirdHint->setVisible(true);
-                    thirdGun->setVisible(true);
-                }
-            }
-        }
-    }
-    if (thirdGun->isVisible()) {
-        for (size_t i = 0; i < thirdGerms->count(); ++i) {
-            Sprite* germ = thirdGerms->at<Sprite>(i);
-            thirdGun->setPosition(p.x + 445, p.y - 180);
-            audio.playEffect("fire gun.mp3");
-            thirdBeam->runAction(beamFlash());
-            if (germ->getBoundingBox().containsPoint(p) && germ->isVisible()) {
-                playRandomSound();
-                thirdGerms->removeObjectAtIndex(i);
-                germ->removeFromParent();
-                log("vacum -= %d", int(thirdGerms->count()));
-                if (thirdGerms->count() == 0) {
-                    thirdGun->setVisible(false);
-                    if (firstGerms->count() == 0 && secondGerms->count() == 0) {
-                        nextButton->setVisible(true);
-                        thirdHint->setVisible(false);
-                    }
-                }
-            }
-        }
+}
+
+void GermMiniGameScene::cleared(size_t k) {
+    guns[k].gun->setVisible(false);
+    if (k + 1 < 3) {
+        guns[k].hint->setVisible(false);
+        guns[k + 1].hint->setVisible(true);
+        guns[k + 1].gun->setVisible(true);
+    } else if (guns[0].germs->count() == 0 && guns[1].germs->count() == 0) {
+        nextButton->setVisible(true);
+        guns[k].hint->setVisible(false);
     }
 }
 
@@ -191,7 +176,7 @@ void GermMiniGameScene::playRandomSound() {
     std::snprintf(path, sizeof path, "CowSoundParticels/germ_%d.mp3", n);
     AudioEngine::get().playEffect(path);
     // Every call keeps a chain of its own going, so the sounds pile up as germs are shot.
-    if (firstGerms->count() || secondGerms->count() || thirdGerms->count())
+    if (guns[0].germs->count() || guns[1].germs->count() || guns[2].germs->count())
         runAction(sequence(delay(3), call(this, &GermMiniGameScene::playRandomSound)));
 }
 

@@ -26,19 +26,20 @@ private:
     // A germ's first move, from where its row put it.
     void startDrifting(eng::Sprite* germ);
 
+    // One kind of germ and its gun: the gun, its beam (a child of the gun), the card naming the
+    // kind, and the kind's germs still alive.
+    struct Gun {
+        eng::Sprite* gun = nullptr;
+        eng::Sprite* beam = nullptr;
+        eng::Sprite* hint = nullptr;
+        eng::RefPtr<eng::ObjectList> germs;
+    };
+    // A shot of gun k at the touch; a cleared kind hands over to the next gun.
+    void shoot(size_t k, eng::Vec2 p);
+    void cleared(size_t k);
+
     // Nodes are owned by the scene graph, the lists by the scene. Which germs are alive only the
     // lists say: a shot germ leaves its list and the layer.
     eng::Sprite* background = nullptr;
-    eng::Sprite* firstGun = nullptr;
-    eng::Sprite* firstBeam = nullptr;  // each beam is a child of its gun
-    eng::RefPtr<eng::ObjectList> firstGerms;
-    eng::Sprite* secondGun = nullptr;
-    eng::Sprite* secondBeam = nullptr;
-    eng::RefPtr<eng::ObjectList> secondGerms;
-    eng::Sprite* firstHint = nullptr;
-    eng::Sprite* secondHint = nullptr;
-    eng::Sprite* thirdHint = nullptr;
-    eng::Sprite* thirdBeam = nullptr;
-    eng::Sprite* thirdGun = nullptr;
-    eng::RefPtr<eng::ObjectList> thirdGerms;
+    Gun guns[3];  // kinds 1, 2 and 3, hunted in that order
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "HostBridgeJni.h"
 #include "engine/Host.h"
 
 namespace host {
@@ -10,17 +9,11 @@ namespace host {
 namespace {
 const char* const kHostClass = "com.brunhollow.Vellomar.Vellomar";
 
-// Through the Java VM when the load hook recorded one, else through the platform's stand-in.
 void callVoid(const char* method, const char* sig, const std::string* arg = nullptr) {
-    if (eng::host::javaVM()) {
-        jniCallStaticVoid(kHostClass, method, sig, arg);
-        return;
-    }
     if (auto* h = eng::host::nativeHost()) h->callVoid(kHostClass, method, sig, arg);
 }
 
 std::optional<bool> callBool(const char* method, const char* sig) {
-    if (eng::host::javaVM()) return jniCallStaticBool(kHostClass, method, sig);
     if (auto* h = eng::host::nativeHost()) return h->callBool(kHostClass, method, sig);
     return std::nullopt;
 }

@@ -5,10 +5,7 @@
 
 #include "HostBridge.h"
 #include "Layout.h"
-#include "MilkPackingScene.h"
-#include "MilkScene.h"
-#include "SelectionScene.h"
-#include "SeprationScene.h"
+#include "Story.h"
 
 using namespace eng;
 
@@ -78,18 +75,14 @@ void LoadScene::changeTime() {
 }
 
 void LoadScene::goToNextScene() {
-    static constexpr struct {
-        int sceneNum;
-        Scene* (*make)();
-    } kRoutes[] = {
-        {1, &SelectionScene::scene},
-        {2, &MilkScene::scene},
-        {3, &SeprationScene::scene},
-        {4, &MilkPackingScene::scene},
-    };
-    // Each row reads sceneNum afresh.
-    for (const auto& route : kRoutes)
-        if (sceneNum == route.sceneNum) Director::getInstance()->replaceScene(transitionFade(0.1, route.make()));
+    // Each chapter reads sceneNum afresh.
+    for (const story::Step& step : story::kOrder) {
+        if (step.chapter == 0 || sceneNum != step.chapter) continue;
+        if (Scene* next = SceneRegistry::get().create(step.scene))
+            Director::getInstance()->replaceScene(transitionFade(0.1, next));
+        else
+            log("%s: no scene class of that name", step.scene);
+    }
 }
 
 VELLOMAR_REGISTER_SCENE(LoadScene);

@@ -12,7 +12,8 @@ public:
     void increaseBar();
     // The half-second interstitial poll.
     void changeTime();
-    // Opens the scene that sceneNum names: 1 cow selection, 2 milking, 3 separation, 4 milk box packing.
+    // Opens the chapter that sceneNum names (the story's table): 1 cow selection, 2 milking,
+    // 3 separation, 4 milk box packing.
     void goToNextScene();
 
     // Which scene the loading screen opens next; set by whoever leads to it, never reset.

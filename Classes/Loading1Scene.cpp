@@ -34,8 +34,6 @@ bool Loading1Scene::init() {
     tractorSmoke = tractor.addSmoke({692.1831f, 160}, 0.4f);
     tractorSmoke->setName("tractorSmoke");
     addNextBack(1, [this](Ref* s) { menuNextBack(s); });
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
 
     // An even crossing from beyond the left edge to beyond the right one, wheels turning all the way.
     tractor.driveTo(10, {1151.2676f, 182.00006f}, [this] { move(); });

@@ -41,8 +41,6 @@ bool Loading2Scene::init() {
               {&platformDrums[1],     "platformDrum2",    "loading scene/milk-drum.png",                  &lifter.liftPlatform, {38.873413f, 61.99997f},   10, Hidden, 0.69f, 0.69f},
           });
     addNextBack(1, [this](Ref* s) { menuNextBack(s); });
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
     // Dark smoke from the factory's chimneys, drawn narrow and tall.
     const SmokeLook plume{0.45f, 1, {0, 0, 0, 1}, {166 / 255.f, 166 / 255.f, 166 / 255.f, 1}};
     smokePlumes[0] = addSmoke(this, {108.183136f, 536}, 20, plume);

@@ -37,8 +37,6 @@ bool LoadingScene::init() {
             {&indicationHand2,      "indicationHand2", "indication-hand.png",                       nullptr,        {216.33792f, 69.999985f},  6,   Hidden, 0.7f, 0.7f, 90},
         });
     addNextBack(20, [this](Ref* s) { menuNextBack(s); });
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
     build(this, canvasSize,
           {
               {&fan,       "fan",    "selection/fan.png", nullptr, {173.53534f, 482},       1},

@@ -56,8 +56,6 @@ bool MilkFillingScene::init() {
     });
     // clang-format on
     addNextBack(20, [this](Ref* s) { menuNextBack(s); }, {890.63995f, 580.3299f}, {70.19997f, 580.3299f});
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
     // clang-format off
     build(this, canvasSize, {
         {&handle1,        "handle1",        "factory scene/butter packing scene/handle.png", nullptr, {196.05637f, 276.00003f}, 10, Shown,  1,    1,    0, lever},

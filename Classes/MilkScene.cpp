@@ -50,8 +50,6 @@ bool MilkScene::init() {
         repeatForever(sequence(moveTo(2, {570, 150}), moveTo(0, {canvasSize.width / 2 - 200, 80}))));
 
     addNextBack(20, [this](Ref* s) { menuNextBack(s); });
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
 
     // Every machine hangs 50 points below the finger, drops onto the hand's box and, let go short
     // of it, goes back 30 points above where the stack stood.

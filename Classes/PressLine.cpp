@@ -1,5 +1,6 @@
 #include "PressLine.h"
 
+#include "Layout.h"
 #include "Switches.h"
 
 using namespace eng;
@@ -67,7 +68,76 @@ Drag::Def PressLine::carry(Sprite* item, Sprite* target, bool* picked, bool* pla
     d.placed = placed;
     d.open = std::move(open);
     d.click = nullptr;
-    d.returnOnRelease = false;
+    d.release = Drag::Stay;
     d.onPicked = [item] { item->stopAllActions(); };
     return d;
 }
+
+// --- PressScene ---------------------------------------------------------------------------------
+
+void PressScene::buildRoom(int rackZ, int pressZ) {
+    using namespace layout;
+    // clang-format off
+    build(this, canvasSize, {
+        {&background,    "background",    "factory scene/butter storing scene/bg.png",           nullptr,    kCentre,           0},
+        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                                  nullptr,    {478.30988f, 20},  2},
+        {&gear1,         "gear1",         conveyor::kGear,                                       nullptr,    {248.45071f, 20},  3},
+        {&gear2,         "gear2",         conveyor::kGear,                                       nullptr,    {579.71826f, 20},  3},
+        {&gear3,         "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},  3},
+        {&belt,          "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},  4},
+        {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png", nullptr,    halfWidth(0, 510), rackZ},
+        {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",    nullptr,    {327.88727f, 342}, pressZ},
+        {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",    &pressBody, {65.91547f, 136},  pressZ},
+        {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",    &pressBody, {65.91547f, 136},  pressZ, Hidden},
+    });
+    // clang-format on
+}
+
+Menu* PressScene::startLine(const Def& def, std::function<void(Ref*)> handler) {
+    def_ = &def;
+    packs[0].node->runAction(sequence(moveTo(def.rideTime, def.under), call(this, &PressScene::Pack1CallBack)));
+    Menu* menu = addNextBack(20, handler);
+    stopSwitch = switches::makeStop(def.switches, handler);
+    startSwitch = switches::makeStart(def.switches, handler, false);
+    menu->addChild(stopSwitch);
+    menu->addChild(startSwitch);
+    return menu;
+}
+
+void PressScene::startBelt() {
+    line = Conveyor(gear1, gear2, gear3);
+    line.run(def_->halfTurn);
+    press = PressLine(pressIdle, pressDown, startSwitch, stopSwitch, indicationHand, &line, def_->under, def_->rideTime);
+}
+
+void PressScene::pressStart() {
+    int k = press.started(pressCount);
+    counted();
+    if (k < 0 || !packs[k].arrived) return;
+    showParitcles();
+    press.pressDown();
+    changetexture(packs[k].node, def_->rides[k].pressed);
+    packs[k].pressed = true;
+}
+
+void PressScene::pressStop() {
+    int k = press.stopped(pressCount);
+    if (k < 0 || !packs[k].pressed) return;
+    press.lift();
+    const Ride& ride = def_->rides[k];
+    if (k < 2) {
+        sentOn(k);
+        if (def_->beltFirst) line.run(def_->halfTurn);
+        press.sendOn(packs[k].node, ride.leave, ride.leaveTime, packs[k + 1].node,
+                     call(this, k == 0 ? &PressScene::Pack2CallBack : &PressScene::Pack3CallBack));
+        if (!def_->beltFirst) line.run(def_->halfTurn);
+    } else {
+        // The last item: the press is done for good and the belt stays still.
+        press.finish(packs[k].node, ride.leave, ride.leaveTime);
+        lastLeft();
+    }
+}
+
+void PressScene::Pack1CallBack() { press.arrived(packs[0].arrived); }
+void PressScene::Pack2CallBack() { press.arrived(packs[1].arrived); }
+void PressScene::Pack3CallBack() { press.arrived(packs[2].arrived); }

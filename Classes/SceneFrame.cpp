@@ -9,6 +9,10 @@ void SceneFrameBase::onKeyBackClicked() {
     log("You pressed back button");
 }
 
+void SceneFrameBase::onTouchesCancelled(const std::vector<Touch*>& touches, Event* event) {
+    onTouchesEnded(touches, event);
+}
+
 bool SceneFrameBase::initFrame() {
     if (!Layer::init()) return false;
     canvasSize = Director::getInstance()->getWinSize();
@@ -34,6 +38,21 @@ void SceneFrameBase::changetexture(Sprite* sprite, std::string path) {
     Texture2D* tex = TextureCache::get().addImage(path, getName());
     sprite->setContentSize(tex->getContentSize());
     sprite->setTexture(tex);
+}
+
+std::vector<Node*> SceneFrameBase::waitingFor() {
+    if (nextButton && nextButton->isVisible()) return {nextButton};
+    return {};
+}
+
+void SceneFrameBase::updateHint() {
+    Director* d = Director::getInstance();
+    // Only the scene being played shows it: not one fading in, nor one on its way out.
+    if (d->isChangingScene() || d->getRunningScene() != getParent()) {
+        hint_.hide();
+        return;
+    }
+    hint_.update(waitingFor());
 }
 
 void SceneFrameBase::openURL(const char* url) { ::host::openURL(url); }

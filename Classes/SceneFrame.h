@@ -5,13 +5,19 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "IdleHint.h"
+#include "Story.h"
 #include "engine/Engine.h"
 
 class SceneFrameBase : public eng::Layer {
 public:
     // Asks the host for its exit dialogue; the scene stays as it is.
     void onKeyBackClicked() override;
+    // A touch the system took away (a call came in, a system gesture took over) ends as a release
+    // does: a drag in progress is let go, and whatever the scene keeps picked stays picked.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     // The success burst: stars at the canvas centre and a sparkle; emission stops after 1 s.
     void showParitcles();
@@ -24,6 +30,12 @@ public:
     void hideAddBanner();
     // Ends the director (the app's main loop).
     void menuCloseCallback(eng::Ref* sender);
+
+    // What the scene waits for the player to touch now, for the hint: empty while nothing waits or
+    // a pointing hand already shows it. By default the Next button, once it is shown.
+    virtual std::vector<eng::Node*> waitingFor();
+    // Once a frame while the scene is the one being played: feeds the hint.
+    void updateHint();
 
 protected:
     // Runs the engine layer's initialisation and reads the canvas size.
@@ -43,13 +55,17 @@ protected:
     eng::ImageButton* nextButton = nullptr;  // owned by the scene graph, like every node field
     eng::ImageButton* backButton = nullptr;
     eng::ParticleSystem* successParticles = nullptr;
+
+private:
+    IdleHint hint_;
 };
 
 // X::create() and X::scene() for a scene class X whose creation is `bool init()` and whose name is
 // X::kName. Every field of a scene class starts zero, false or null by its own initialiser, so a
-// layer is whole before its creation runs.
-template <class X>
-class SceneFrame : public SceneFrameBase {
+// layer is whole before its creation runs. `Base` is SceneFrameBase or a skeleton built on it that
+// several scenes share (PressScene).
+template <class X, class Base = SceneFrameBase>
+class SceneFrame : public Base {
 public:
 #ifndef NDEBUG
     // Debug builds fill a new layer's storage with ones before it is constructed, so that a field
@@ -79,9 +95,13 @@ public:
         if (X* layer = create()) {
             layer->setName(X::kName);
             s->addChild(layer, 0);
+            // On the scene, not the layer: nothing the layer's own schedules do reaches it.
+            s->schedule([layer] { layer->updateHint(); }, 0);
         } else {
             eng::log("%s: creation failed", X::kName);
         }
+        // The next scene's pages decode while this one plays.
+        eng::TextureCache::get().decodeAhead(story::nextScene(X::kName));
         return s;
     }
 };

@@ -119,6 +119,11 @@ void SelectionScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) 
     }
 }
 
+std::vector<Node*> SelectionScene::waitingFor() {
+    if (selectionLocked) return {};
+    return {blackCow, brownCow, whiteCow};
+}
+
 Sprite* SelectionScene::cowSprite(int variant) {
     return variant == cowrig::kBrown ? brownCow : variant == cowrig::kWhite ? whiteCow : blackCow;
 }

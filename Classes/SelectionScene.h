@@ -40,6 +40,8 @@ public:
     void showsSmoke();
     // The buttons are never shown; the handler still routes them.
     void menuNextBack(eng::Ref* sender);
+    // The three cows while one may be chosen.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void buildYard();

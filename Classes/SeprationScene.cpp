@@ -31,8 +31,6 @@ bool SeprationScene::init() {
 
     Menu* menu = addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 580.3299f},
                              {70.19997f, 580.3299f});
-    nextButton->setName("nextButton");
-    backButton->setName("backButton");
     startSwitch = switches::makeStart({471.5493f, 356}, [this](Ref* sender) { menuNextBack(sender); });
     stopSwitch = switches::makeStop({471.5493f, 356}, [this](Ref* sender) { menuNextBack(sender); });
     menu->addChild(startSwitch);

@@ -24,35 +24,32 @@ public:
     void menuNextBack(eng::Ref* sender);
 
 private:
-    // Moves a shutter to `y` over 5 s, its buttons disabled until `done` enables them.
-    void runShutter(eng::Sprite* shutter, float x, float y, void (StoreScene::*done)());
+    // One storage room: its shutter and inside, the trolley with its handle and four boxes
+    // (children of the trolley; the fourth is the top right box), the panel and the shutter's two
+    // buttons.
+    struct Room {
+        eng::Sprite* shutter = nullptr;
+        eng::Sprite* inside = nullptr;
+        eng::Sprite* trolley = nullptr;
+        eng::Sprite* handle = nullptr;
+        eng::Sprite* boxes[4] = {};
+        eng::Sprite* controlPanel = nullptr;
+        eng::ImageButton* up = nullptr;
+        eng::ImageButton* down = nullptr;
+        bool shutterUp = false;  // sent up by its up button, cleared by its down button
+        bool chosen = false;     // its trolley was tapped
+    };
+    // Sends room r's shutter up or down over 5 s, its buttons disabled until it stops.
+    void moveShutter(size_t r, bool up);
+    static void setButtons(Room& room, bool enabled);
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
-    eng::Sprite* shutter1 = nullptr;
-    eng::Sprite* shutter2 = nullptr;
-    eng::Sprite* storeRoom1 = nullptr;
-    eng::Sprite* storeRoom2 = nullptr;
-    eng::Sprite* trolley1 = nullptr;
-    eng::Sprite* trolley2 = nullptr;
-    eng::Sprite* trolleyHandle1 = nullptr;  // handles and boxes are children of their trolley
-    eng::Sprite* trolleyHandle2 = nullptr;
-    eng::Sprite* trolleyBoxes1[4] = {};     // the fourth is the top right box
-    eng::Sprite* trolleyBoxes2[4] = {};
-    eng::Sprite* controlPanel1 = nullptr;
-    eng::Sprite* controlPanel2 = nullptr;
-    eng::ImageButton* upButton1 = nullptr;
-    eng::ImageButton* downButton1 = nullptr;
-    eng::ImageButton* upButton2 = nullptr;
-    eng::ImageButton* downButton2 = nullptr;
-    vehicles::Lifter forklift;             // lifter, liftPlatform and its two wheels
+    Room rooms[2];                          // left and right
+    vehicles::Lifter forklift;              // lifter, liftPlatform and its two wheels
     eng::Sprite* platformBox = nullptr;     // a child of the platform, shown when the lifter leaves
 
     // Progress.
-    bool shutter1Up = false;  // sent up by its up button, cleared by its down button
-    bool shutter2Up = false;
     bool trolleyChosen = false;
-    bool trolley1Chosen = false;
-    bool trolley2Chosen = false;
     bool boxLifted = false;
 };

@@ -35,22 +35,7 @@ bool VeternaityScene::init() {
                     [this] { return cowrig::makeCow(SelectionScene::cowSelected, false, cowParts); }}},
                   rests);
 
-    // Put away, the box opens the germ game: the only way forward, with no tap sound and no
-    // sounds stopped.
-    Drag::Def box;
-    box.node = finalBox;
-    box.target = boxHand;
-    box.dragging = &finalBoxDragging;
-    box.placed = &finalBoxPlaced;
-    box.open = [this] { return injectionBusy && injectionGiven; };
-    box.snapTo = Vec2(310.98566f, 251.99988f);
-    box.onPicked = [this] { boxHand->setVisible(true); };
-    box.onPlaced = [this] {
-        showParitcles();
-        boxHand->setVisible(false);
-        Director::getInstance()->replaceScene(transitionFade(0.5, GermMiniGameScene::scene()));
-    };
-    finalBoxDrag = Drag(std::move(box));
+    buildDrags();
 
     addNextBack(20, [this](Ref* sender) { menuNextBack(sender); });
 
@@ -99,131 +84,33 @@ void VeternaityScene::buildLayout() {
     upperWoundHand->runAction(pulse(0.5f, 0.6f));
 }
 
-// --- touches ------------------------------------------------------------------------------------
+// --- drags --------------------------------------------------------------------------------------
 
-void VeternaityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-    Vec2 p = pointOf(touches);
-    if (creamTube->getBoundingBox().containsPoint(p) && !creamDone) {
-        click();
-        tubeDragging = true;
+void VeternaityScene::buildDrags() {
+    // The tube rests hidden in the closed box; it creams each wound it passes over and goes back
+    // into the box when let go.
+    Drag::Def tube;
+    tube.node = creamTube;
+    tube.dragging = &tubeDragging;
+    tube.open = [this] { return !creamDone; };
+    tube.onPicked = [this] {
         lowerWoundHand->setVisible(true);
         upperWoundHand->setVisible(true);
-    }
-    if (upperCreamBlob->getBoundingBox().containsPoint(p) && upperCreamed && !upperSpread) {
-        click();
-        upperWoundHand->setVisible(false);
-        upperSpread = true;
-        upperCreamSpread->setVisible(true);
-        upperCreamSpread->runAction(fadeIn(2));
-        upperCreamBlob->runAction(fadeOut(1));
-    }
-    if (lowerCreamBlob->getBoundingBox().containsPoint(p) && lowerCreamed && !lowerSpread) {
-        click();
-        lowerWoundHand->setVisible(false);
-        lowerSpread = true;
-        lowerCreamSpread->setVisible(true);
-        lowerCreamSpread->runAction(fadeIn(2));
-        lowerCreamBlob->runAction(fadeOut(1));
-    }
-    if (firstBandage->getBoundingBox().containsPoint(p) && upperSpread && lowerSpread && !firstBandagePlaced) {
-        click();
-        firstBandageDragging = true;
-    }
-    if (secondBandage->getBoundingBox().containsPoint(p) && upperSpread && lowerSpread && firstBandagePlaced &&
-        !secondBandagePlaced) {
-        click();
-        secondBandageDragging = true;
-    }
-    if (injection->getBoundingBox().containsPoint(p) && firstBandagePlaced && secondBandagePlaced && !injectionBusy) {
-        click();
-        injectionDragging = true;
-    }
-    finalBoxDrag.began(p);
-}
-
-void VeternaityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-    Vec2 p = pointOf(touches);
-
-    if (tubeDragging && !creamDone) {
+    };
+    tube.onMove = [this](Vec2) {
         creamTube->setVisible(true);
         closedBox->setVisible(false);
-        creamTube->setPosition(p);
         creamTube->setRotation(-60);
-        if (creamTube->getBoundingBox().intersectsRect(lowerWound->getBoundingBox()) && !lowerCreamed) {
-            lowerCreamed = true;
-            lowerWoundHand->setVisible(false);
-            lowerCreamBlob->runAction(scaleTo(2, 1, 1));
-        }
-        if (creamTube->getBoundingBox().intersectsRect(upperWound->getBoundingBox()) && !upperCreamed) {
-            upperCreamed = true;
-            upperWoundHand->setVisible(false);
-            upperCreamBlob->runAction(scaleTo(2, 1, 1));
-        }
-    }
-
-    // A bandage lands on the first free wound it touches, the lower one tested first.
-    auto dragBandage = [&](Sprite* bandage, bool& placed) {
-        bandage->setVisible(true);
-        bandage->setPosition(p);
-        if (bandage->getBoundingBox().intersectsRect(lowerWound->getBoundingBox()) && !lowerBandaged) {
-            lowerBandaged = true;
-            showParitcles();
-            bandage->setPosition(rests.of(lowerWound));
-            placed = true;
-        }
-        if (bandage->getBoundingBox().intersectsRect(upperWound->getBoundingBox()) && !placed && !upperBandaged) {
-            upperBandaged = true;
-            showParitcles();
-            bandage->setPosition(rests.of(upperWound));
-            placed = true;
-        }
+        auto cream = [this](Sprite* wound, bool& creamed, Sprite* hand, Sprite* blob) {
+            if (!creamTube->getBoundingBox().intersectsRect(wound->getBoundingBox()) || creamed) return;
+            creamed = true;
+            hand->setVisible(false);
+            blob->runAction(scaleTo(2, 1, 1));
+        };
+        cream(lowerWound, lowerCreamed, lowerWoundHand, lowerCreamBlob);
+        cream(upperWound, upperCreamed, upperWoundHand, upperCreamBlob);
     };
-    if (firstBandageDragging && !firstBandagePlaced) dragBandage(firstBandage, firstBandagePlaced);
-    if (secondBandageDragging && !secondBandagePlaced) dragBandage(secondBandage, secondBandagePlaced);
-
-    if (injectionDragging && !injectionBusy && injectionPhase == 1) {
-        injectionBox->setVisible(false);
-        injection->setVisible(true);
-        filler->setVisible(true);
-        injection->setPosition(p);
-        if (injection->getBoundingBox().intersectsRect(filler->getBoundingBox()) && !injectionFilled) {
-            showParitcles();
-            injectionBox->setVisible(false);
-            injectionFilled = true;
-            injectionBusy = true;
-            injection->runAction(sequence(delay(2), call(this, &VeternaityScene::injectionAnimation1), delay(2),
-                                          call(this, &VeternaityScene::injectionAnimation2),
-                                          call(this, &VeternaityScene::injectionCallBack)));
-            fillerLiquid->runAction(scaleTo(5, 1, 1));
-            injection->setPosition(209.57736f, 397.99994f);
-        }
-    }
-
-    if (injectionDragging && !injectionBusy && injectionPhase == 10) {
-        injection->setVisible(true);
-        injectionBox->setVisible(false);
-        injection->setPosition(p);
-        if (injection->getBoundingBox().intersectsRect(injectionHand->getBoundingBox())) {
-            showParitcles();
-            injectionHand->setVisible(false);
-            injectionBusy = true;
-            injection->runAction(spawn(
-                sequence(delay(2), call(this, &VeternaityScene::injectionAnimation2), delay(2),
-                         call(this, &VeternaityScene::injectionAnimation1), delay(2),
-                         call(this, &VeternaityScene::injectionAnimation3), delay(2),
-                         call(this, &VeternaityScene::injectionFalse)),
-                rotateTo(0.2, -120)));
-            injection->setPosition(rests.of(injectionHand));
-        }
-    }
-
-    finalBoxDrag.moved(p, p);
-}
-
-void VeternaityScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
-    if (tubeDragging) {
-        tubeDragging = false;
-        creamTube->setPosition(rests.of(creamTube));
+    tube.onReleased = [this] {
         creamTube->setVisible(false);
         closedBox->setVisible(true);
         if (lowerCreamed && upperCreamed && !creamDone) {
@@ -232,7 +119,139 @@ void VeternaityScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
             lowerWoundHand->setVisible(true);
             upperWoundHand->setVisible(true);
         }
-    }
+    };
+    tubeDrag = Drag(std::move(tube));
+
+    // A bandage lands on the first free wound it touches, the lower one tested first; the second
+    // can be taken once the first lies on a wound.
+    auto bandage = [this](Sprite* node, bool* dragging, bool* placed, std::function<bool()> open) {
+        Drag::Def d;
+        d.node = node;
+        d.dragging = dragging;
+        d.placed = placed;
+        d.open = std::move(open);
+        d.onMove = [node](Vec2) { node->setVisible(true); };
+        auto onto = [this](Sprite* wound, bool& bandaged) {
+            Drag::Target t;
+            t.node = wound;
+            t.free = [&bandaged] { return !bandaged; };
+            t.snapTo = rests.of(wound);
+            t.onPlaced = [this, &bandaged] {
+                bandaged = true;
+                showParitcles();
+            };
+            return t;
+        };
+        d.targets = {onto(lowerWound, lowerBandaged), onto(upperWound, upperBandaged)};
+        return Drag(std::move(d));
+    };
+    bandageDrags[0] = bandage(firstBandage, &firstBandageDragging, &firstBandagePlaced,
+                              [this] { return upperSpread && lowerSpread; });
+    bandageDrags[1] = bandage(secondBandage, &secondBandageDragging, &secondBandagePlaced,
+                              [this] { return upperSpread && lowerSpread && firstBandagePlaced; });
+
+    // The injection goes first to the filler, then, filled, to the spot the hand shows on the cow.
+    // While an animation runs it cannot be moved; its drag flag outlives a lift of the finger then,
+    // so once the filling has ended the next move of any touch carries it on.
+    Drag::Def shot;
+    shot.node = injection;
+    shot.dragging = &injectionDragging;
+    shot.placed = &injectionBusy;
+    shot.open = [this] { return firstBandagePlaced && secondBandagePlaced; };
+    shot.release = Drag::Drop;
+    shot.onMove = [this](Vec2) {
+        injectionBox->setVisible(false);
+        injection->setVisible(true);
+        if (injectionPhase == 1) filler->setVisible(true);
+    };
+    Drag::Target fill;
+    fill.node = filler;
+    fill.free = [this] { return injectionPhase == 1 && !injectionFilled; };
+    fill.snapTo = Vec2(209.57736f, 397.99994f);
+    fill.onPlaced = [this] {
+        showParitcles();
+        injectionBox->setVisible(false);
+        injectionFilled = true;
+        injection->runAction(sequence(delay(2), call(this, &VeternaityScene::injectionAnimation1), delay(2),
+                                      call(this, &VeternaityScene::injectionAnimation2),
+                                      call(this, &VeternaityScene::injectionCallBack)));
+        fillerLiquid->runAction(scaleTo(5, 1, 1));
+    };
+    Drag::Target give;
+    give.node = injectionHand;
+    give.free = [this] { return injectionPhase == 10; };
+    give.snapTo = rests.of(injectionHand);
+    give.onPlaced = [this] {
+        showParitcles();
+        injectionHand->setVisible(false);
+        injection->runAction(spawn(sequence(delay(2), call(this, &VeternaityScene::injectionAnimation2), delay(2),
+                                            call(this, &VeternaityScene::injectionAnimation1), delay(2),
+                                            call(this, &VeternaityScene::injectionAnimation3), delay(2),
+                                            call(this, &VeternaityScene::injectionFalse)),
+                                   rotateTo(0.2, -120)));
+    };
+    shot.targets = {std::move(fill), std::move(give)};
+    // Let go before it is filled, it lies 50 points above where it started; filled, where it was let go.
+    shot.onReleased = [this] {
+        injectionBox->setVisible(false);
+        if (injectionPhase == 1) {
+            injection->setPosition(rests.of(injection) + Vec2(0, 50));
+            injection->setVisible(true);
+        }
+    };
+    injectionDrag = Drag(std::move(shot));
+
+    // Put away, the box opens the germ game: the only way forward, with no tap sound and no
+    // sounds stopped.
+    Drag::Def box;
+    box.node = finalBox;
+    box.target = boxHand;
+    box.dragging = &finalBoxDragging;
+    box.placed = &finalBoxPlaced;
+    box.open = [this] { return injectionBusy && injectionGiven; };
+    box.snapTo = Vec2(310.98566f, 251.99988f);
+    box.onPicked = [this] { boxHand->setVisible(true); };
+    box.onPlaced = [this] {
+        showParitcles();
+        boxHand->setVisible(false);
+        Director::getInstance()->replaceScene(transitionFade(0.5, GermMiniGameScene::scene()));
+    };
+    finalBoxDrag = Drag(std::move(box));
+}
+
+// --- touches ------------------------------------------------------------------------------------
+
+void VeternaityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
+    Vec2 p = pointOf(touches);
+    tubeDrag.began(p);
+    // A blob is spread by a tap once its own wound has cream.
+    auto spread = [&](Sprite* blob, bool creamed, bool& spreadFlag, Sprite* hand, Sprite* onSkin) {
+        if (!blob->getBoundingBox().containsPoint(p) || !creamed || spreadFlag) return;
+        click();
+        hand->setVisible(false);
+        spreadFlag = true;
+        onSkin->setVisible(true);
+        onSkin->runAction(fadeIn(2));
+        blob->runAction(fadeOut(1));
+    };
+    spread(upperCreamBlob, upperCreamed, upperSpread, upperWoundHand, upperCreamSpread);
+    spread(lowerCreamBlob, lowerCreamed, lowerSpread, lowerWoundHand, lowerCreamSpread);
+    for (Drag& d : bandageDrags) d.began(p);
+    injectionDrag.began(p);
+    finalBoxDrag.began(p);
+}
+
+void VeternaityScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
+    Vec2 p = pointOf(touches);
+    Vec2 previous = touches[0]->getPreviousLocation();
+    tubeDrag.moved(p, previous);
+    for (Drag& d : bandageDrags) d.moved(p, previous);
+    injectionDrag.moved(p, previous);
+    finalBoxDrag.moved(p, previous);
+}
+
+void VeternaityScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
+    tubeDrag.ended();
     if (upperSpread && lowerSpread && !bandagesOut) {
         bandagesOut = true;
         bandageBox->setVisible(true);
@@ -240,29 +259,12 @@ void VeternaityScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         secondBandage->setVisible(true);
         closedBox->setVisible(false);
     }
-    if (firstBandageDragging && !firstBandagePlaced) {
-        firstBandageDragging = false;
-        firstBandage->setPosition(rests.of(firstBandage));
-    }
-    if (secondBandageDragging && !secondBandagePlaced) {
-        secondBandageDragging = false;
-        secondBandage->setPosition(rests.of(secondBandage));
-    }
+    for (Drag& d : bandageDrags) d.ended();
     if (firstBandagePlaced && secondBandagePlaced) {
         injectionBox->setVisible(true);
         bandageBox->setVisible(false);
     }
-    if (injectionDragging && !injectionBusy && injectionPhase == 1) {
-        injectionDragging = false;
-        injectionBox->setVisible(false);
-        // Let go away from the filler, it lies 50 points above where it started.
-        injection->setPosition(rests.of(injection) + Vec2(0, 50));
-        injection->setVisible(true);
-    }
-    if (injectionDragging && !injectionBusy && injectionPhase == 10) {
-        injectionDragging = false;
-        injectionBox->setVisible(false);
-    }
+    injectionDrag.ended();
     if (injectionBusy) injectionBox->setVisible(false);
     finalBoxDrag.ended();
 }
@@ -292,6 +294,20 @@ void VeternaityScene::injectionFalse() {
     injection->setVisible(false);
     injectionGiven = true;
     finalBox->setVisible(true);
+}
+
+// --- the hint ---------------------------------------------------------------------------------
+
+std::vector<Node*> VeternaityScene::waitingFor() {
+    for (Sprite* hand : {lowerWoundHand, upperWoundHand, injectionHand, boxHand})
+        if (hand->isVisible()) return {};
+    if (!creamDone) return {closedBox};  // the tube lies in it
+    if (!bandagesOut) return {};
+    if (!firstBandagePlaced) return {firstBandage};
+    if (!secondBandagePlaced) return {secondBandage};
+    if (!injectionBusy) return {injection->isVisible() ? injection : injectionBox};
+    if (injectionGiven && !finalBoxPlaced) return {finalBox};
+    return {};
 }
 
 // --- leaving ------------------------------------------------------------------------------------

@@ -25,9 +25,13 @@ public:
     void injectionFalse();
 
     void menuNextBack(eng::Ref* sender);
+    // The box with the tube, each bandage, the injection, the box to put away: whichever the step
+    // needs and no pointing hand shows.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void buildLayout();
+    void buildDrags();
 
     // Every node below is owned by the scene graph; the fields only point at them.
     eng::Sprite* background = nullptr;
@@ -77,5 +81,8 @@ private:
     bool lowerBandaged = false, upperBandaged = false;
 
     layout::Rests rests;  // the rows' places: where a let-go object goes back to
-    Drag finalBoxDrag;    // the doctor's box, put away onto boxHand
+    Drag tubeDrag;          // the cream tube over the wounds
+    Drag bandageDrags[2];   // the first and the second bandage onto a free wound
+    Drag injectionDrag;     // the injection onto the filler, then onto injectionHand
+    Drag finalBoxDrag;      // the doctor's box, put away onto boxHand
 };

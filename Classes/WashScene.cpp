@@ -24,6 +24,32 @@ ActionPtr fallOff(Vec2 at) {
 // A tool on the shelf pulses while its stage is open and it has not been taken yet.
 ActionPtr pulse() { return layout::pulse(1.1f, 1.0f); }
 
+// Taken in hand, a shelf tool stops pulsing and is back at its own size.
+void offShelf(Sprite* tool) {
+    tool->stopAllActions();
+    tool->setScale(1.0f);
+}
+
+// A piece the tool passes over falls off, once. The dirt pieces and insects are the cow's
+// children: their boxes are in the cow picture's own space, compared as they are with the tool's
+// canvas box.
+void knockOff(const Node* tool, Sprite* piece, bool& removed, const char* sound = nullptr) {
+    if (!tool->getBoundingBox().intersectsRect(piece->getBoundingBox()) || removed) return;
+    if (sound) AudioEngine::get().playEffect(sound);
+    removed = true;
+    piece->runAction(fallOff(piece->getPosition()));
+}
+
+template <size_t N>
+bool all(const bool (&flags)[N]) {
+    return std::all_of(std::begin(flags), std::end(flags), [](bool b) { return b; });
+}
+
+// The sponge's stage ends at a release once more bubbles than this have been made; the shower's
+// once more than this have been rinsed.
+constexpr int kSoapedAbove = 199;
+constexpr int kRinsedAbove = 149;
+
 }  // namespace
 
 bool WashScene::init() {
@@ -34,6 +60,7 @@ bool WashScene::init() {
     bubbles.reset(ObjectList::create(2000));
 
     buildMeadow();
+    buildTools();
 
     clouds[0]->runAction(repeatForever(sequence(moveTo(25, {-100, 568}), moveTo(25, {1000, 568}))));
     clouds[1]->runAction(repeatForever(sequence(moveTo(25, {1500, 548}), moveTo(25, {-100, 548}))));
@@ -53,7 +80,7 @@ void WashScene::buildMeadow() {
     // In drawing order: nodes with equal z orders draw in this order. Children of the cow are
     // placed in the cow picture's own coordinates.
     // clang-format off
-    rests = build(this, canvasSize, {
+    build(this, canvasSize, {
         // field            name            picture                                       parent   position                   z   look    scale x, y
         {&background,       "background",   "wash scene/bg.png",                          nullptr, kCentre,                   0},
         {&clouds[0],        "cloud1",       "clouds/1.png",                               nullptr, {782.53516f, 578},         0,  Shown,  0.6f, 0.6f},
@@ -114,72 +141,54 @@ void WashScene::buildMeadow() {
     addNextBack(20, [this](Ref* s) { menuNextBack(s); });
 }
 
-void WashScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-    if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
-    auto click = [] { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); };
-    // Each test stands alone; the in-hand copies are hidden but keep their shelf boxes.
-    if (scrubCloth->getBoundingBox().containsPoint(p) && !clothLocked) {
-        click();
-        clothDragging = true;
-    }
-    if (handBrush->getBoundingBox().containsPoint(p) && !brushLocked && dirtDone) {
-        click();
-        brushDragging = true;
-    }
-    if (sponge->getBoundingBox().containsPoint(p) && !soapDone && insectsDone) {
-        click();
-        spongeDragging = true;
-    }
-    if (shower->getBoundingBox().containsPoint(p) && !rinseDone && soapDone) {
-        click();
-        showerDragging = true;
-        AudioEngine::get().playEffect("CowSoundParticels/shower.mp3", true);
-        ShowerParticle();
-        showerSpray->resetSystem();
-    }
-    if (dryingCloth->getBoundingBox().containsPoint(p) && rinseDone) {
-        click();
-        dryingDragging = true;
-    }
-}
-
-void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-    if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
-    // The dirt pieces, insects and mud are the cow's children: their boxes are in the cow picture's
-    // own space, and they are compared as they are with the tools' canvas boxes.
-    if (clothDragging && !clothLocked) {
+// Each stage's tool; the in-hand copies are hidden at rest but keep their shelf boxes. A stage
+// ends only at a release, once its work is complete.
+void WashScene::buildTools() {
+    Drag::Def cloth;
+    cloth.node = scrubCloth;
+    cloth.open = [this] { return stage == Stage::Wiping; };
+    cloth.onMove = [this](Vec2) {
         shelfCloth->setVisible(false);
-        shelfCloth->stopAllActions();
-        shelfCloth->setScale(1.0f);
+        offShelf(shelfCloth);
         scrubCloth->setVisible(true);
-        scrubCloth->setPosition(p);
-        for (int i = 0; i < 7; ++i) {
-            if (scrubCloth->getBoundingBox().intersectsRect(dirtPieces[i]->getBoundingBox()) && !dirtRemoved[i]) {
-                dirtRemoved[i] = true;
-                dirtPieces[i]->runAction(fallOff(dirtPieces[i]->getPosition()));
-            }
+        for (int i = 0; i < 7; ++i) knockOff(scrubCloth, dirtPieces[i], dirtRemoved[i]);
+    };
+    cloth.onReleased = [this] {
+        scrubCloth->setVisible(false);
+        shelfCloth->setVisible(true);
+        if (all(dirtRemoved)) {
+            showParitcles();
+            stage = Stage::Brushing;
+            brush->runAction(pulse());
         }
-    }
-    if (brushDragging && !brushLocked && dirtDone) {
+    };
+
+    Drag::Def brushing;
+    brushing.node = handBrush;
+    brushing.open = [this] { return stage == Stage::Brushing; };
+    brushing.onMove = [this](Vec2) {
         brush->setVisible(false);
         handBrush->setVisible(true);
-        handBrush->setPosition(p);
-        brush->stopAllActions();
-        brush->setScale(1.0f);
-        for (int i = 0; i < 8; ++i) {
-            if (handBrush->getBoundingBox().intersectsRect(insects[i]->getBoundingBox()) && !insectRemoved[i]) {
-                AudioEngine::get().playEffect(kInsectSounds[i]);
-                insectRemoved[i] = true;
-                insects[i]->runAction(fallOff(insects[i]->getPosition()));
-            }
+        offShelf(brush);
+        for (int i = 0; i < 8; ++i) knockOff(handBrush, insects[i], insectRemoved[i], kInsectSounds[i]);
+    };
+    brushing.onReleased = [this] {
+        handBrush->setVisible(false);
+        brush->setVisible(true);
+        if (all(insectRemoved)) {
+            showParitcles();
+            stage = Stage::Soaping;
+            sponge->runAction(pulse());
         }
-    }
-    if (spongeDragging && !soapDone && insectsDone) {
-        sponge->stopAllActions();
-        sponge->setScale(1.0f);
-        sponge->setPosition(p);
+    };
+
+    // The sponge has no in-hand copy: it follows the finger itself and lathers once a move over a
+    // zone.
+    Drag::Def soaping;
+    soaping.node = sponge;
+    soaping.open = [this] { return stage == Stage::Soaping; };
+    soaping.onMove = [this](Vec2 p) {
+        offShelf(sponge);
         for (Sprite* zone : bubbleZones) {
             if (!sponge->getBoundingBox().intersectsRect(zone->getBoundingBox())) continue;
             Sprite* bubble = Sprite::create("bubbles.png");
@@ -189,13 +198,29 @@ void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
             ++bubblesMade;
             break;
         }
-    }
-    if (showerDragging && !rinseDone && soapDone) {
-        showerButton->stopAllActions();
-        showerButton->setScale(1.0f);
+    };
+    soaping.onReleased = [this] {
+        if (bubblesMade > kSoapedAbove) {
+            showParitcles();
+            stage = Stage::Rinsing;
+            showerButton->runAction(pulse());
+        }
+    };
+
+    // The shower is held 380 points right of the finger and sprays from the pick-up on.
+    Drag::Def rinsing;
+    rinsing.node = shower;
+    rinsing.offset = {380, 0};
+    rinsing.open = [this] { return stage == Stage::Rinsing; };
+    rinsing.onPicked = [this] {
+        AudioEngine::get().playEffect("CowSoundParticels/shower.mp3", true);
+        ShowerParticle();
+        showerSpray->resetSystem();
+    };
+    rinsing.onMove = [this](Vec2) {
+        offShelf(showerButton);
         showerButton->setVisible(false);
         shower->setVisible(true);
-        shower->setPosition(p.x + 380, p.y);
         mud->setVisible(false);
         // A rinsed bubble shrinks to nothing and leaves the list, though not the layer.
         for (size_t i = 0; i < bubbles->count();) {
@@ -210,77 +235,72 @@ void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
         }
         for (Sprite* drop : drops)
             if (shower->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(true);
-    }
-    if (dryingDragging) {
-        dryingCloth->setPosition(p);
-        dryingCloth->setVisible(true);
-        shelfCloth->setVisible(false);
-        shelfCloth->stopAllActions();
-        shelfCloth->setScale(1.0f);
-        for (Sprite* drop : drops)
-            if (dryingCloth->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(false);
-    }
-}
-
-void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
-    // A stage ends only at a release, once its work is complete.
-    if (clothDragging && !clothLocked) {
-        clothDragging = false;
-        scrubCloth->setVisible(false);
-        shelfCloth->setVisible(true);
-        scrubCloth->setPosition(rests.of(scrubCloth));
-        if (std::all_of(std::begin(dirtRemoved), std::end(dirtRemoved), [](bool b) { return b; }) && !dirtDone) {
-            showParitcles();
-            dirtDone = true;
-            clothLocked = true;
-            brush->runAction(pulse());
-        }
-    }
-    if (brushDragging && !brushLocked) {
-        brushDragging = false;
-        handBrush->setVisible(false);
-        brush->setVisible(true);
-        handBrush->setPosition(rests.of(handBrush));
-        if (std::all_of(std::begin(insectRemoved), std::end(insectRemoved), [](bool b) { return b; }) &&
-            !insectsDone) {
-            showParitcles();
-            insectsDone = true;
-            brushLocked = true;
-            sponge->runAction(pulse());
-        }
-    }
-    if (spongeDragging) {
-        sponge->setPosition(rests.of(sponge));
-        spongeDragging = false;
-        if (bubblesMade > 199 && !soapDone) {
-            showParitcles();
-            soapDone = true;
-            showerButton->runAction(pulse());
-        }
-    }
-    if (showerDragging) {
-        showerDragging = false;
-        shower->setPosition(rests.of(shower));
+    };
+    rinsing.onReleased = [this] {
         shower->setVisible(false);
         showerButton->setVisible(true);
         showerSpray->removeFromParent();  // a new spray comes with the next pick-up
         showerSpray = nullptr;
         AudioEngine::get().stopAllEffects();
-        if (bubblesRinsed > 149 && !rinseDone) {
+        if (bubblesRinsed > kRinsedAbove) {
             showParitcles();
-            rinseDone = true;
+            stage = Stage::Drying;
             shelfCloth->runAction(pulse());
         }
-    }
-    if (dryingDragging) {
-        // No completion test: the first release finishes the scene, whatever drops are left.
+    };
+
+    // No completion test: every release bursts, the first one finishes the scene, whatever drops
+    // are left.
+    Drag::Def drying;
+    drying.node = dryingCloth;
+    drying.open = [this] { return stage >= Stage::Drying; };
+    drying.onMove = [this](Vec2) {
+        dryingCloth->setVisible(true);
+        shelfCloth->setVisible(false);
+        offShelf(shelfCloth);
+        for (Sprite* drop : drops)
+            if (dryingCloth->getBoundingBox().intersectsRect(drop->getBoundingBox())) drop->setVisible(false);
+    };
+    drying.onReleased = [this] {
         showParitcles();
-        dryingDragging = false;
         dryingCloth->setVisible(false);
         shelfCloth->setVisible(true);
-        dryingCloth->setPosition(rests.of(dryingCloth));
         nextButton->setVisible(true);
+        stage = Stage::Finished;
+    };
+
+    int i = 0;
+    for (Drag::Def* d : {&cloth, &brushing, &soaping, &rinsing, &drying}) tools[i++] = Drag(std::move(*d));
+}
+
+void WashScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
+    if (touches.empty()) return;
+    // Each test stands alone.
+    for (Drag& tool : tools) tool.began(touches[0]->getLocation());
+}
+
+void WashScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
+    if (touches.empty()) return;
+    for (Drag& tool : tools) tool.moved(touches[0]->getLocation(), touches[0]->getPreviousLocation());
+}
+
+void WashScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
+    for (Drag& tool : tools) tool.ended();
+}
+
+std::vector<Node*> WashScene::waitingFor() {
+    Sprite* tool = nullptr;
+    switch (stage) {
+        case Stage::Arriving: return {};
+        case Stage::Wiping: tool = shelfCloth; break;
+        case Stage::Brushing: tool = brush; break;
+        case Stage::Soaping: tool = sponge; break;
+        case Stage::Rinsing: tool = showerButton; break;
+        case Stage::Drying: tool = shelfCloth; break;
+        case Stage::Finished: return SceneFrameBase::waitingFor();
     }
+    if (tool->getNumberOfRunningActions() > 0) return {};  // its own pulse still shows it
+    return {tool};
 }
 
 Sprite* WashScene::cowSprite(int) { return cow; }
@@ -288,7 +308,7 @@ Sprite* WashScene::cowSprite(int) { return cow; }
 void WashScene::CoWStopAction() {
     cow->stopAllActions();
     shelfCloth->runAction(pulse());
-    clothLocked = false;
+    stage = Stage::Wiping;
     changetexture(cow, cowrig::framePath(SelectionScene::cowSelected, 1));
 }
 

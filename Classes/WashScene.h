@@ -1,6 +1,7 @@
 #pragma once
 // The meadow where the chosen cow is cleaned in five stages: cloth, brush, sponge, shower, drying cloth.
 #include "CowRig.h"
+#include "Drag.h"
 #include "Layout.h"
 #include "SceneFrame.h"
 
@@ -22,9 +23,12 @@ public:
     // A new spray on the shower, not yet emitting.
     void ShowerParticle();
     void menuNextBack(eng::Ref* sender);
+    // The open stage's tool on the shelf, once it no longer pulses by itself; Next at the end.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void buildMeadow();
+    void buildTools();
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
@@ -51,24 +55,24 @@ private:
     cowrig::Parts parts;
     eng::Sprite* drops[9] = {};  // water on the cow: shown by the shower, wiped by the drying cloth
     eng::ParticleSystem* showerSpray = nullptr;  // a child of shower while it is in hand
-    layout::Rests rests;  // where each tool goes back to when let go
 
-    // Progress: one stage open at a time, in the order cloth, brush, sponge, shower, drying cloth.
-    bool clothDragging = false;
-    bool clothLocked = true;
+    // Where the scene is: one stage open at a time, each with its tool pulsing on the shelf.
+    enum class Stage {
+        Arriving,  // the cow walks in; no tool reacts
+        Wiping,    // the cloth takes the dirt off
+        Brushing,  // the brush sweeps the insects off
+        Soaping,   // the sponge lathers the cow
+        Rinsing,   // the shower rinses the bubbles away
+        Drying,    // the drying cloth wipes the drops off
+        Finished,  // Next is shown; the drying cloth can still be dragged
+    };
+    Stage stage = Stage::Arriving;
     bool dirtRemoved[7] = {};
-    bool dirtDone = false;
     bool insectRemoved[8] = {};
-    bool brushDragging = false;
-    bool brushLocked = false;
-    bool insectsDone = false;
-    bool spongeDragging = false;
-    bool soapDone = false;
-    bool showerDragging = false;
-    bool rinseDone = false;
-    bool dryingDragging = false;
     int bubblesMade = 0;    // over all sponge drags
     int bubblesRinsed = 0;  // over all shower drags
+    // The tools in the order a touch tries them: cloth, brush, sponge, shower, drying cloth.
+    Drag tools[5];
 
     eng::RefPtr<eng::ObjectList> bubbles;  // bubbles not yet rinsed, in the order made
 };

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "JniHost.h"
 #include "JvmDesktop.h"
+#include "common/Environment.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -29,7 +31,7 @@ void firstStart(JNIEnv* env, int w, int h) {
         throwJava(env, "vellomar: " + error);
         return;
     }
-    g_renderer = new eng::Renderer();
+    g_renderer = new eng::Renderer(platform::rendererOptionsFromEnvironment());
     g_renderer->initGL();
     g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
     eng::Director::getInstance()->setRenderer(g_renderer);
@@ -93,8 +95,10 @@ void deliver(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
 
 extern "C" {
 
+// The game's host calls go to the Java host class through this VM for the life of the process.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    eng::host::setJavaVM(vm);
+    static jnihost::JniHost host(vm);
+    eng::host::setNativeHost(&host);
     return JNI_VERSION_1_4;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Renderer.h"
+
 namespace eng {
 class Application;
 }
@@ -24,6 +26,9 @@ struct Options {
     bool monkey = false;          // after the script, random play: --monkey SEED --events N
     uint64_t monkeySeed = 0;
     long monkeyEvents = 1000;
+    bool roam = false;  // the monkey may leave a --start scene for good (else that scene starts again)
+    eng::RendererOptions renderer;  // from the environment (common/Environment.h)
+    std::string picturesDrawn;      // the picture recorder's file; empty: none
 };
 
 // The most events one monkey run takes.
@@ -48,6 +53,10 @@ int runDesktop(const Options& opts, const Game& game);
 // unknown scene); 3 when an expect fails; 4 when a shot cannot be written (the script stops there);
 // 5 when the monkey finds a fault; 128 + the signal's number after SIGINT or SIGTERM.
 int runHeadless(const Options& opts, const Game& game);
+// Runs in the browser page: the frame loop on its animation frames, its input, Web Audio, the
+// page's host; with a script, the runner's script on the virtual clock. Returns at once (0, or 2
+// for bad input); the page keeps the game running.
+int runWeb(const Options& opts, const Game& game);
 // Prints the name of every registered scene class, one a line, sorted, for --start and tools.
 // Returns 0.
 int listScenes();

@@ -5,7 +5,9 @@ The asset build calls pack(): for every scene, the pictures it draws (tools/atla
 from real runs) go onto pages at most 2048 on a side, with a small white patch for pictureless
 drawing, written to <out>/atlas/<Scene>-<n>.png by the host tool atlas_page (edge pixels repeated one
 pixel out), and <out>/atlas/manifest.tsv lists scene, picture, page, x, y, width, height (page
-pixels, y down). A scene the table does not know yet gets the pictures its source spells out. The
+pixels, y down). Beside what the runs drew, a scene's pages take every picture its own source names
+(its layout rows, its picture swaps) and the pictures of the particle descriptions it names: what it
+shows only while a finger moves, between two frames of a scripted run, is drawn on a phone. The
 loose pictures stay: the game falls back to them when a page cannot be used.
 
     atlas.py record BUILD_DIR     plays the game tests with the recorder on and rewrites the table
@@ -15,6 +17,7 @@ loose pictures stay: the game falls back to them when a page cannot be used.
 
 import glob
 import os
+import posixpath
 import re
 import struct
 import subprocess
@@ -22,6 +25,7 @@ import sys
 import shutil
 import tempfile
 import time
+import xml.etree.ElementTree as ET
 
 PAGE_SIDE = 2048     # at most this on a side,
 PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages took more memory (bench/RESULTS.md, "Atlas pages")
@@ -34,9 +38,9 @@ MANIFEST = "atlas/manifest.tsv"
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "atlas_scenes.tsv")
 RECORD_COMMAND = "python3 tools/atlas.py record build/debug"
-# The game tests whose runs make the table (the sanitizer and monkey runs add nothing scripted).
-RECORDED_TESTS = "^(chain|distribution|factory_a|factory_b|farm_.*|runner_frames|front_end|milking|monkey.*)$"
-MEASURED_TESTS = "^(chain|distribution|factory_a|factory_b|farm_.*|front_end|milking)$"
+# The game tests played through the runner (tests/game/CMakeLists.txt labels them): their runs on
+# the built asset folder make the table and the figures.
+SCRIPTED_TESTS = "scripted"
 
 
 def png_size(path):
@@ -100,6 +104,49 @@ def scene_sources(sources_dir):
                     text += f.read()
         scenes[m.group(1)] = text
     return scenes
+
+
+def plist_texture(path):
+    """The particle picture a description names, unless it carries the picture inline (or cannot be
+    read)."""
+    root = ET.parse(path).getroot()
+    entries = list(root.find('dict'))
+    values = {k.text: v for k, v in zip(entries[::2], entries[1::2]) if k.tag == 'key'}
+    data = values.get('textureImageData')
+    if data is not None and (data.text or '').strip():
+        return None
+    name = values.get('textureFileName')
+    return name.text if name is not None else None
+
+
+def named_pictures(text, out, built):
+    """The built pictures a scene's source text names, with those of the particle descriptions it
+    names (beside the description), sorted."""
+    pics = {p for p in built if '"' + p + '"' in text}
+    for desc in sorted(set(re.findall(r'"([^"]+\.plist)"', text))):
+        try:
+            texture = plist_texture(os.path.join(out, desc))
+        except (OSError, ET.ParseError, TypeError):
+            continue
+        if texture:
+            pic = posixpath.normpath(posixpath.join(posixpath.dirname(desc), texture))
+            if pic in built:
+                pics.add(pic)
+    return sorted(pics)
+
+
+def read_manifest(assets):
+    """{scene: {pictures on its pages}} of a built asset folder (empty without a manifest)."""
+    pages = {}
+    try:
+        with open(os.path.join(assets, MANIFEST), encoding="utf-8") as f:
+            for line in f:
+                cells = line.rstrip("\n").split("\t")
+                if len(cells) == 7 and not line.startswith("#"):
+                    pages.setdefault(cells[0], set()).add(cells[1])
+    except OSError:
+        pass
+    return pages
 
 
 def shelf_pack(sizes, side=PAGE_SIDE, gap=GAP, most=PAGE_PIXELS):
@@ -186,11 +233,12 @@ def plan_scenes(out, sources_dir, table):
     built = {os.path.relpath(p, out).replace(os.sep, "/")
              for p in glob.glob(os.path.join(out, "**", "*.png"), recursive=True)}
     built = {p for p in built if not p.startswith(ATLAS_DIR + "/")}
-    wanted = dict(table)
+    wanted = {scene: list(pics) for scene, pics in table.items()}
     for scene, text in scene_sources(sources_dir).items():
-        if scene not in wanted:
-            # Not in the table yet: what its source names, until the table is recorded again.
-            wanted[scene] = sorted(p for p in built if '"' + p + '"' in text)
+        # What its source names, after what the runs drew: pictures shown only between two frames
+        # of a run, and all of a scene not recorded yet.
+        pics = wanted.setdefault(scene, [])
+        pics += [p for p in named_pictures(text, out, built) if p not in pics]
     plans = {}
     for scene, pics in wanted.items():
         order = [p for p in pics if p in MADE or (p in built and png_size(os.path.join(out, p)))]
@@ -207,6 +255,8 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     os.makedirs(atlas, exist_ok=True)
     os.makedirs(work, exist_ok=True)
     rows, problems, pages_made = [], [], set()
+    # The packer draws the pictures made in code itself: a rebuilt packer remakes the pages.
+    packer_stamp = str(os.stat(shutil.which(packer) or packer).st_mtime_ns)
     for scene in sorted(plans):
         order, sizes = plans[scene]
         for i, (pw, ph, placed) in enumerate(split_pages(order, sizes)):
@@ -219,7 +269,7 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
             stamp = [str(os.stat(os.path.join(out, p)).st_mtime_ns) for p in sorted(placed) if p not in MADE]
             plan = "\n".join(lines) + "\n"
             plan_path = os.path.join(work, os.path.basename(page)[:-4] + ".plan")
-            key = plan + "#" + ",".join(stamp) + "\n"
+            key = plan + "#" + ",".join(stamp) + "#" + packer_stamp + "\n"
             old = None
             if os.path.isfile(plan_path + ".key"):
                 with open(plan_path + ".key", encoding="utf-8") as f:
@@ -249,18 +299,18 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     return problems
 
 
-def run_tests(build, pattern, extra_env, what):
+def run_tests(build, extra_env, what):
     fd, path = tempfile.mkstemp(prefix="vellomar-drawn-", suffix=".tsv")
     os.close(fd)
     env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=path, **extra_env)
     # A few minutes of tests with nothing on the screen: say what is going on.
     print(f"atlas.py: replaying the game tests in {build} ({what}) ...", file=sys.stderr, flush=True)
     started = time.monotonic()
-    done = subprocess.run(["ctest", "--test-dir", build, "-j4", "-R", pattern], env=env,
-                          stdout=subprocess.DEVNULL)
-    print(f"atlas.py: done in {time.monotonic() - started:.0f} s" +
-          ("" if done.returncode == 0 else "; some tests failed, so their scenes may be missing"),
-          file=sys.stderr, flush=True)
+    # Only what the runs draw counts here, not the tests' verdicts (those that look at the pages fail
+    # on a folder without its manifest).
+    subprocess.run(["ctest", "--test-dir", build, "-j4", "-L", SCRIPTED_TESTS], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    print(f"atlas.py: done in {time.monotonic() - started:.0f} s", file=sys.stderr, flush=True)
     result = read_recording(path)
     os.remove(path)
     return result
@@ -271,7 +321,7 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     if argv[1] == "record":
-        drawn, _ = run_tests(argv[2], RECORDED_TESTS, {}, "recording the pictures each scene draws")
+        drawn, _ = run_tests(argv[2], {}, "recording the pictures each scene draws")
         with open(TABLE, "w", encoding="utf-8") as f:
             f.write(f"# scene\tpicture it draws; made by `{RECORD_COMMAND}`\n")
             for scene in sorted(drawn):
@@ -286,11 +336,10 @@ def main(argv):
     # The same asset folder without its manifest: every picture on its own, as before the pages.
     shutil.copytree(assets, os.path.join(plain, "assets"), symlinks=False, copy_function=os.symlink)
     os.remove(os.path.join(plain, "assets", MANIFEST))
-    _, before = run_tests(argv[2], MEASURED_TESTS,
-                          {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")},
+    _, before = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")},
                           "1 of 2: every frame drawn, pictures on their own")
     shutil.rmtree(plain, ignore_errors=True)
-    _, after = run_tests(argv[2], MEASURED_TESTS, {"VELLOMAR_RUN_ARGS": "--draw-every-frame"},
+    _, after = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame"},
                          "2 of 2: every frame drawn, with the atlas pages")
     print("| scene | max draw calls a frame, pictures on their own | with atlas pages |")
     print("|---|---:|---:|")

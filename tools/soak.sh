@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The long runs, outside the test command: one simulated hour of random play on every registered
-# scene and a long run through the chain from the title, all in the sanitizer build; every bad file
-# on every scene; every test under the race detector; each fuzzer for ten minutes. Zero crashes, leaks and undefined behaviour, or it fails.
-# SOAK_EVENTS (default 12000, about an hour of game time), SOAK_CHAIN_EVENTS, FUZZ_SECONDS change it.
+# The long runs, outside the test command: random play holding every registered scene for an hour of
+# game time (each scene's time printed; short of it fails) and a long run through the chain from the
+# title, all in the sanitizer build; every bad file on every scene; every test under the race
+# detector; each fuzzer for ten minutes. Zero crashes, leaks, races and undefined behaviour, or it
+# fails. SOAK_EVENTS (default 20000: a scene's own share of them is an hour or more), SOAK_SECONDS
+# (3600), SOAK_CHAIN_EVENTS, FUZZ_SECONDS change it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -19,7 +21,7 @@ work=$PWD/build/asan/soak
 rm -rf "$work"; mkdir -p "$work"
 status=0
 
-MONKEY_EVENTS=${SOAK_EVENTS:-12000} MONKEY_WORKERS=$(( jobs > 4 ? 4 : jobs )) \
+MONKEY_EVENTS=${SOAK_EVENTS:-20000} MONKEY_HOLD_SECONDS=${SOAK_SECONDS:-3600} MONKEY_WORKERS=$(( jobs > 4 ? 4 : jobs )) \
   python3 tests/game/monkey_test.py --bin "$bin" --assets "$assets" --work "$work/monkey" || status=1
 
 chain=${SOAK_CHAIN_EVENTS:-40000}

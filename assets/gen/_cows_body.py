@@ -149,7 +149,32 @@ def _horn(base, tip, lean):
     return path(d, fill=HORN, width=4)
 
 
-def cow(colour, frame):
+def _teat(tx, top, tip, half=6):
+    return path("M%s,%sL%s,%sQ%s,%s %s,%sL%s,%sZ" % tuple(f(v) for v in (
+        tx - half, top, tx - half + 1, tip + 8, tx, tip, tx + half - 1, tip + 8, tx + half, top)), fill=TEAT, width=4)
+
+
+# The milking shed draws the cow at (456.5, 262.5) and its three machines put their teat cups' tops
+# at y 63.5 (x 208..299), 67.5 (x 262..353) and 97.5 (x 291..382) in this picture's space: the
+# full udder hangs down to them, a low front lobe and a higher rear one, its teats ending inside
+# the cups that arrive under them.
+MILK_UDDER = [(214, 160), (203, 120), (204, 84), (212, 66), (230, 60), (262, 59), (290, 61), (301, 70),
+              (306, 88), (318, 97), (350, 97), (378, 99), (392, 118), (390, 158), (300, 172)]
+MILK_TEATS = ((242, 62, 46), (272, 62, 46), (330, 98, 82), (356, 98, 82))
+
+
+def _milking_udder(dx):
+    g = [path(smooth_closed([(x + dx, y) for x, y in MILK_UDDER]), fill=UDDER, width=STROKE)]
+    for tx, top, tip in MILK_TEATS:
+        g.append(_teat(tx + dx, top, tip, 7))
+    g.append(path("M%s,120 Q%s,100 %s,84" % (f(302 + dx), f(308 + dx), f(298 + dx)), stroke=mix(UDDER, OUTLINE, 0.35),
+                  width=3))
+    g.append(ellipse(236 + dx, 112, 15, 24, extra=HIGHLIGHT, stroke=None))
+    return "\n".join(g)
+
+
+def cow(colour, frame, milking=False):
+    """`milking`: the full udder the milking shed's machines reach, in place of the small one."""
     c = COLOURS[colour]
     body, patch = c["body"], c["patch"]
     far = mix(body, "#000000", 0.14) if colour != "white" else "#e2ddd2"
@@ -164,14 +189,15 @@ def cow(colour, frame):
     # far legs, the udder between them, then the near legs; the trunk hides all their tops
     for name in ("ff", "fh"):
         g.append(_leg(name, frame, far, far_patch, socks.get(name), bob))
-    g.append(ellipse(306, 140 + bob, 40, 28, fill=UDDER, width=STROKE))
-    for tx in (286, 306, 326):
-        g.append(path("M%s,%sL%s,%sQ%s,%s %s,%sL%s,%sZ" % tuple(f(v) for v in (
-            tx - 6, 124 + bob, tx - 5, 108 + bob, tx, 100 + bob, tx + 5, 108 + bob, tx + 6, 124 + bob)),
-            fill=TEAT, width=4))
-    g.append(ellipse(296, 146 + bob, 14, 6, extra=HIGHLIGHT, stroke=None))
+    if not milking:
+        g.append(ellipse(306, 140 + bob, 40, 28, fill=UDDER, width=STROKE))
+        for tx in (286, 306, 326):
+            g.append(_teat(tx, 124 + bob, 100 + bob))
+        g.append(ellipse(296, 146 + bob, 14, 6, extra=HIGHLIGHT, stroke=None))
     for name in ("nf", "nh"):
         g.append(_leg(name, frame, body, patch, socks.get(name), bob))
+    if milking:
+        g.append(_milking_udder(-SHIFT[colour]))
     g.append(path(trunk_d, fill=body, stroke=None))
     spots = "".join(path(smooth_closed([(x, y + bob) for x, y in p]), fill=patch, stroke=None)
                     for p in c["patches"])

@@ -52,15 +52,18 @@ def tail(colour):
 
 
 def tail_hairs(colour):
-    """The tuft: pinned at its lower-left corner, it flicks out rearwards."""
-    tuft = [(3, 13), (14, 25), (31, 31), (47, 26), (50, 15), (44, 5), (28, 2), (12, 4)]
+    """The tuft: a tassel pinned at its lower-left corner. Its narrow root, at the left edge, lies
+    over the tail's tip at every angle of its flick; from there it fans out rearwards into three
+    pointed locks, so it reads as the tail's own hair, not a ball beside it."""
+    tuft = [(1, 17), (5, 25), (18, 29), (33, 32), (51, 29), (41, 23), (52, 17), (41, 12), (50, 4),
+            (33, 2), (17, 5), (5, 9)]
     strands = "".join(path(smooth_open(s), stroke=mix(colour, OUTLINE, 0.5), width=2.5)
-                      for s in ([(12, 14), (28, 20), (42, 22)], [(12, 11), (30, 11), (44, 11)],
-                                [(12, 8), (26, 5), (38, 5)]))
+                      for s in ([(14, 20), (28, 25), (40, 27)], [(16, 16), (30, 17), (42, 17)],
+                                [(14, 12), (28, 8), (38, 6)]))
     body = "\n".join([
-        path(smooth_closed(tuft), fill=colour, width=4),
+        path(smooth_closed(tuft, tension=0.55), fill=colour, width=4),
         strands,
-        ellipse(24, 24, 10, 3.5, stroke=None, extra=HIGHLIGHT),
+        ellipse(20, 24, 9, 3, stroke=None, extra=HIGHLIGHT),
     ])
     return doc(53, 34, body)
 

@@ -162,43 +162,56 @@ def hut():
 
 
 TRACTOR_W, TRACTOR_H = 300, 180
-SMOKE_AT = (220.28172, 84)
+SMOKE_AT = (220.28172, 84)  # the title's smoke point; cow selection's is (223.35, 86)
+# The tractor drives on the field road behind the yard, so it is drawn far away: shrunk about the
+# point under its exhaust, its wheels lifted to y 46 so its cab shows over the scenes' back fences,
+# with a short stack that ends at the smoke point. Outlines are widened so they stay about 3 px.
+FAR_SCALE = 0.52
+FAR_GROUND = 46
+FAR_LINE = 1.4
 
 
-def _wheel(cx, cy, r):
-    p = [circle(cx, cy, r, "#34343c", width=5)]
+def _wheel(cx, cy, r, k=1.0):
+    import math
+    p = [circle(cx, cy, r, "#34343c", width=5 * k)]
     for i in range(12):
-        import math
         a = 2 * math.pi * i / 12
-        p.append(circle(cx + (r - 2) * math.cos(a), cy + (r - 2) * math.sin(a), r * 0.11, "#34343c", width=3))
+        p.append(circle(cx + (r - 2) * math.cos(a), cy + (r - 2) * math.sin(a), r * 0.11, "#34343c", width=3 * k))
     p.append(circle(cx, cy, r, "#34343c", None))
-    p.append(circle(cx, cy, r * 0.56, YELLOW, width=4))
-    p.append(circle(cx, cy, r * 0.2, "#e8a61a", width=3))
+    p.append(circle(cx, cy, r * 0.56, YELLOW, width=4 * k))
+    p.append(circle(cx, cy, r * 0.2, "#e8a61a", width=3 * k))
     return "".join(p)
+
+
+def _tractor_near(k):
+    """The tractor at full size (wheels on y 28), outlines k times the usual width."""
+    p = []
+    # hood with its grille and a headlight
+    p.append(path("M146,34 L278,34 C288,34 294,40 294,48 L294,54 C294,62 288,66 278,66 L146,66 Z", BARN_RED, width=5 * k))
+    p.append(rect(282, 38, 12, 24, 3, "#5d5d66", width=3.5 * k))
+    p.append(circle(272, 56, 5, "#fff3a0", width=3 * k))
+    # cab
+    p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z", BARN_RED, width=5 * k))
+    p.append(rect(60, 100, 86, 62, 8, "#bfe9ff", width=4 * k))
+    p.append(path("M42,174 L162,174", "none", width=9 * k) + path("M42,174 L162,174", "none", "#f2f2f2", 4 * k))
+    # the driver: a round face under a straw hat
+    p.append(circle(110, 140, 11, "#ffd3a8", width=3.5 * k))
+    p.append(ellipse(110, 151, 17, 4, "#f2c14e", width=3 * k) + rect(102, 151, 16, 7, 3, "#f2c14e", width=3 * k))
+    # fender over the big wheel
+    p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", width=4.5 * k))
+    p.append(_wheel(82, 80, 52, k))
+    p.append(_wheel(246, 52, 24, k))
+    p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(180, 58, 26, 3))
+    return p
 
 
 def tractor():
     sx, sy = SMOKE_AT
-    p = []
-    # hood with its grille and a headlight
-    p.append(path("M146,34 L278,34 C288,34 294,40 294,48 L294,54 C294,62 288,66 278,66 L146,66 Z", BARN_RED, width=5))
-    p.append(rect(282, 38, 12, 24, 3, "#5d5d66", width=3.5))
-    p.append(path("M286,44 L290,44 M286,50 L290,50 M286,56 L290,56", "none", "#c4cfda", 2.5))
-    p.append(circle(272, 56, 5, "#fff3a0", width=3))
-    p.append(path("M156,50 L250,50", "none", "#a83428", 3))
-    # exhaust stack on the hood: its mouth is the smoke point
-    p.append(rect(sx - 6, 64, 12, sy - 64, 2, "#5d5d66", width=4))
-    p.append(rect(sx - 8, sy - 4, 16, 6, 2, "#5d5d66", width=4))
-    # cab
-    p.append(path("M44,70 L44,164 C44,170 48,172 54,172 L150,172 C156,172 160,170 160,164 L160,70 Z", BARN_RED, width=5))
-    p.append(rect(60, 100, 86, 62, 8, "#bfe9ff", width=4))
-    p.append(path("M42,174 L162,174", "none", width=9) + path("M42,174 L162,174", "none", "#f2f2f2", 4))
-    # the driver: a round face under a straw hat
-    p.append(circle(110, 140, 11, "#ffd3a8", width=3.5))
-    p.append(ellipse(110, 151, 17, 4, "#f2c14e", width=3) + rect(102, 151, 16, 7, 3, "#f2c14e", width=3))
-    # fender over the big wheel
-    p.append(path("M22,82 C26,140 132,140 142,82 L130,82 C122,124 36,124 34,82 Z", "#a83428", width=4.5))
-    p.append(_wheel(82, 80, 52))
-    p.append(_wheel(246, 52, 24))
-    p.append(highlight_ellipse(90, 156, 30, 4) + highlight_ellipse(180, 58, 26, 3))
+    s, ground = FAR_SCALE, FAR_GROUND
+    hood_top = ground + (66 - 28) * s
+    # the exhaust stack stands on the hood and ends in a cap at the smoke point
+    p = [rect(sx - 3, hood_top - 2, 6, sy - hood_top, 1.5, "#5d5d66", width=3),
+         rect(sx - 5, sy - 5, 10, 6, 2, "#5d5d66", width=3)]
+    far = "translate(%s %s) scale(%s) translate(%s %s)" % (sx, ground, s, -sx, -28)
+    p.append(group(_tractor_near(FAR_LINE), transform=far))
     return doc(TRACTOR_W, TRACTOR_H, p)

@@ -148,16 +148,48 @@ def house(x, y, w, h, wall, roof, seed=0):
     return "".join(p)
 
 
+PINK_UDDER = "#f7a1b5"
+
+
 def cow_small(x, y, s=1.0, facing=1, spots=True):
-    """A tiny grazing cow for distant fields."""
-    f = facing
+    """A small standing cow for distant fields, drawn like the game's cows: a body with spots, an
+    udder and a tail with its tuft, and a head turned to the viewer with ears, horns, eyes and a
+    pink snout. (x, y) is the ground under its body; it faces right, or left with facing=-1."""
+    w = 3.2 / s  # outlines about 3 px whatever the scale
+    hide, spot, hoof = "#f7f4ee", "#2f2f36", "#5b4636"
     p = []
-    for lx in (-22, -10, 12, 24):
-        p.append(rect(x + lx * s * f - 4 * s, y, 8 * s, 18 * s, 0, "#f7f4ee", width=3))
-    p.append(ellipse(x, y + 26 * s, 34 * s, 16 * s, "#f7f4ee", width=4))
+    # tail behind the body, hanging from the rump, with a dark tassel
+    p.append(path("M-32,36 C-40,32 -42,22 -40,12", "none", OUTLINE, w + 4.5) +
+             path("M-32,36 C-40,32 -42,22 -40,12", "none", hide, 4.5))
+    p.append(path("M-40,14 L-45,4 L-41,6 L-40,2 L-38,6 L-34,4 Z", spot, width=w * 0.8))
+    # legs with hooves, the far pair a little darker
+    for lx, far in ((-20, True), (24, True), (-30, False), (14, False)):
+        leg = hide if not far else "#e3ddd2"
+        p.append(rect(lx - 4.5, 4, 9, 20, 3, leg, width=w) + rect(lx - 4.5, 0, 9, 6, 2.5, hoof, width=w))
+    p.append(ellipse(-6, 16, 8, 5, PINK_UDDER, width=w))
+    # body and spots
+    p.append(rect(-36, 16, 70, 30, 14, hide, width=w))
     if spots:
-        p.append(ellipse(x - 10 * s * f, y + 30 * s, 9 * s, 6 * s, "#2f2f36", None))
-        p.append(ellipse(x + 12 * s * f, y + 22 * s, 7 * s, 5 * s, "#2f2f36", None))
-    p.append(ellipse(x + 36 * s * f, y + 18 * s, 12 * s, 10 * s, "#f7f4ee", width=4))
-    p.append(ellipse(x + 42 * s * f, y + 14 * s, 7 * s, 5 * s, "#f7a1b5", width=2.5))
-    return "".join(p)
+        p.append(path(blob(-16, 34, 8, 7, seed=2.0), spot, None))
+        p.append(path(blob(10, 26, 6, 6, seed=5.0), spot, None))
+        p.append(path(blob(-30, 24, 4, 5, seed=7.0), spot, None))
+    p.append(highlight_ellipse(-8, 42, 16, 2.5))
+    # head, turned to the viewer
+    hx, hy = 38, 40
+    p.append(ellipse(hx - 12, hy + 9, 7, 3.5, hide, width=w, transform=f"rotate(20 {hx - 12} {hy + 9})"))
+    p.append(ellipse(hx + 12, hy + 9, 7, 3.5, hide, width=w, transform=f"rotate(-20 {hx + 12} {hy + 9})"))
+    p.append(ellipse(hx - 13, hy + 9, 3.5, 1.6, PINK_UDDER, None, transform=f"rotate(20 {hx - 13} {hy + 9})"))
+    p.append(ellipse(hx + 13, hy + 9, 3.5, 1.6, PINK_UDDER, None, transform=f"rotate(-20 {hx + 13} {hy + 9})"))
+    p.append(path(f"M{hx - 7},{hy + 11} L{hx - 9},{hy + 19} L{hx - 3},{hy + 12} Z", CREAM, width=w * 0.8) +
+             path(f"M{hx + 7},{hy + 11} L{hx + 9},{hy + 19} L{hx + 3},{hy + 12} Z", CREAM, width=w * 0.8))
+    p.append(ellipse(hx, hy + 2, 11, 12, hide, width=w))
+    if spots:
+        p.append(path(f"M{hx - 10},{hy + 8} C{hx - 8},{hy + 13} {hx - 2},{hy + 14} {hx - 1},{hy + 10} "
+                      f"C{hx - 3},{hy + 6} {hx - 8},{hy + 4} {hx - 10},{hy + 8} Z", spot, None))
+    for ex in (hx - 4.5, hx + 4.5):
+        p.append(circle(ex, hy + 4, 3.4, "#ffffff", width=w * 0.7) + circle(ex + 0.6, hy + 3.6, 1.8, spot, None) +
+                 circle(ex + 1.1, hy + 4.4, 0.6, "#ffffff", None))
+    p.append(ellipse(hx, hy - 6, 9, 5.5, PINK_UDDER, width=w))
+    p.append(ellipse(hx - 3.5, hy - 5.5, 1.3, 1.8, "#c2566f", None) + ellipse(hx + 3.5, hy - 5.5, 1.3, 1.8, "#c2566f", None))
+    t = "translate(%s %s) scale(%s %s)" % (n(x), n(y), n(s * facing), n(s))
+    return group(p, transform=t)

@@ -3,9 +3,10 @@ the shop.
 
 Usage: python3 distribution_store.py SVGDIR
 
-- "store scene/1.png" (150 x 124): a brown carton of milk with tape and a milk-drop label. The
-  trolleys carry four at (126,126), (282,126), (126.8,252), (282,252) in their own space, 156 apart
-  across and 126 up, so two rows of two stand side by side without gaps.
+- "store scene/1.png" (150 x 124): a brown carton of milk with tape and a milk-drop label, its foot
+  11 px up in the picture so that it stands on the forklift's forks. The trolleys carry four at
+  (126,126), (282,126), (126.8,252), (282,252) in their own space, 156 apart across and 126 up:
+  the bottom row on the deck, the top row on a shelf.
 - "store scene/trolley.png" (420 x 290): a flat cart with castors and a back frame; its boxes
   (children) fill x 51..357, y 64..314. Shown at 0.4 in a room (168 x 116) and 0.8 in front.
 - "store scene/handle.png" (400 x 264), centred at (199.4,132) in the trolley: only the push bar
@@ -60,8 +61,17 @@ def carton(ox=0, oy=0, w=BOX_W, h=BOX_H):
     return b
 
 
+# The box stands 11 px up in its picture: on the forks (top 16.5 above the picture's foot when
+# the box is at 1 or 0.8 on the platform), the trolley's deck and shelf, the truck's bed.
+BOX_FOOT = 11
+
+
+def box_drawing():
+    return carton(0, BOX_FOOT - 2, BOX_W, BOX_H - BOX_FOOT + 2)
+
+
 def box():
-    return doc(BOX_W, BOX_H, carton(), "a box of milk goods")
+    return doc(BOX_W, BOX_H, box_drawing(), "a box of milk goods")
 
 
 TROLLEY_W, TROLLEY_H = 420, 290
@@ -74,15 +84,17 @@ def trolley():
     b += rect(370, 40, 20, 230, r=6, fill=STEEL_DARK, width=4)
     b += rect(30, 250, 360, 16, r=6, fill=STEEL, width=4)
     b += rect(30, 150, 360, 12, r=5, fill=STEEL, width=3.5)
+    # the shelf the top row stands on
+    b += rect(24, 188, 372, 11, r=4, fill="#4d9de0", width=4)
     # the deck
-    b += rect(10, 34, 400, 32, r=8, fill="#4d9de0", width=4.5)
-    b += rect(20, 56, 380, 6, r=3, extra=HL, stroke=None)
+    b += rect(10, 40, 400, 33, r=8, fill="#4d9de0", width=4.5)
+    b += rect(20, 62, 380, 6, r=3, extra=HL, stroke=None)
     # castors
     for x in (60, 360):
-        b += rect(x - 6, 18, 12, 18, fill=STEEL_DARK, width=3)
+        b += rect(x - 6, 18, 12, 24, fill=STEEL_DARK, width=3)
         b += circle(x, 18, 16, "#3a3f47", width=4)
         b += circle(x, 18, 6, "#c9d3dc", width=2.5)
-    return doc(TROLLEY_W, TROLLEY_H, b, "warehouse trolley; its boxes stand on the deck at y 64")
+    return doc(TROLLEY_W, TROLLEY_H, b, "warehouse trolley; its boxes stand on the deck at y 75, the top row on a shelf")
 
 
 def handle():

@@ -5,7 +5,10 @@ Usage: python3 distribution_truck.py SVGDIR
 The truck faces left (it drives off and arrives leftwards). Its parts are children placed in the
 body's own space (origin lower-left), so their numbers fix the body's shape:
 - "store scene/box loading/truck.png" (780 x 420): cab x 20..270 with its window, chassis along
-  the bottom, the load bed's floor x 270..715 with its top at y 185, arches over the tyres.
+  the bottom, the load bed's floor x 270..715 with its top at y 185, arches over the tyres, a rear
+  post x 724..746 up to y 266 that carries the gate's handle, and one box already on the bed where
+  the market's first cargo box stands (350.4,235), so that with the one the forklift brings the
+  truck leaves with the two the market shows.
 - "store scene/box loading/trolley.png" (440 x 60) at (490.7,223): the bed's red side wall,
   y 193..253; the boxes ride behind it (z 7 in the truck, or behind the truck altogether), so
   their upper part shows above the wall.
@@ -23,6 +26,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from _svgkit import OUTLINE, HL, doc, path, rect, circle, ellipse, polygon, group, f, mix, main  # noqa: E402
+from distribution_store import BOX_H, BOX_W, box_drawing  # noqa: E402
+
+# The box the truck already carries, drawn where the market puts its first cargo box, so the box
+# the forklift brings makes the two that the market shows (there the cargo box covers this one).
+CARGO_1 = (350.42236, 235)
 
 BODY = "#2f8fd8"
 BODY_DARK = "#1f6fb0"
@@ -45,6 +53,10 @@ def truck():
     # the bed's floor
     b += rect(262, 128, 458, 57, r=6, fill="#8a5a2b", width=5)
     b += rect(270, 170, 440, 8, r=3, fill="#b07a45", stroke=None)
+    # the rear post the tail gate hangs from, its latch handle (a child) at its top
+    b += rect(724, 180, 22, 86, r=5, fill=RED_DARK, width=4)
+    b += rect(729, 190, 4, 60, r=2, extra=HL, stroke=None)
+    b += group(box_drawing(), "translate(%.5f,%.5f)" % (CARGO_1[0] - BOX_W / 2, CARGO_1[1] - BOX_H / 2))
     # the cab
     cab = "M28,96 L28,300 Q28,396 120,400 L236,400 Q270,400 270,366 L270,96 Z"
     b += path(cab, BODY, width=6)

@@ -6,7 +6,7 @@ Usage: python3 factory_boiling.py SVGDIR
 The background is drawn round the places where the scene puts its sprites (canvas points, y up):
   the milk vat on the left, its mouth under the lid (lower-right corner (223, 450), 100 wide), where
   the stream (top-right corner (177.5, 576), 26 x 125) falls in; the can tilted by 80 at (47, 558)
-  holds its neck at the stream's top;
+  holds its spout where the stream begins, and at rest (200.3, 300) stands on the floor line;
   pressure dials round (335.6, 434) and (836.6, 442), thermometer dials round (410.7, 226) and
   (912.7, 224): their needles pivot at 30 % of their height, point up at rest (the cold end of each
   scale) and swing clockwise to 90 (pressure) and 70 (temperature), into the red;
@@ -33,6 +33,10 @@ WALL = "#cfe6f2"
 FLOOR = "#e9d7b0"
 
 D = "factory scene/boiling scene/"
+
+# Where the wall meets the floor: the can, resting at (200.3, 300) with its foot at the bottom of
+# its picture's lower quarter, stands on this line.
+FLOOR_Y = 248
 
 
 def hl(x, y, rx, ry):
@@ -70,14 +74,14 @@ def thermo_icon(cx, cy):
 def background():
     w, h = 960, 640
     b = rect(0, 0, w, h, fill=WALL, stroke=None)
-    for y in range(200, 640, 48):
+    for y in range(FLOOR_Y + 10, 640, 48):
         b += path("M0,%d H960" % y, stroke="#b9d5e4", width=3)
     for x in range(0, 960, 64):
-        b += path("M%d,190 V640" % x, stroke="#b9d5e4", width=2)
-    b += rect(0, 0, w, 190, fill=FLOOR, stroke=None)
-    b += path("M0,190 H960", stroke=OUTLINE, width=5)
+        b += path("M%d,%d V640" % (x, FLOOR_Y), stroke="#b9d5e4", width=2)
+    b += rect(0, 0, w, FLOOR_Y, fill=FLOOR, stroke=None)
+    b += path("M0,%d H960" % FLOOR_Y, stroke=OUTLINE, width=5)
     for x in range(-40, 960, 90):
-        b += path("M%d,0 L%d,190" % (x, x + 40), stroke="#d6c193", width=3)
+        b += path("M%d,0 L%d,%d" % (x, x + 50, FLOOR_Y), stroke="#d6c193", width=3)
     # A window high on the wall.
     b += rect(440, 500, 150, 100, r=14, fill="#9fd8ff", width=5)
     b += path("M515,500 V600 M440,550 H590", stroke=OUTLINE, width=4)
@@ -179,31 +183,44 @@ def lid():
 
 
 def stream():
+    """26 x 125, hung from its top-right corner at (177.5, 576): the milk leaves the tilted can's
+    lip at about (2, 68) and falls into the vat's mouth at the bottom edge; above it, nothing."""
     w, h = 26, 125
-    b = path("M5,125 L21,125 Q20,60 19,8 Q13,0 7,8 Q6,60 5,125 Z", MILK, stroke="#d8cdb0", width=3)
-    b += path("M11,118 Q10,70 11,20", stroke="#ffffff", width=3)
-    return doc(w, h, b, "milk stream, hangs from its top-right corner")
+    d = "M0,80 C12,80 21,72 22,57 L23,8 L7,8 L7,57 C7,64 4,67 0,67 Z"
+    b = path(d, MILK, stroke="#d8cdb0", width=3)
+    b += path("M4,74 C11,73 15,67 16,57 L16,14", stroke="#ffffff", width=3)
+    b += ellipse(15, 7, 10, 4.5, MILK, stroke="#d8cdb0", width=2.5)
+    return doc(w, h, b, "milk stream from the can's lip into the vat")
 
 
 def can():
-    """A milk churn, 130 x 200, neck at the middle of its top (where the milk leaves when tilted)."""
+    """A steel milk jug, 130 x 200. At rest its foot is at y 48 of the picture, on the floor line;
+    tilted by 80 at (47.3, 558) its body stays on the canvas and its spout, at the top right
+    (122, 198), comes down beside the stream's top, where the milk leaves it."""
     w, h = 130, 200
-    b = path("M22,8 Q18,4 30,4 L100,4 Q112,4 108,8 L112,120 Q112,140 90,150 L82,158 L48,158 L40,150 Q18,140 18,120 Z",
-             STEEL, width=5)
-    b += rect(16, 60, 98, 40, r=10, fill="#4aa8e8", width=4)
-    b += path("M65,94 C56,80 53,73 57,68 C61,64 69,64 73,68 C77,73 74,80 65,94 Z", MILK, width=3)
-    b += rect(44, 156, 42, 26, r=5, fill=STEEL_DARK, width=4)
-    b += rect(38, 180, 54, 14, r=6, fill=STEEL, width=4)
-    for x in (6, 104):
-        b += rect(x, 112, 20, 12, r=6, fill=STEEL_DARK, width=3.5)
-    b += hl(34, 130, 7, 18)
-    return doc(w, h, b, "milk churn; neck at the top middle")
+    # handle on the left: on top once the jug is tilted
+    b = path("M30,150 C2,150 2,100 28,96", stroke=OUTLINE, width=13)
+    b += path("M30,150 C2,150 2,100 28,96", stroke=STEEL_DARK, width=6)
+    # body, shoulder, neck and a rim that runs out into the spout
+    b += path("M24,62 Q22,52 34,52 L98,52 Q110,52 108,62 L108,138 Q108,156 92,164 L90,180 L42,180 "
+              "L40,164 Q24,156 24,138 Z", STEEL, width=5)
+    b += rect(30, 48, 72, 10, r=4, fill=STEEL_DARK, width=4)
+    b += path("M34,180 L100,180 Q112,184 124,197 Q108,194 98,192 L36,192 Q30,192 30,186 Q30,180 34,180 Z",
+              "#e6eef5", width=4.5)
+    b += ellipse(66, 189, 26, 2.5, "#5b4a3a", stroke=None)
+    # a blue band with a milk drop
+    b += rect(24, 84, 84, 34, r=8, fill="#4aa8e8", width=4)
+    b += path("M66,114 C59,103 56,97 59,93 C62,89 70,89 73,93 C76,97 73,103 66,114 Z", MILK, width=3)
+    b += hl(36, 140, 6, 14)
+    return doc(w, h, b, "milk jug; foot at y 48, spout at the top right")
 
 
-def needle(w, h, col):
-    """Points up; pivots at 30 % of its height."""
+def needle(w, h, col, reach):
+    """Points up; pivots at 30 % of its height; its tip `reach` px above the pivot (in the
+    picture), so that at the scene's scale it stays on the dial's face at every angle."""
     p = h * 0.3
-    b = path(polygon([(w / 2 - 4, p), (w / 2, h - 3), (w / 2 + 4, p), (w / 2, 3)]), col, width=2.5)
+    b = path(polygon([(w / 2 - 4, p), (w / 2, p + reach), (w / 2 + 4, p), (w / 2, p - reach * 0.35)]), col,
+             width=2.5)
     b += circle(w / 2, p, 6, OUTLINE, stroke=None)
     b += circle(w / 2, p, 3, "#ffd23f", stroke=None)
     return doc(w, h, b, "needle, pivot at 30% of its height")
@@ -230,8 +247,9 @@ def pictures():
         D + "boilor-lid.png": lid,
         D + "milk.png": stream,
         D + "can.png": can,
-        D + "pressure-guage-needle.png": lambda: needle(16, 70, "#2f3340"),
-        D + "temp-needle.png": lambda: needle(14, 64, "#e8402c"),
+        # shown at 0.8 on a face of radius 34; at 1 on a face of radius 32
+        D + "pressure-guage-needle.png": lambda: needle(16, 70, "#2f3340", 36),
+        D + "temp-needle.png": lambda: needle(14, 64, "#e8402c", 27),
         D + "handle-valve.png": valve,
     }
     return pictures

@@ -89,22 +89,29 @@ def hall():
 
 
 def stream(frame):
-    """The milk falling from a nozzle: a ribbon that waves, with drops beside it."""
+    """The milk falling from a nozzle: a full, bright white rope that swells and waves, shaded
+    blue down one side, with drops splashing up where it runs into the pack."""
     w, h = 44, 148
     s = 1 if frame == 1 else -1
-    top, bottom = h, 56
-    pts_left = [(11, top), (11 + 3 * s, 120), (10 - 3 * s, 90), (11 + s, bottom)]
-    pts_right = [(33, top), (33 + 3 * s, 120), (34 - 3 * s, 90), (33 + s, bottom)]
-    d = "M%s,%s" % (f(pts_left[0][0]), f(pts_left[0][1]))
-    d += " C%s,%s %s,%s %s,%s" % (f(pts_left[1][0]), f(pts_left[1][1]), f(pts_left[2][0]), f(pts_left[2][1]),
-                                   f(pts_left[3][0]), f(pts_left[3][1]))
-    d += " Q22,%s %s,%s" % (f(bottom - 14), f(pts_right[3][0]), f(pts_right[3][1]))
-    d += " C%s,%s %s,%s %s,%s Z" % (f(pts_right[2][0]), f(pts_right[2][1]), f(pts_right[1][0]), f(pts_right[1][1]),
-                                     f(pts_right[0][0]), f(pts_right[0][1]))
-    b = path(d, MILK, width=3)
-    b += path("M18,%s L%s,%s" % (f(top - 8), f(18 + s), f(bottom + 16)), stroke=MILK_SHADE, width=4)
-    for x, y in (((5, 104), (39, 76)) if frame == 1 else ((39, 112), (5, 84))):
-        b += ellipse(x, y, 3.5, 5, MILK, width=2.5)
+    top, bottom = h, 50
+    # Edges as (y, x) from the nozzle down: it leaves the nozzle 24 wide and swells a little.
+    left = [(top, 10), (126, 8 + 2 * s), (100, 6 - 2 * s), (74, 7 + 2 * s), (bottom, 6)]
+    right = [(top, 34), (126, 36 + 2 * s), (100, 38 - 2 * s), (74, 37 + 2 * s), (bottom, 38)]
+    d = "M%s,%s" % (f(left[0][1]), f(left[0][0]))
+    for (y0, x0), (y1, x1) in zip(left, left[1:]):
+        d += " Q%s,%s %s,%s" % (f(x0 - s), f((y0 + y1) / 2), f(x1), f(y1))
+    d += " L%s,%s" % (f(right[-1][1]), f(right[-1][0]))
+    for (y0, x0), (y1, x1) in zip(right[::-1], right[::-1][1:]):
+        d += " Q%s,%s %s,%s" % (f(x0 + s), f((y0 + y1) / 2), f(x1), f(y1))
+    d += " Z"
+    b = path(d, MILK, width=3.5)
+    # the shaded side and the glossy streak
+    b += path("M30,%s Q%s,110 %s,80 L%s,%s" % (f(top - 3), f(33 + 2 * s), f(33 - 2 * s), f(33 + s), f(bottom + 2)),
+              stroke=MILK_SHADE, width=6)
+    # drops splashing up out of the pack's mouth, which is at about y 106 here
+    for x, y, r in (((4, 110, 3.5), (40, 115, 3), (7, 121, 2.5)) if frame == 1 else
+                    ((40, 111, 3.5), (4, 116, 3), (37, 122, 2.5))):
+        b += circle(x, y, r, MILK, width=2.5)
     return doc(w, h, b, "milk stream frame %d" % frame)
 
 

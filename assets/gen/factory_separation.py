@@ -11,8 +11,8 @@ Usage: python3 factory_separation.py SVGDIR
   1.png, 2.png (140 x 170): the drum, a bowl that spins on a shaft, with a cream spout on the left and
       a skimmed-milk spout on the right; frame 2 has its stripes turned half a stripe on and its drops
       lower, so flipping between them shows it spinning and dripping.
-  bg.png: buckets on a table under each drum's spouts (cream yellow, milk blue), rims at y 360, and a pedestal under the switch
-      at (471.5, 356).
+  bg.png: buckets on a table under each drum's spouts (cream yellow, milk blue), rims at y 360, a
+      pedestal under the switch at (471.5, 356), and a wall shelf under each motor housing.
 """
 import os
 import sys
@@ -67,6 +67,14 @@ def background():
     b += rect(441, 150, 62, 176, r=8, fill=STEEL_DARK, width=5)
     b += rect(420, 140, 104, 22, r=8, fill=STEEL, width=4)
     b += rect(408, 306, 128, 100, r=18, fill="#f4c542", width=5)
+    # The motors stand on wall shelves, each wider than its housing's swing of 20 either way, so a
+    # running motor shakes on its shelf: the left housing's feet come down at y 402, the right's at 406.
+    for x0, x1, top, wall in ((-10, 110, 402, 0), (850, 970, 406, 960)):
+        inner = x1 if wall == 0 else x0
+        strut_x = inner - 24 if wall == 0 else inner + 24
+        b += path(polygon([(wall, top - 18), (strut_x, top - 18), (wall, top - 110)]), STEEL_DARK, width=5)
+        b += rect(x0, top - 18, x1 - x0, 18, r=6, fill=STEEL, width=5)
+        b += hl((x0 + x1) / 2, top - 6, 30, 3)
     # Milk comes in from the ceiling: a tank high on the wall between the arms.
     b += rect(380, 470, 184, 120, r=30, fill=STEEL, width=5)
     b += rect(400, 500, 144, 50, r=12, fill="#4aa8e8", width=4)
@@ -77,8 +85,10 @@ def background():
 
 def motor():
     w, h = MOTOR_W, MOTOR_H
-    # The housing at the right end, running off the canvas.
-    b = rect(236, 40, 150, 176, r=28, fill=TEAL, width=5)
+    # The housing at the right end, running off the canvas, on two rubber feet that stand on the
+    # room's wall shelf 8 px below it.
+    b = "".join(rect(x, 32, 26, 14, r=5, fill="#3d3d46", width=4) for x in (252, 340))
+    b += rect(236, 40, 150, 176, r=28, fill=TEAL, width=5)
     for y in range(70, 200, 24):
         b += path("M256,%d H366" % y, stroke=TEAL_DARK, width=5)
     b += circle(270, 60, 8, "#ffd23f", width=3)

@@ -5,18 +5,19 @@ Usage: python3 farm_vet.py SVGDIR
 
 The kit's pictures are drawn here in canvas coordinates (y up) and each is cut out around the
 centre at which the scene places it, so the parts line up across pictures:
-  doctor box/5.png (126.8,180) always shown: a drawer unit with the open, empty case on it. The
+  doctor box/5.png (126.8,180) always shown: a drawer unit with a shallow tray on its top. The
                                scene hides and shows the other kit pictures in turn (and hides the
                                one holding the tube or the injection while that is dragged), so the
-                               case itself is here and the others only add what lies in it;
-  doctor box/1.png (125.1,224) the cream tube lying in the case exactly where the hidden tube
+                               tray is here and the others only add what lies in it; being part of
+                               the furniture, it is no second kit when the closed case is carried off;
+  doctor box/1.png (125.1,224) the cream tube lying in the tray exactly where the hidden tube
                                sprite rests (157.2,248), so a touch on the drawn tube hits that
                                sprite's box, and a gauze roll;
   doctor box/2.png (125.1,216) gauze and cotton (the bandage sprites lie over them);
-  doctor box/3.png (120,214)   the injection standing in the case where the hidden injection
-                               sprite rests (148.7,232), cut off below the case's rim;
-  doctor box/4.png (121.7,234) the closed case, big enough to hide the open one beneath; when it
-                               is carried away the drawer unit with the open case stays behind.
+  doctor box/3.png (120,214)   the injection standing in the tray where the hidden injection
+                               sprite rests (148.7,232), cut off below the tray's rim;
+  doctor box/4.png (121.7,234) the closed case, packed and standing in the tray; when it is
+                               carried away the drawer unit with its empty tray stays behind.
 The tube lies nozzle-left; the scene tilts it by -60 while held, so the nozzle points down-left
 onto the wound. The injection stands needle-up: it is filled under the bottle, 94 px below the
 bottle's centre, and turned by -120 on the cow, which points the needle down-left into the
@@ -40,8 +41,8 @@ GLASS = "#e6f6ff"
 TUBE_W, TUBE_H = 120, 44
 SYR_W, SYR_H = 48, 160
 BOTTLE_W, BOTTLE_H = 100, 110
-TRAY_RIM = 234      # canvas y of the open case's front rim
-CASE_FLOOR = 212    # canvas y where the case sits on the drawer unit
+TRAY_RIM = 234      # canvas y of the tray's front rim
+CASE_FLOOR = 212    # canvas y where the tray sits on the drawer unit
 
 
 def cut(cx, cy, w, h, body, note, defs=""):
@@ -149,19 +150,18 @@ def drawer_unit():
     return b
 
 
-def open_case(inside):
-    """Open case standing on the drawer unit: lid up behind, `inside` drawn between lid and rim."""
-    b = path(polygon([(32, TRAY_RIM - 2), (218, TRAY_RIM - 2), (210, 314), (40, 314)]), RED, width=4)
-    b += path(polygon([(42, TRAY_RIM + 2), (208, TRAY_RIM + 2), (201, 306), (49, 306)]), "#ffffff", width=3)
-    b += path("M112,284 h26 M125,271 v26", stroke=RED, width=9)
-    b += path("M95,314 Q95,325 105,325 H145 Q155,325 155,314", stroke=OUTLINE, width=9)
-    b += path("M95,314 Q95,325 105,325 H145 Q155,325 155,314", stroke="#2f2f36", width=4)
-    b += rect(48, 286, 6, 16, r=3, extra=HL, stroke=None)
-    b += inside
-    b += rect(26, CASE_FLOOR, 198, TRAY_RIM - CASE_FLOOR, r=5, fill=RED, width=4)
-    b += rect(60, CASE_FLOOR + 8, 14, 7, r=2, fill="#ffd23f", width=2.5)
-    b += rect(176, CASE_FLOOR + 8, 14, 7, r=2, fill="#ffd23f", width=2.5)
-    b += rect(32, CASE_FLOOR + 14, 160, 4, r=2, extra=HL, stroke=None)
+def tray():
+    """The shallow tray on the drawer unit: its inside seen from above behind a low front rim."""
+    b = path(polygon([(30, TRAY_RIM - 4), (224, TRAY_RIM - 4), (216, TRAY_RIM + 12), (38, TRAY_RIM + 12)]),
+             "#e4f1f4", width=3.5)
+    b += path("M40,%s H214" % f(TRAY_RIM + 6), stroke="#c9dde2", width=3)
+    for x in (23, 224):
+        b += rect(x, CASE_FLOOR + 5, 7, 12, r=3, fill="#c9d3da", width=3)
+    b += rect(28, CASE_FLOOR, 198, TRAY_RIM - CASE_FLOOR, r=6, fill="#ffffff", width=4)
+    b += rect(30, CASE_FLOOR + 7, 194, 6, fill=RED, stroke=None)
+    b += rect(114, CASE_FLOOR + 3, 20, 16, r=4, fill="#ffffff", width=2.5)
+    b += path("M118,%s h12 M124,%s v10" % (f(CASE_FLOOR + 11), f(CASE_FLOOR + 6)), stroke=RED, width=4)
+    b += rect(34, CASE_FLOOR + 16, 60, 3, r=1.5, extra=HL, stroke=None)
     return b
 
 
@@ -177,43 +177,43 @@ def gauze_roll(x, y):
 RIM_CLIP = '<clipPath id="rim"><rect x="0" y="%d" width="400" height="400"/></clipPath>' % (TRAY_RIM - 1)
 
 
-def in_case(body):
-    """Contents seen inside the open case: everything below its front rim is cut away, since
-    the case itself belongs to the drawer unit's picture, drawn underneath."""
+def in_tray(body):
+    """Contents seen in the tray: everything below its front rim is cut away, since the tray
+    itself belongs to the drawer unit's picture, drawn underneath."""
     return '<g clip-path="url(#rim)">%s</g>' % body
 
 
 def kit_base():
-    return cut(126.76053, 179.99995, 212, 292, drawer_unit() + open_case(""),
-               "the kit as always shown: drawer unit with the open, empty case on it. The case's"
-               " contents are separate pictures drawn over it, so hiding one never hides the case")
+    return cut(126.76053, 179.99995, 212, 292, drawer_unit() + tray(),
+               "always shown: the drawer unit with its tray. What lies in the tray is separate"
+               " pictures drawn over it, so hiding one never hides the tray")
 
 
-def case_with_tube():
+def tray_with_tube():
     inside = gauze_roll(44, TRAY_RIM - 14) + tube(157.1831 - TUBE_W / 2, 247.99994 - TUBE_H / 2)
-    return cut(125.07037, 223.99995, 190, 100, in_case(inside),
-               "what the case first holds: the cream tube, drawn where the hidden tube sprite rests"
+    return cut(125.07037, 223.99995, 190, 100, in_tray(inside),
+               "what the tray first holds: the cream tube, drawn where the hidden tube sprite rests"
                " (canvas 157,248), and a gauze roll", RIM_CLIP)
 
 
-def case_with_bandage_room():
+def tray_with_bandage_room():
     inside = gauze_roll(44, TRAY_RIM - 14) + cotton(160, TRAY_RIM + 4)
-    return cut(125.07037, 215.99995, 190, 84, in_case(inside),
-               "the case's contents once the tube is used: gauze and cotton; the two bandage"
+    return cut(125.07037, 215.99995, 190, 84, in_tray(inside),
+               "the tray's contents once the tube is used: gauze and cotton; the two bandage"
                " sprites lie over them", RIM_CLIP)
 
 
-def case_with_injection():
+def tray_with_injection():
     # drawn 14 px above the sprite's rest so more than the needle shows above the rim; the
     # barrel stays inside the hidden sprite's box (canvas y 152-312), which takes the touch
     inside = gauze_roll(44, TRAY_RIM - 14) + syringe(148.73233 - SYR_W / 2, 231.99997 + 14 - SYR_H / 2, 1)
-    return cut(119.99991, 213.99994, 160, 232, in_case(inside),
-               "the case's contents after the bandages: the empty injection standing in it where the"
+    return cut(119.99991, 213.99994, 160, 232, in_tray(inside),
+               "the tray's contents after the bandages: the empty injection standing in it where the"
                " hidden injection sprite rests (canvas 148.7,232), raised a little, its lower part behind the rim", RIM_CLIP)
 
 
 def closed_case():
-    # Tall enough (canvas 210-318) to hide the open case of the drawer unit's picture beneath.
+    # Stands in the tray (canvas 210-318), hiding what lay in it.
     b = rect(24, 210, 196, 108, r=12, fill=RED, width=4)
     b += path("M24,282 H220", stroke=DARK_RED, width=4)
     b += rect(96, 226, 52, 44, r=7, fill="#ffffff", width=3.5)
@@ -228,9 +228,9 @@ def closed_case():
 def pictures():
     v = "veternatiy scene/"
     out = {
-        v + "doctor box/1.png": case_with_tube,
-        v + "doctor box/2.png": case_with_bandage_room,
-        v + "doctor box/3.png": case_with_injection,
+        v + "doctor box/1.png": tray_with_tube,
+        v + "doctor box/2.png": tray_with_bandage_room,
+        v + "doctor box/3.png": tray_with_injection,
         v + "doctor box/4.png": closed_case,
         v + "doctor box/5.png": kit_base,
         v + "screen items/cream-tube.png": cream_tube,

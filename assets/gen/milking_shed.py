@@ -10,9 +10,9 @@ the cow's back, a hay pile at the back on the left, and a straw floor (y 0..130)
 where the three machines wait and are picked up, stays plain straw.
 
 Cows (420 x 430 each): the standing walk frame of the farmyard's cow, so that the seven moving
-parts of the cow rig sit where they always do; the udder at (306, 140) is where the machines' teat
-cups arrive, with the cow drawn at (456.5, 262.5): the drop target round (570, 150) lies just under
-it.
+parts of the cow rig sit where they always do, with a full udder: drawn at (456.5, 262.5), its low
+front lobe and higher rear lobe reach the tops of the three machines' teat cups where the scene
+places them, and the drop target round (570, 150) lies just under it.
 
 Pail (100 x 124, at (86, 84)): a steel bucket brimming with milk.
 """
@@ -107,9 +107,9 @@ def pail():
 PICTURES = {
     "milk scene/bg.png": shed,
     "milk scene/can.png": pail,
-    "milk scene/cows/1.png": lambda: cow("brown", 1),
-    "milk scene/cows/2.png": lambda: cow("black", 1),
-    "milk scene/cows/3.png": lambda: cow("white", 1),
+    "milk scene/cows/1.png": lambda: cow("brown", 1, milking=True),
+    "milk scene/cows/2.png": lambda: cow("black", 1, milking=True),
+    "milk scene/cows/3.png": lambda: cow("white", 1, milking=True),
 }
 
 

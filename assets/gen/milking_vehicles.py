@@ -14,17 +14,19 @@ at (147, 8) and (313, 8); at the radii below their bottoms all meet the ground n
 behind it (z below the picture) at y 82, so they show over the low slatted sides (top rail 78..90) and
 between the posts. The closed gate ("close-gate.png", 34 x 96) stands at (8, 100),
 its latch handle ("handle.png", 52 x 52) at (3, 142) on top of it. The open gate
-("open-gate.png", 140 x 140) is the same board let down as a ramp from the floor's left end, hung
-on two chains: at (84.5, 274) in the drum loading yard it spans x 14..155, y 204..344, so a drum
-(80 x 100) carried by the finger reaches it well inside the canvas.
+("open-gate.png", 140 x 140) is the same board let down flat from the floor's left end, its top
+at y 23..30 of the picture: at (84.5, 274) in the drum loading yard it spans x 14..155,
+y 204..344, so a drum (80 x 100) carried by the finger reaches it well inside the canvas, and the
+drum that waits at the gate stands on the board; in the unloading yard the two drums put out of
+the gate stand on it too.
 
 Milk drum ("milk-drum.png", 80 x 100): the churn of "milk scene/2.png" at two thirds of its size,
 the size that one shows on the trolley at scale 0.6.
 
 Forklift ("lifter/lifter.png", 320 x 270), facing left: the mast at its left edge (x 0..24), the
 yellow body and counterweight, a roof over the seat. The platform ("lift-plat.png", 150 x 133) is
-its child at (-86, 138) and rises to (-86, 228): forks along its bottom (top at y 24), a backrest
-on its right against the mast; drums at 0.69 stand on the forks at (103, 63) and (39, 62). Wheels:
+its child at (-86, 138) and rises to (-86, 228): forks along its bottom (top at y 26.5), a slim
+backrest at its right edge, towards the mast; drums at 0.69 stand on the forks at (103, 63) and (39, 62). Wheels:
 "front-wheel.png" 56 x 56 at (52, 24), "back-wheel.png" 46 x 46 at (252, 23).
 """
 import math
@@ -151,21 +153,18 @@ def close_gate():
 
 def open_gate():
     p = []
-    # two chains from the top of the end post down to the ramp's free end
-    for dx in (0, 8):
-        d = "M%s,134 L%s,26" % (f(128 + dx / 2), f(10 + dx))
-        p.append(path(d, stroke="#6b6f78", width=4, extra='stroke-dasharray="7 5"'))
-    # the ramp: the gate board let down from the floor's left end to the ground
-    board = [(132, 70), (138, 58), (8, 4), (2, 16)]
+    # the gate board let down flat from the floor's end, a shelf the drums stand on (in the
+    # unloading yard their feet are at y 24..28 here, at the drum loading gate at 26); it hangs on
+    # a knee bracket at the hinge, so nothing crosses the drums standing on it
+    p.append(path(polygon([(136, 8), (136, 18), (104, 18)]), STEEL_DARK, width=3.5))
+    board = [(2, 16), (2, 24), (138, 30), (138, 18)]
     p.append(path(polygon(board), TRAILER_BLUE, width=4.5))
-    for t in (0.33, 0.66):
-        x1, y1 = 138 + (8 - 138) * t, 58 + (4 - 58) * t
-        x2, y2 = 132 + (2 - 132) * t, 70 + (16 - 70) * t
-        p.append(path("M%s,%s L%s,%s" % (f(x1), f(y1), f(x2), f(y2)), stroke=TRAILER_DARK, width=4))
-    p.append(path("M120,62 L20,14", stroke="#ffffff", width=3, extra='stroke-opacity="0.4"'))
-    p.append(circle(134, 64, 6, STEEL_DARK, width=3))  # hinge
-    p.append(circle(128, 134, 5, STEEL_DARK, width=3))  # chain hook
-    return doc(140, 140, "\n".join(p), "trolley gate let down as a ramp: the drums' drop target")
+    for x in (46, 92):
+        bottom, top = 16 + 2 * (x - 2) / 136, 24 + 6 * (x - 2) / 136
+        p.append(path("M%s,%s L%s,%s" % (f(x), f(bottom + 2), f(x), f(top - 2)), stroke=TRAILER_DARK, width=3.5))
+    p.append(path("M12,22 L126,27", stroke="#ffffff", width=2.5, extra='stroke-opacity="0.4"'))
+    p.append(circle(133, 22, 5, STEEL_DARK, width=3))  # hinge
+    return doc(140, 140, "\n".join(p), "trolley gate let down flat: the drums stand on it; the drop target")
 
 
 def handle():
@@ -227,13 +226,13 @@ def lifter():
 
 def lift_plat():
     p = []
-    # backrest against the mast, with a grille to steady the load
-    p.append(rect(132, 8, 16, 122, 4, "#6b6f78", width=4.5))
+    # backrest against the mast, at the platform's right edge: the loads (drums, a box) stand on
+    # the forks in front of it, clear of it
+    p.append(rect(138, 8, 11, 122, 4, "#6b6f78", width=4.5))
     for y in (50, 90):
-        p.append(rect(96, y, 40, 8, 3, "#8a909a", width=3))
-    p.append(rect(96, 40, 8, 82, 3, "#8a909a", width=3))
-    # the forks, along the bottom
-    p.append(path("M4,12 C4,8 6,6 10,6 L148,6 L148,24 L12,24 C6,24 4,20 4,16 Z", "#8a909a", width=4.5))
+        p.append(rect(140, y, 7, 6, 2, "#8a909a", stroke=None))
+    # the forks, along the bottom; the drums (feet at y 28) and boxes stand on their top, y 26.5
+    p.append(path("M4,12 C4,8 6,6 10,6 L148,6 L148,24.25 L12,24.25 C6,24.25 4,20 4,16 Z", "#8a909a", width=4.5))
     p.append(path("M14,18 L130,18", stroke="#ffffff", width=3, extra='stroke-opacity="0.4"'))
     return doc(150, 133, "\n".join(p), "forklift platform: forks with a backrest")
 

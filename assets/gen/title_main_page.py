@@ -2,7 +2,7 @@
 
 The background is drawn in canvas space (960 x 640, y up) around what the title places on it:
 a barn on the left whose gable vent holds the spinning fan (156.6, 582), the field road behind the
-yard along which the tractor drives (wheels at y 411), the yard in front with room for the cow
+yard along which the tractor drives (wheels at y 429), the yard in front with room for the cow
 (canvas x 202..602, y 3..426), the farmer on the left, the milk drums and pipes at the bottom right
 (x 600..950, y 0..200) under the three buttons, and sky on the upper right for the title text.
 """
@@ -33,7 +33,7 @@ def background():
     p.append(silo(318, 400, 56, 150))
     p.append(barn(-14, 396, 340, 150, 112, vent=(156.6, 582, 50)))
     # the road the tractor drives on, behind the fences
-    p.append(path("M-10,388 C200,396 600,392 970,398 L970,420 C600,414 200,418 -10,412 Z", "#e2c08a", width=4))
+    p.append(path("M-10,400 C200,408 600,404 970,410 L970,432 C600,426 200,430 -10,424 Z", "#e2c08a", width=4))
     # the yard
     p.append(hills([(-20, 396), (300, 402), (640, 398), (980, 404)], GRASS))
     p.append(path("M600,0 C640,120 760,200 830,320 L870,320 C820,200 760,100 760,0 Z", "#e9cf96", width=4))

@@ -20,11 +20,13 @@ def machine(r):
     rotor = s.periodic(lambda x: s.biquad(x, "bp", 800.0, q=3.0), s.noise(dur, r))
     rotor = [v * (0.6 + 0.4 * math.sin(s.TAU * 8.0 * i / s.RATE)) for i, v in enumerate(rotor)]
     out = [0.5 * h + 0.9 * w for h, w in zip(hum, rotor)]
+    # The chugs fall between the loop's ends, so its seam lies in the steady hum.
     for k in range(4):
+        at = 0.125 + 0.5 * k
         thump = s.apply(s.sine(lambda t: 110.0 - 40.0 * t / 0.12, 0.12), s.exp_decay(s.n_of(0.12), 0.03))
         tick = s.apply(s.biquad(s.noise(0.04, r), "bp", 2600.0, q=4.0), s.exp_decay(s.n_of(0.04), 0.006))
-        s.mix_into(out, thump, 0.5 * k, gain=0.6, wrap=True)
-        s.mix_into(out, tick, 0.5 * k + 0.25, gain=0.5, wrap=True)
+        s.mix_into(out, thump, at, gain=0.6, wrap=True)
+        s.mix_into(out, tick, at + 0.25, gain=0.5, wrap=True)
     return s.level(out, -20.0, 0.6)
 
 

@@ -7,15 +7,9 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Renderer.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
-
-namespace {
-// Pictures uploaded a frame while a fade hides the new scene: a 960x640 background and a bit (one
-// such takes 1 to 4 ms of the game thread with the software driver), well within a frame.
-constexpr size_t kUploadBytesPerFrame = size_t(3) << 20;
-}  // namespace
 
 class TransitionFade : public Scene {
 public:
@@ -49,15 +43,20 @@ public:
             in_->visit(r, parent);
             return;
         }
+        // Black over the scene drawn, from the white texture's source at that point of the frame.
+        auto black = [&](double alpha) {
+            TextureCache& cache = TextureCache::get();
+            r.drawFullRect(cache.drawSource(cache.white()), {0, 0, 0, float(alpha)});
+        };
         if (elapsed_ < half) {
             if (out_) {
                 TextureCache::get().setDrawingScene(out_->getName());
                 out_->visit(r, parent);
             }
-            r.drawFullRect({0, 0, 0, float(std::min(1.0, elapsed_ / half))});
+            black(std::min(1.0, elapsed_ / half));
         } else {
             in_->visit(r, parent);
-            r.drawFullRect({0, 0, 0, float(std::max(0.0, 1 - (elapsed_ - half) / half))});
+            black(std::max(0.0, 1 - (elapsed_ - half) / half));
         }
     }
     RefPtr<Scene> takeIn() { return std::move(in_); }
@@ -177,13 +176,16 @@ void Director::mainLoop(double dt, bool draw) {
         auto* fade = dynamic_cast<TransitionFade*>(running_.get());
         if (fade && fade->turnNow()) ++shown_;
         bool drawing = renderer_ && renderer_->ready() && view_;
+        TextureCache::get().pumpDecoding();
         if (fade && !fade->showsIn()) {
             // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
             // share a frame, in the frames that are drawn (the others would upload what may never be).
-            TextureCache::get().takeDecoded(drawing && draw ? kUploadBytesPerFrame : 0);
+            TextureCache::get().takeDecoded(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         } else {
             // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
             TextureCache::get().finishDecoding();
+            // The next scene's pages, decoded ahead, go to the GPU a share a drawn frame.
+            TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         }
         if (drawing) {
             Size f = view_->getFrameSize();
@@ -240,6 +242,7 @@ void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>
         if (phase == 0) {
             if (it != touches_.end()) touches_.erase(it);  // a finger reported down twice starts over
             if (blocked) continue;
+            ++touchesBegun_;
             auto tr = std::make_unique<Tracked>();
             tr->touch = std::make_unique<Touch>(ids[i], pts[i], canvas);
             // Top-most menu first.

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,28 +52,54 @@ std::optional<std::string> FileUtils::fullPathForAsset(const std::string& rel) c
 std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& rel) const {
     auto full = fullPathForAsset(rel);
     if (!full) return std::nullopt;
-    // Plain C reads: a stream would throw on a folder, and a folder or a device is no asset.
-    std::FILE* f = std::fopen(full->c_str(), "rb");
-    if (!f) {
-        log("file: cannot open asset '%s'", full->c_str());
+    return readFile(*full);
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) {
+    // The kind is checked before opening: opening a named pipe waits for a writer, and a device may
+    // never end. The open itself does not wait either, should the file change in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        log("file: cannot open asset '%s'", path.c_str());
         return std::nullopt;
     }
-    struct stat st {};
+    auto refuse = [&](const struct stat& s) {
+        if (S_ISDIR(s.st_mode)) log("file: cannot read asset '%s': it is a folder", path.c_str());
+        else if (!S_ISREG(s.st_mode)) log("file: cannot read asset '%s': not a plain file", path.c_str());
+        else if (uint64_t(s.st_size) > kMaxAssetBytes)
+            log("file: cannot read asset '%s': too large (%lld bytes, at most %zu)", path.c_str(), (long long)s.st_size,
+                kMaxAssetBytes);
+        else return false;
+        return true;
+    };
+    if (refuse(st)) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        log("file: cannot open asset '%s': %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
     std::optional<std::vector<uint8_t>> out;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        log("file: cannot read asset '%s': %s", full->c_str(), S_ISDIR(st.st_mode) ? "it is a folder" : "not a plain file");
-    } else if (uint64_t(st.st_size) > kMaxAssetBytes) {
-        log("file: cannot read asset '%s': too large (%lld bytes, at most %zu)", full->c_str(), (long long)st.st_size,
-            kMaxAssetBytes);
-    } else {
+    if (::fstat(fd, &st) != 0) {
+        log("file: cannot read asset '%s': %s", path.c_str(), std::strerror(errno));
+    } else if (!refuse(st)) {
         std::vector<uint8_t> data(size_t(st.st_size));
-        size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
-        if (got != data.size() || std::ferror(f))
-            log("file: cannot read asset '%s': %s", full->c_str(), std::ferror(f) ? std::strerror(errno) : "it changed while read");
+        size_t got = 0;
+        int err = 0;
+        while (got < data.size()) {
+            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                err = n < 0 ? errno : 0;
+                break;
+            }
+            got += size_t(n);
+        }
+        if (got != data.size())
+            log("file: cannot read asset '%s': %s", path.c_str(), err ? std::strerror(err) : "it changed while read");
         else
             out = std::move(data);
     }
-    std::fclose(f);
+    ::close(fd);
     return out;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SmokePuff.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 
@@ -384,7 +384,7 @@ void ParticleSystem::draw(Renderer& r, const Affine& world) {
         uint8_t cr = b(p.color.r), cg = b(p.color.g), cb = b(p.color.b), ca = b(p.color.a);
         QuadVertex v[4] = {{q0.x, q0.y, 0, 1, cr, cg, cb, ca}, {q1.x, q1.y, 1, 1, cr, cg, cb, ca},
                            {q2.x, q2.y, 0, 0, cr, cg, cb, ca}, {q3.x, q3.y, 1, 0, cr, cg, cb, ca}};
-        r.drawQuad(tex, def_.blend, v);
+        r.drawQuad(TextureCache::get().drawSource(tex), def_.blend, v);
     }
 }
 

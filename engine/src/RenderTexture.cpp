@@ -140,27 +140,35 @@ std::vector<uint8_t> RenderTexture::readPixels() {
     return px;
 }
 
-std::vector<uint8_t> RenderTexture::encodePng() {
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h) {
     std::vector<uint8_t> png;
-    if (!fbo_) return png;
-    auto px = readPixels();
+    if (w <= 0 || h <= 0 || rgba.size() < size_t(w) * size_t(h) * 4) return png;
     auto append = [](void* ctx, void* data, int size) {
         auto* out = static_cast<std::vector<uint8_t>*>(ctx);
         out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
     };
-    if (!stbi_write_png_to_func(append, &png, w_, h_, 4, px.data(), w_ * 4)) png.clear();
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) png.clear();
     return png;
+}
+
+bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string* why) {
+    std::vector<uint8_t> png = encodePng(rgba, w, h);
+    if (png.empty()) {
+        if (why) *why = "the picture could not be encoded";
+        return false;
+    }
+    return FileUtils::writeFileWhole(path, png, why);
+}
+
+std::vector<uint8_t> RenderTexture::encodePng() {
+    if (!fbo_) return {};
+    return eng::encodePng(readPixels(), w_, h_);
 }
 
 bool RenderTexture::saveToFile(const std::string& path, std::string* why) {
     std::string reason;
-    if (!fbo_) {
-        reason = "no graphics context";
-    } else {
-        auto png = encodePng();
-        if (png.empty()) reason = "the picture could not be encoded";
-        else if (FileUtils::writeFileWhole(path, png, &reason)) return true;
-    }
+    if (!fbo_) reason = "no graphics context";
+    else if (writePngFile(path, readPixels(), w_, h_, &reason)) return true;
     log("render texture: cannot save '%s': %s", path.c_str(), reason.c_str());
     if (why) *why = reason;
     return false;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -84,16 +82,6 @@ constexpr float kMinOutlinePixels = 128 * 128;
 // then shades it while the rest is still being sent, instead of waiting for the whole frame.
 constexpr size_t kHandOverTriangles = 8192;
 
-bool envIs(const char* name, const char* value) {
-    const char* v = std::getenv(name);
-    return v && std::strcmp(v, value) == 0;
-}
-
-bool envOn(const char* name) {
-    const char* v = std::getenv(name);
-    return !v || std::strcmp(v, "0") != 0;
-}
-
 // Where a zero fragment leaves the frame as it is, so an outline may leave out the zero texels.
 bool keepsFrameUnderZero(BlendFunc b) {
     return b.dst == GL_ONE || b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE_MINUS_SRC_COLOR;
@@ -120,14 +108,9 @@ GLuint compile(GLenum type, const char* src) {
 }
 }  // namespace
 
-Renderer::Renderer()
-    : meshes_(envIs("VELLOMAR_MESHES", "1")), depth_(envOn("VELLOMAR_DEPTH")), cull_(envOn("VELLOMAR_CULL")),
-      handOver_(envOn("VELLOMAR_HANDOVER")) {
-    if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
-        float f = std::strtof(v, nullptr);
-        if (std::isfinite(f) && f >= 0) minOverdraw_ = f;
-    }
-}
+Renderer::Renderer(const RendererOptions& o)
+    : minOverdraw_(o.minOverdraw), meshes_(o.meshes), depth_(o.opaqueDepth), cull_(o.hiddenCulling),
+      handOver_(o.handOver) {}
 
 Renderer::~Renderer() {
     if (program_) {
@@ -396,37 +379,23 @@ void Renderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVerte
         for (size_t i : {size_t(0), k, k + 1}) indices->push_back(uint16_t(i));
 }
 
-void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) {
-    // Nothing unfinished is drawn. Also in frames not seen, so that a picture found broken here is
-    // logged at the same frame either way.
-    if (tex && !tex->isDecoded()) TextureCache::get().finishDecodingUpTo(tex);
-    TextureCache::get().noteDrawn(tex);
+void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) {
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
-    // Atlas pages: a picture's region draws from its page, and pictureless drawing from a page's
-    // white patch (the last quad's page, else the scene's first once decoded), so both batch with the
-    // page's pictures. The quad is laid out in the picture's own coordinates (its mesh is made in
-    // them) and moved onto the page at the end: u' = au * u + bu.
-    Texture2D* page = nullptr;
-    float au = 1, bu = 0, av = 1, bv = 0;
-    if (tex && tex->page()) {
-        page = tex->page();
-        tex->pageUV(bu, bv);
-        float u1 = 1, v1 = 1;
-        tex->pageUV(u1, v1);
-        au = u1 - bu;
-        av = v1 - bv;
-    } else if (tex && tex == TextureCache::get().white()) {
+    // The quad is laid out in the picture's own coordinates (its mesh is made in them) and moved onto
+    // the texture at the end: u' = au * u + bu.
+    Texture2D* tex = src.texture;
+    float au = src.au, bu = src.bu, av = src.av, bv = src.bv;
+    if (src.white) {
         Texture2D* last = items_.empty() ? nullptr : items_.back().tex;
-        Texture2D* first = TextureCache::get().scenePage();
         float u = 0, w = 0;
-        if (last && last->whiteUV(u, w)) page = last;
-        else if (first && first->isDecoded() && first->whiteUV(u, w)) page = first;
-        if (page) {
+        if (last && last->whiteUV(u, w)) {
+            tex = last;
             au = av = 0;
             bu = u;
             bv = w;
         }
     }
+    bool moved = au != 1 || bu != 0 || av != 1 || bv != 0;
     bool depth = depthUsable();
     if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
     Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, false};
@@ -437,7 +406,7 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
                  std::fabs(v[1].y - v[2].y);
     bool flat = std::fabs(ex) + std::fabs(ey) <= 1e-4f * (1 + span) && v[0].u + v[3].u == v[1].u + v[2].u &&
                 v[0].v + v[3].v == v[1].v + v[2].v;
-    const SpriteMesh* mesh = flat && tex ? tex->mesh() : nullptr;
+    const SpriteMesh* mesh = flat ? src.mesh : nullptr;
     if (mesh) {
         // Only a quad that shows the whole picture, once, in one colour takes the picture's mesh.
         auto unit = [](float f) { return f == 0 || f == 1; };
@@ -476,7 +445,7 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
         for (size_t q = 0; q < mesh->interior.size(); q += 4) appendMesh(&mesh->interior[q], 4, v, m, interiors_, nullptr);
         anyInterior_ = true;
     }
-    if (page) {
+    if (moved) {
         for (size_t k = item.firstVertex; k < itemVerts_.size(); ++k) {
             Vertex& o = itemVerts_[k];
             if (item.mapped) {
@@ -492,14 +461,13 @@ void Renderer::drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]) 
                 o.mapV[0] = av * o.mapV[0] + bv;
             }
         }
-        item.tex = tex = page;
     }
     // Held until the quad is drawn, whatever happens to the sprite that gave it.
     if (held_.empty() || held_.back().get() != tex) held_.emplace_back(tex);
     items_.push_back(item);
 }
 
-void Renderer::drawFullRect(Color4F c) {
+void Renderer::drawFullRect(const DrawSource& white, Color4F c) {
     if (targets_.empty() || targets_.back().discard) return;
     const Target& t = targets_.back();
     auto b = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -507,7 +475,7 @@ void Renderer::drawFullRect(Color4F c) {
                        {t.projW, 0, 1, 0, b(c.r), b(c.g), b(c.b), b(c.a)},
                        {0, t.projH, 0, 1, b(c.r), b(c.g), b(c.b), b(c.a)},
                        {t.projW, t.projH, 1, 1, b(c.r), b(c.g), b(c.b), b(c.a)}};
-    drawQuad(TextureCache::get().white(), BlendFunc::alphaBlend(), v);
+    drawQuad(white, BlendFunc::alphaBlend(), v);
 }
 
 void Renderer::emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,

@@ -2,7 +2,7 @@
 
 #include "engine/Json.h"
 #include "engine/Renderer.h"
-#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 
 namespace eng {
 
@@ -60,7 +60,7 @@ void Sprite::draw(Renderer& r, const Affine& world) {
                        {p1.x, p1.y, u1, v0, color_.r, color_.g, color_.b, a},
                        {p2.x, p2.y, u0, v1, color_.r, color_.g, color_.b, a},
                        {p3.x, p3.y, u1, v1, color_.r, color_.g, color_.b, a}};
-    r.drawQuad(tex, blend_, v);
+    r.drawQuad(TextureCache::get().drawSource(tex), blend_, v);
 }
 
 void Sprite::dumpFields(JsonWriter& out) const {

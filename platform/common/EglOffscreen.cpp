@@ -5,7 +5,6 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <stb_image_write.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -155,10 +154,6 @@ std::vector<uint8_t> EglOffscreen::readPixels() const {
     size_t row = size_t(w_) * 4;
     for (int y = 0; y < h_; ++y) std::copy_n(&raw[size_t(h_ - 1 - y) * row], row, &px[size_t(y) * row]);
     return px;
-}
-
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h) {
-    return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
 }  // namespace platform

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+// The engine's whole-or-nothing PNG writer (engine/RenderTexture.h); declared here so the context
+// alone builds without the engine's headers.
+bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string* why);
+}  // namespace eng
+
 namespace platform {
 
 class EglOffscreen {
@@ -38,7 +44,10 @@ private:
     int w_ = 0, h_ = 0;
 };
 
-// Writes RGBA pixels (rows top first) to a PNG file; false if it cannot be written.
-bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h);
+// Writes RGBA pixels (rows top first) to a PNG file, whole or not at all; false (the reason in `why`
+// if given) when it cannot be written.
+inline bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string* why = nullptr) {
+    return eng::writePngFile(path, rgba, w, h, why);
+}
 
 }  // namespace platform

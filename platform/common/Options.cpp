@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform.h"
+#include "common/Environment.h"
 #include "engine/SceneRegistry.h"
 
 namespace platform {
@@ -44,6 +45,8 @@ int printHelp(const char* program) {
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    o.renderer = rendererOptionsFromEnvironment();
+    o.picturesDrawn = picturesDrawnFromEnvironment();
     bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -66,6 +69,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
+        } else if (a == "--roam") {
+            o.roam = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--script") {
@@ -141,8 +146,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (eventsGiven && !o.monkey) {
-        error = "--events needs --monkey SEED";
+    if ((eventsGiven || o.roam) && !o.monkey) {
+        error = std::string(eventsGiven ? "--events" : "--roam") + " needs --monkey SEED";
         return false;
     }
     if (o.monkey && !o.headless) {

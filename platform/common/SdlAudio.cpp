@@ -5,7 +5,32 @@
 
 #include <cstdlib>
 
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
 namespace platform {
+
+namespace {
+
+// A sound file's bytes, read with the checks every asset gets (a plain file, the size cap), so the
+// mixer never opens a pipe or reads a device without end; a WAVE file's false lengths are logged.
+std::optional<std::vector<uint8_t>> readSound(const std::string& path) {
+    auto bytes = eng::FileUtils::readFile(path);
+    if (bytes) {
+        std::string problem = eng::wavLengthProblem(*bytes);
+        if (!problem.empty()) eng::log("audio: sound '%s': %s", path.c_str(), problem.c_str());
+    }
+    return bytes;
+}
+
+Mix_Chunk* loadChunk(const std::string& path) {
+    auto bytes = readSound(path);
+    if (!bytes) return nullptr;
+    // The mixer decodes the whole chunk from memory; the bytes are not needed afterwards.
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
     if (silent) {
@@ -18,8 +43,11 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
-    // No change of rate or channels allowed: SDL converts for the device behind the mixer.
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, 512, nullptr, 0) != 0) {
+    // No change of rate or channels allowed: SDL converts for the device behind the mixer. Closing
+    // waits for the device's thread to finish a buffer: the dummy driver of a silent run sleeps a
+    // whole buffer at a time, so a short one lets the program end at once (no one hears it).
+    int frames = silent ? kSilentBufferFrames : kBufferFrames;
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, frames, nullptr, 0) != 0) {
         SDL_Log("audio: cannot open audio (%s); the game stays silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -43,14 +71,14 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::playEffect(const std::string& path, bool loop) {
     auto it = chunks_.find(path);
-    if (it == chunks_.end()) it = chunks_.emplace(path, Mix_LoadWAV(path.c_str())).first;
+    if (it == chunks_.end()) it = chunks_.emplace(path, loadChunk(path)).first;
     if (!it->second) return false;
     Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(it->second), loop ? -1 : 0);
     return true;
 }
 
 bool SdlAudio::decode(const std::string& path, std::vector<int16_t>& frames) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) return false;
     auto* first = reinterpret_cast<const int16_t*>(chunk->abuf);
     frames.assign(first, first + chunk->alen / sizeof(int16_t));
@@ -64,7 +92,11 @@ bool SdlAudio::playMusic(const std::string& path, bool loop) {
     if (path != musicPath_ || !music_) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
-        music_ = Mix_LoadMUS(path.c_str());
+        music_ = nullptr;
+        // Music streams from its bytes while it plays: they are kept as long as the music is.
+        auto bytes = readSound(path);
+        musicBytes_ = bytes ? std::move(*bytes) : std::vector<uint8_t>();
+        if (bytes) music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
         musicPath_ = path;
     }
     if (!music_) return false;

@@ -17,6 +17,9 @@ public:
     // a loop joins its start. SDL converts the finished mix to whatever the device wants.
     static constexpr int kMixRate = 22050;
     static constexpr int kMixChannels = 2;
+    // Frames of the device's buffer: out loud, and in a silent run.
+    static constexpr int kBufferFrames = 512;
+    static constexpr int kSilentBufferFrames = 64;
 
     // The mix's levels, for every effect and for the music. Identical copies of a sound started in
     // one frame add up sample for sample: one tap in the germ game can start a gun sound five
@@ -43,7 +46,8 @@ public:
 private:
     SdlAudio() = default;
     std::map<std::string, void*> chunks_;  // Mix_Chunk*, decoded once per file; null when undecodable
-    void* music_ = nullptr;                // Mix_Music*
+    void* music_ = nullptr;                // Mix_Music*, streaming from musicBytes_
+    std::vector<uint8_t> musicBytes_;
     std::string musicPath_;
 };
 

@@ -1,9 +1,17 @@
 // The desktop platform: an SDL2 window with a GLES2 context at 60 frames per second.
 #include <SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Platform.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
@@ -17,6 +25,43 @@ bool isBackKey(const SDL_KeyboardEvent& k) {
     return k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_BACKSPACE || k.keysym.sym == SDLK_AC_BACK ||
            k.keysym.scancode == SDL_SCANCODE_AC_BACK || k.keysym.sym == kAndroidBackKeyCode;
 }
+// Where a desktop app keeps what it writes: $XDG_DATA_HOME/vellomar, or ~/.local/share/vellomar
+// when that is unset, empty or not an absolute path; made, parents included, if missing. Empty, with
+// `why`, when it cannot be made.
+std::string userDataFolder(std::string& why) {
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
+        base = x;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/') {
+            why = "no home folder is known";
+            return "";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    std::string dir = base + "/vellomar";
+    // Each missing folder on the way is made private to the user, as the data folder should be.
+    for (size_t at = 1; at != std::string::npos;) {
+        at = dir.find('/', at + 1);
+        std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = part + ": " + std::strerror(errno);
+            return "";
+        }
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = dir + ": not a folder";
+        return "";
+    }
+    return dir;
+}
+
 }  // namespace
 
 int runDesktop(const Options& o, const Game& game) {
@@ -40,7 +85,7 @@ int runDesktop(const Options& o, const Game& game) {
         return 1;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!ctx || !renderer.initGL()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
@@ -53,7 +98,18 @@ int runDesktop(const Options& o, const Game& game) {
     auto* director = eng::Director::getInstance();
     director->setRenderer(&renderer);
     eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
-    eng::FileUtils::get().setWritablePath(o.writable.empty() ? "." : o.writable);
+    std::string writable = o.writable;
+    if (writable.empty()) {
+        std::string why;
+        writable = userDataFolder(why);
+        if (writable.empty()) {
+            std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
+            writable = ".";
+        }
+    }
+    eng::FileUtils::get().setWritablePath(writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host(win);
     eng::host::setNativeHost(&host);
@@ -144,6 +200,7 @@ int runDesktop(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     DesktopHost::reapOpeners();

@@ -130,6 +130,7 @@ std::string Monkey::scriptLine(const Command& c) {
         case Command::Down: std::snprintf(b, sizeof b, "down %g %g %ld", c.a, c.b, c.n); break;
         case Command::Move: std::snprintf(b, sizeof b, "move %g %g %ld", c.a, c.b, c.n); break;
         case Command::Up: std::snprintf(b, sizeof b, "up %g %g %ld", c.a, c.b, c.n); break;
+        case Command::Cancel: std::snprintf(b, sizeof b, "cancel %g %g %ld", c.a, c.b, c.n); break;
         case Command::Drag: std::snprintf(b, sizeof b, "drag %g %g %g %g %ld", c.a, c.b, c.c, c.d, c.n); break;
         case Command::Back: return "back";
         case Command::Background: return "background";

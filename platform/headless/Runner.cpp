@@ -19,6 +19,7 @@
 
 #include "Platform.h"
 #include "common/EglOffscreen.h"
+#include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "engine/Engine.h"
 #include "headless/Monkey.h"
@@ -122,11 +123,13 @@ struct Stats {
     // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
     // a device's: the input handled at its start, then the main loop. `latency` is how much later
     // than planned the first frame showing the new scene ends: its end, less the start of the frame
-    // that asked, less the frames in between at 1/60 s each (the fade's own duration). With
-    // --pace-changes those frames start 1/60 s apart, or late when one before ran over.
+    // that asked, less the frames in between at 1/60 s each (the fade's own duration), less the
+    // runner's own waits for the driver in between (`driverWait`, given apart: a device's GPU works
+    // beside the game thread). With --pace-changes those frames start 1/60 s apart, or late when one
+    // before ran over.
     struct Change {
         std::string scene;
-        double latency = 0, maxFrame = 0, start = 0;
+        double latency = 0, maxFrame = 0, start = 0, driverWait = 0;
         long frames = 0, maxFrameAt = 0;  // frames since the request
         bool shown = false;
     };
@@ -151,7 +154,7 @@ struct Stats {
         }
         if (!c.shown && d->scenesShown() > seenShown) {
             c.shown = true;
-            c.latency = end - c.start - double(c.frames) * kFrame;
+            c.latency = end - c.start - double(c.frames) * kFrame - c.driverWait;
         }
         ++c.frames;
         seenShown = d->scenesShown();
@@ -160,6 +163,11 @@ struct Stats {
             c.scene = s ? s->getName() : "";
             changeOpen = false;
         }
+    }
+
+    // The runner waited this long for the driver after a frame.
+    void driverWait(double seconds) {
+        if (changeOpen && !changes.back().shown) changes.back().driverWait += seconds;
     }
 
     void frame(bool wasDrawn, double seconds, long drawCalls) {
@@ -186,14 +194,32 @@ struct Stats {
                      peakGpuBytes, long(ru.ru_maxrss));
         double maxLatency = 0, maxFrame = 0;
         for (const Change& c : changes) {
-            std::fprintf(stderr, "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld\n",
+            std::fprintf(stderr,
+                         "runner change: scene=%s latency_ms=%.3f max_frame_ms=%.3f max_frame_at=%ld frames=%ld"
+                         " driver_wait_ms=%.3f\n",
                          c.scene.empty() ? "(unfinished)" : c.scene.c_str(), c.latency * 1e3, c.maxFrame * 1e3,
-                         c.maxFrameAt, c.frames);
+                         c.maxFrameAt, c.frames, c.driverWait * 1e3);
             maxLatency = std::max(maxLatency, c.latency);
             maxFrame = std::max(maxFrame, c.maxFrame);
         }
         std::fprintf(stderr, "runner changes: changes=%zu max_latency_ms=%.3f max_frame_ms=%.3f\n", changes.size(),
                      maxLatency * 1e3, maxFrame * 1e3);
+        for (const SceneTime& t : sceneTimes)
+            std::fprintf(stderr, "runner scene: scene=%s game_s=%.3f frames=%ld\n", t.scene.c_str(), t.seconds, t.frames);
+    }
+
+    // Game time each scene got, in the order the scenes first ran; a fade counts for the scene it brings in.
+    struct SceneTime {
+        std::string scene;
+        double seconds = 0;
+        long frames = 0;
+    };
+    std::vector<SceneTime> sceneTimes;
+    void sceneTime(const std::string& scene, double seconds) {
+        auto it = std::find_if(sceneTimes.begin(), sceneTimes.end(), [&](const SceneTime& t) { return t.scene == scene; });
+        if (it == sceneTimes.end()) it = sceneTimes.insert(sceneTimes.end(), SceneTime{scene});
+        it->seconds += seconds;
+        ++it->frames;
     }
 };
 
@@ -202,7 +228,7 @@ bool isWritableFolder(const std::string& dir) {
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-class Runner {
+class Runner : public ScriptPlayer {
 public:
     Runner(eng::Application* app, EglOffscreen& gl, bool drawAll, Stats* stats, bool paceChanges)
         : app_(app), gl_(gl), drawAll_(drawAll), stats_(stats), pace_(paceChanges) {
@@ -219,17 +245,42 @@ public:
     // A fade still running after this much game time means the scene stopped taking input.
     static constexpr double kStuckFadeSeconds = 30.0;
 
-    bool stopped() const { return g_stop != 0 || !fault_.empty(); }
+    bool stopped() const override { return g_stop != 0 || !fault_.empty(); }
+
+    // Game time each scene got: every frame's goes to the scene running at its end.
+    const std::vector<Stats::SceneTime>& sceneTimes() const { return times_.sceneTimes; }
+
+    void playFrame(bool draw) {
+        auto* d = eng::Director::getInstance();
+        double before = d->getTotalTime();
+        d->mainLoop(kFrame, draw);
+        if (eng::Scene* s = d->getRunningScene(); s && d->getTotalTime() > before)
+            times_.sceneTime(s->getName(), d->getTotalTime() - before);
+        if (!home_.empty()) stayHome();
+    }
+
+    // The monkey keeps to `scene`: once a change of scene has ended elsewhere, a new `scene` is made
+    // (through the registry, as at start) and replaces it at once.
+    void keepTo(const std::string& scene) { home_ = scene; }
+    void stayHome() {
+        auto* d = eng::Director::getInstance();
+        eng::Scene* s = d->getRunningScene();
+        if (!s || d->isChangingScene() || s->getName() == home_) return;
+        eng::Scene* again = eng::SceneRegistry::get().create(home_);
+        if (!again) return;
+        eng::trace::emit("monkeyRestart", "\"scene\":" + eng::trace::quote(home_) + ",\"left\":" + eng::trace::quote(s->getName()));
+        d->replaceScene(again);
+    }
 
     // Plays n frames. Only the last of them may be drawn, and only when `seen`: a frame nobody
     // reads back is walked like a drawn one but sends nothing to the driver.
-    void frames(long n, bool seen) {
+    void frames(long n, bool seen) override {
         auto* d = eng::Director::getInstance();
         eng::Renderer* r = d->getRenderer();
         for (long i = 0; i < n && !d->hasEnded() && !stopped(); ++i) {
             bool draw = drawAll_ || (seen && i == n - 1);
             if (!watch_ && !stats_ && !pace_) {
-                d->mainLoop(kFrame, draw);
+                playFrame(draw);
                 if (draw) settle();
                 continue;
             }
@@ -237,14 +288,19 @@ public:
             auto t0 = std::chrono::steady_clock::now();
             double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
-            d->mainLoop(kFrame, draw);
+            playFrame(draw);
             if (stats_) stats_->frame(draw && d->isAnimating(), threadCpuSeconds() - c0, r ? r->drawCalls() : 0);
             // The frame's own work: waiting for the driver to rasterise the frames handed to it is the
             // runner's throttle (a device's GPU works beside the game thread).
             auto end = std::chrono::steady_clock::now();
             if (draw) settle();
             frameOpen_ = false;
-            if (stats_) stats_->sceneFrame(seconds(frameStart_), seconds(end));
+            if (stats_) {
+                stats_->sceneFrame(seconds(frameStart_), seconds(end));
+                // Only what delays the next frame: paced, a wait within this frame's 1/60 s costs nothing.
+                auto from = pace_ ? std::max(end, frameDue_) : end;
+                stats_->driverWait(std::max(0.0, seconds(std::chrono::steady_clock::now()) - seconds(from)));
+            }
             if (!watch_) continue;
             lastFrameDone_.store(std::chrono::steady_clock::now().time_since_epoch().count());
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -277,17 +333,6 @@ public:
         return eng::GLView::getShared()->canvasToView({float(x), float(y)});
     }
 
-    void touch(int phase, double x, double y, int finger = 0) {
-        auto* d = eng::Director::getInstance();
-        std::vector<int> ids{finger};
-        std::vector<eng::Vec2> pts{toView(x, y)};
-        timedInput([&] {
-            if (phase == 0) d->handleTouchesBegan(ids, pts);
-            if (phase == 1) d->handleTouchesMoved(ids, pts);
-            if (phase == 2) d->handleTouchesEnded(ids, pts);
-        });
-    }
-
     // On a device input is handled at the start of the next frame: it opens that frame.
     template <class F>
     void timedInput(F&& f) {
@@ -316,53 +361,25 @@ public:
     // Plays one command, drawing its last frame when `seen`; returns an exit code to stop with, or
     // -1 to go on.
     int step(const Command& c, bool seen) {
-        auto* d = eng::Director::getInstance();
-        switch (c.kind) {
-            case Command::Wait:
-            case Command::Frames: frames(c.n, seen); break;
-            case Command::Tap:
-                touch(0, c.a, c.b);
-                frames(1, seen);
-                touch(2, c.a, c.b);
-                break;
-            case Command::Down: touch(0, c.a, c.b, int(c.n)); break;
-            case Command::Move: touch(1, c.a, c.b, int(c.n)); break;
-            case Command::Up: touch(2, c.a, c.b, int(c.n)); break;
-            case Command::Drag:
-                touch(0, c.a, c.b);
-                for (long i = 1; i <= c.n && !stopped(); ++i) {
-                    frames(1, false);
-                    double t = double(i) / double(c.n);
-                    touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t);
-                }
-                frames(1, seen);
-                touch(2, c.c, c.d);
-                break;
-            case Command::Back: timedInput([d] { d->handleBackKey(); }); break;
-            case Command::Background: timedInput([this] { app_->applicationDidEnterBackground(); }); break;
-            case Command::Foreground: timedInput([this] { app_->applicationWillEnterForeground(); }); break;
-            case Command::Shot:
-                if (!writePng(c.text, gl_.readPixels(), gl_.width(), gl_.height())) {
-                    eng::log("runner: cannot write screenshot '%s'", c.text.c_str());
-                    std::fprintf(stderr, "script line %d: cannot write screenshot %s\n", c.line, c.text.c_str());
-                    return 4;
-                }
-                break;
-            case Command::Dump: d->dumpTree(); break;
-            case Command::ExpectScene: {
-                eng::Scene* s = d->getRunningScene();
-                std::string name = s ? s->getName() : "";
-                if (name != c.text) {
-                    std::fprintf(stderr, "script line %d: expected scene %s, running %s\n", c.line, c.text.c_str(),
-                                 name.empty() ? "(none)" : name.c_str());
-                    eng::trace::emit("expectFailed", "\"line\":" + std::to_string(c.line) + ",\"want\":" +
-                                                         eng::trace::quote(c.text) + ",\"got\":" + eng::trace::quote(name));
-                    return 3;
-                }
-                break;
-            }
-        }
+        if (int code = playCommand(c, seen, *this, app_); code >= 0) return code;
         return stopCode();
+    }
+
+    // The script's player.
+    void touch(int phase, double x, double y, int finger) override {
+        auto* d = eng::Director::getInstance();
+        std::vector<int> ids{finger};
+        std::vector<eng::Vec2> pts{toView(x, y)};
+        timedInput([&] {
+            if (phase == 0) d->handleTouchesBegan(ids, pts);
+            if (phase == 1) d->handleTouchesMoved(ids, pts);
+            if (phase == 2) d->handleTouchesEnded(ids, pts);
+            if (phase == 3) d->handleTouchesCancelled(ids, pts);
+        });
+    }
+    void input(const std::function<void()>& f) override { timedInput(f); }
+    bool shot(const std::string& file, std::string* why) override {
+        return writePng(file, gl_.readPixels(), gl_.width(), gl_.height(), why);
     }
 
     int play(const std::vector<Command>& script) {
@@ -410,6 +427,8 @@ public:
         }
         done.store(true);
         watchdog.join();
+        for (const Stats::SceneTime& t : sceneTimes())
+            eng::trace::emit("sceneTime", "\"scene\":" + eng::trace::quote(t.scene) + ",\"seconds\":" + std::to_string(t.seconds));
         eng::setAssertHook(nullptr);
         g_reportLength.store(0);
         if (!fault_.empty()) {
@@ -424,27 +443,6 @@ public:
 private:
     static constexpr double kHungSeconds = 20.0;
     static constexpr int kMonkeyFault = 5;
-
-    static bool advances(const Command& c) {
-        return c.kind == Command::Tap || c.kind == Command::Drag ||
-               ((c.kind == Command::Wait || c.kind == Command::Frames) && c.n > 0);
-    }
-
-    // For each command, whether the last frame it plays will be looked at: a shot comes before the
-    // next frame is played, or nothing more is played. The framebuffer keeps that frame through a
-    // stay in the background (nothing is drawn there), so a frame followed by `background` counts
-    // as seen too.
-    static std::vector<bool> framesSeen(const std::vector<Command>& script) {
-        std::vector<bool> seen(script.size(), false);
-        bool next = true;  // the last frame of the run
-        for (size_t k = script.size(); k-- > 0;) {
-            const Command& c = script[k];
-            seen[k] = next;
-            if (c.kind == Command::Shot || c.kind == Command::Background) next = true;
-            else if (advances(c)) next = false;
-        }
-        return seen;
-    }
 
     int stopCode() const {
         if (!fault_.empty()) return kMonkeyFault;
@@ -484,6 +482,8 @@ private:
     uint64_t seed_ = 0;
     long event_ = 0;
     std::deque<std::string> last_;
+    Stats times_;  // its scene times alone
+    std::string home_;
     std::atomic<long long> lastFrameDone_{0};
 };
 
@@ -534,7 +534,7 @@ int runHeadless(const Options& o, const Game& game) {
 
     EglOffscreen gl;
     std::string error;
-    eng::Renderer renderer;
+    eng::Renderer renderer(o.renderer);
     if (!gl.create(o.width, o.height, error) || !renderer.initGL()) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
         eng::trace::setSink(nullptr);
@@ -545,6 +545,8 @@ int runHeadless(const Options& o, const Game& game) {
 
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
@@ -569,10 +571,15 @@ int runHeadless(const Options& o, const Game& game) {
     auto t0 = std::chrono::steady_clock::now();
     Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr, o.paceChanges);
     int code = runner.play(script);
-    if (code == 0 && o.monkey)
+    if (code == 0 && o.monkey) {
+        if (!o.start.empty() && !o.roam) runner.keepTo(o.start);
         code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });
+    }
     stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (o.stats) stats.print();
+    if (o.stats) {
+        stats.sceneTimes = runner.sceneTimes();
+        stats.print();
+    }
     if (g_stop) {
         std::fprintf(stderr, "runner: stopped by signal %d\n", int(g_stop));
         eng::trace::emit("signal", "\"signal\":" + std::to_string(int(g_stop)));
@@ -581,6 +588,7 @@ int runHeadless(const Options& o, const Game& game) {
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     eng::trace::setSink(nullptr);

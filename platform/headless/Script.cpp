@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
+
+#include "engine/Engine.h"
 
 namespace platform {
 
@@ -61,12 +64,15 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
             c.kind = Command::Tap;
             c.a = nums[0];
             c.b = nums[1];
-        } else if (op == "down" || op == "move" || op == "up") {
+        } else if (op == "down" || op == "move" || op == "up" || op == "cancel") {
             if (!want(2, 3)) return fail(op + " wants X Y [FINGER]");
             if (!point(0, 2)) return fail(op + "'s point is out of range" + range);
             if (nums.size() == 3 && !whole(nums[2], 0, kMaxFinger))
                 return fail(op + "'s finger is a whole number from 0 to " + std::to_string(kMaxFinger));
-            c.kind = op == "down" ? Command::Down : op == "move" ? Command::Move : Command::Up;
+            c.kind = op == "down"   ? Command::Down
+                   : op == "move" ? Command::Move
+                   : op == "up"   ? Command::Up
+                                  : Command::Cancel;
             c.a = nums[0];
             c.b = nums[1];
             c.n = nums.size() == 3 ? long(nums[2]) : 0;
@@ -102,6 +108,80 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
         out.push_back(c);
     }
     return true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int playCommand(const Command& c, bool seen, ScriptPlayer& p, eng::Application* app) {
+    auto* d = eng::Director::getInstance();
+    switch (c.kind) {
+        case Command::Wait:
+        case Command::Frames: p.frames(c.n, seen); break;
+        case Command::Tap:
+            p.touch(0, c.a, c.b, 0);
+            p.frames(1, seen);
+            p.touch(2, c.a, c.b, 0);
+            break;
+        case Command::Down: p.touch(0, c.a, c.b, int(c.n)); break;
+        case Command::Move: p.touch(1, c.a, c.b, int(c.n)); break;
+        case Command::Up: p.touch(2, c.a, c.b, int(c.n)); break;
+        case Command::Cancel: p.touch(3, c.a, c.b, int(c.n)); break;
+        case Command::Drag:
+            p.touch(0, c.a, c.b, 0);
+            for (long i = 1; i <= c.n && !p.stopped(); ++i) {
+                p.frames(1, false);
+                double t = double(i) / double(c.n);
+                p.touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t, 0);
+            }
+            p.frames(1, seen);
+            p.touch(2, c.c, c.d, 0);
+            break;
+        case Command::Back: p.input([d] { d->handleBackKey(); }); break;
+        case Command::Background: p.input([app] { app->applicationDidEnterBackground(); }); break;
+        case Command::Foreground: p.input([app] { app->applicationWillEnterForeground(); }); break;
+        case Command::Shot: {
+            std::string why;
+            if (!p.shot(c.text, &why)) {
+                eng::log("runner: cannot write screenshot '%s': %s", c.text.c_str(), why.c_str());
+                std::fprintf(stderr, "script line %d: cannot write screenshot %s: %s\n", c.line, c.text.c_str(),
+                             why.c_str());
+                return 4;
+            }
+            break;
+        }
+        case Command::Dump: d->dumpTree(); break;
+        case Command::ExpectScene: {
+            eng::Scene* s = d->getRunningScene();
+            std::string name = s ? s->getName() : "";
+            if (name != c.text) {
+                std::fprintf(stderr, "script line %d: expected scene %s, running %s\n", c.line, c.text.c_str(),
+                             name.empty() ? "(none)" : name.c_str());
+                eng::trace::emit("expectFailed", "\"line\":" + std::to_string(c.line) + ",\"want\":" +
+                                                     eng::trace::quote(c.text) + ",\"got\":" + eng::trace::quote(name));
+                return 3;
+            }
+            break;
+        }
+    }
+    return -1;
+}
+
+std::vector<bool> framesSeen(const std::vector<Command>& script) {
+    auto advances = [](const Command& c) {
+        return c.kind == Command::Tap || c.kind == Command::Drag ||
+               ((c.kind == Command::Wait || c.kind == Command::Frames) && c.n > 0);
+    };
+    std::vector<bool> seen(script.size(), false);
+    bool next = true;  // the last frame of the run
+    for (size_t k = script.size(); k-- > 0;) {
+        const Command& c = script[k];
+        seen[k] = next;
+        if (c.kind == Command::Shot || c.kind == Command::Background) next = true;
+        else if (advances(c)) next = false;
+    }
+    return seen;
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Atlas pages: a packing that keeps every picture and its gutter inside its page and apart from the
 others, and (with the page tool's path as the first argument) pages and manifest made for a small
-fixture: each scene's pictures from the table, or from its source when the table does not know it."""
+fixture: each scene's pictures from the table, then those its source names (and those of the particle
+descriptions it names)."""
 
 import os
+import shutil
 import struct
 import sys
 import tempfile
@@ -57,10 +59,17 @@ class Pages(unittest.TestCase):
             os.makedirs(src)
             write_png(os.path.join(out, "a", "bg.png"), 6, 4, (10, 20, 30, 255))
             write_png(os.path.join(out, "a", "x.png"), 3, 5, (200, 0, 0, 128))
+            write_png(os.path.join(out, "a", "y.png"), 2, 2, (0, 200, 0, 255))
+            os.makedirs(os.path.join(out, "fx"))
+            write_png(os.path.join(out, "fx", "dot.png"), 2, 2, (255, 255, 255, 255))
+            with open(os.path.join(out, "fx", "spray.plist"), "w") as f:
+                f.write('<plist><dict><key>maxParticles</key><real>5</real>'
+                        '<key>textureFileName</key><string>dot.png</string></dict></plist>')
             write_png(os.path.join(out, "broken.png"), 3, 3, (1, 1, 1, 1))
             with open(os.path.join(out, "broken.png"), "r+b") as f:
                 f.truncate(40)   # a header but no pixels: its page cannot be made
-            for name, text in (("AScene", ""), ("BScene", '"a/x.png" "gone.png"')):
+            # AScene shows a/y.png and the spray's picture only while a finger moves: no run drew them.
+            for name, text in (("AScene", '"a/y.png" "fx/spray.plist"'), ("BScene", '"a/x.png" "gone.png"')):
                 with open(os.path.join(src, name + ".h"), "w") as f:
                     f.write('static constexpr const char* kName = "%s";' % name)
                 with open(os.path.join(src, name + ".cpp"), "w") as f:
@@ -85,6 +94,8 @@ class Pages(unittest.TestCase):
             self.assertEqual(got, [("AScene", atlas.WHITE, "atlas/AScene-0.png"),
                                    ("AScene", "a/bg.png", "atlas/AScene-0.png"),
                                    ("AScene", "a/x.png", "atlas/AScene-0.png"),
+                                   ("AScene", "a/y.png", "atlas/AScene-0.png"),
+                                   ("AScene", "fx/dot.png", "atlas/AScene-0.png"),
                                    ("BScene", atlas.WHITE, "atlas/BScene-0.png"),
                                    ("BScene", "a/x.png", "atlas/BScene-0.png")])
             for scene, pic, page, x, y, w, h in rows:
@@ -96,6 +107,34 @@ class Pages(unittest.TestCase):
             os.remove(os.path.join(src, "BScene.h"))
             pack()
             self.assertFalse(os.path.exists(os.path.join(out, "atlas", "BScene-0.png")))
+
+    def test_a_rebuilt_page_tool_remakes_the_pages(self):
+        # The tool draws the smoke puff itself, so new puff pixels come only with a new tool.
+        with tempfile.TemporaryDirectory() as root:
+            out, src = os.path.join(root, "out"), os.path.join(root, "Classes")
+            os.makedirs(os.path.join(out, "a"))
+            os.makedirs(src)
+            write_png(os.path.join(out, "a", "bg.png"), 6, 4, (10, 20, 30, 255))
+            table = os.path.join(root, "table.tsv")
+            with open(table, "w") as f:
+                f.write("# scene\tpicture\nAScene\ta/bg.png\nAScene\t%s\n" % atlas.SMOKE)
+            with open(os.path.join(src, "AScene.h"), "w") as f:
+                f.write('static constexpr const char* kName = "AScene";')
+            tool = os.path.join(root, "page_tool")
+            shutil.copy2(PAGE_TOOL, tool)
+            page = os.path.join(out, "atlas", "AScene-0.png")
+
+            def made():
+                """Packs; whether the page was written anew (an old one is marked first)."""
+                if os.path.exists(page):
+                    os.utime(page, ns=(1, 1))
+                self.assertEqual(atlas.pack(out, src, tool, os.path.join(root, "work"), lambda *a: None, table), [])
+                return os.stat(page).st_mtime_ns != 1
+            self.assertTrue(made())
+            self.assertFalse(made())   # nothing changed
+            st = os.stat(tool)
+            os.utime(tool, ns=(st.st_atime_ns, st.st_mtime_ns + 10**9))
+            self.assertTrue(made())
 
 
 if __name__ == "__main__":

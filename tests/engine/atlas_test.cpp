@@ -123,6 +123,59 @@ TEST_F(AtlasTest, PicturesOnAPageDrawAsOnTheirOwnInOneCall) {
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
+struct Recorded : DrawRecorder {
+    std::vector<std::string> lines;
+    void pictureDrawn(const std::string& scene, const std::string& picture, long before) override {
+        lines.push_back(scene + " " + picture + " " + std::to_string(before));
+    }
+    void frameDrawn(const std::string& scene, long calls) override {
+        lines.push_back(scene + " calls " + std::to_string(calls));
+    }
+};
+
+TEST_F(AtlasTest, TheCacheTellsTheRendererWhatEachQuadIsDrawnFromAndTheRecorderWhatWasDrawn) {
+    save("pics/c.png", a);
+    save("atlas/p0.png", page({{&a, 1}}, 32, 16));
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("S", "<white>", "atlas/p0.png", 1, 12, 2, 2));
+    TextureCache& c = TextureCache::get();
+    Recorded rec;
+    c.setDrawRecorder(&rec);
+    c.beginScene("S");
+    c.setDrawingScene("S");
+    Texture2D* white = c.white();
+    DrawSource w = c.drawSource(white);  // the page is not decoded yet: the white texture itself
+    EXPECT_EQ(w.texture, white);
+    EXPECT_TRUE(w.white);
+    Texture2D* onPage = c.addImage("pics/a.png");
+    DrawSource s = c.drawSource(onPage);  // waits for its page
+    ASSERT_NE(onPage->page(), nullptr);
+    EXPECT_EQ(s.texture, onPage->page());
+    EXPECT_TRUE(s.texture->isDecoded());
+    EXPECT_FLOAT_EQ(s.au, 10.0f / 32);
+    EXPECT_FLOAT_EQ(s.bu, 1.0f / 32);
+    EXPECT_FLOAT_EQ(s.av, 6.0f / 16);
+    EXPECT_FLOAT_EQ(s.bv, 1.0f / 16);
+    EXPECT_FALSE(s.white);
+    w = c.drawSource(white);  // now from the page's white patch
+    EXPECT_EQ(w.texture, onPage->page());
+    EXPECT_TRUE(w.white);
+    EXPECT_EQ(w.au, 0);
+    EXPECT_EQ(w.av, 0);
+    EXPECT_FLOAT_EQ(w.bu, 2.0f / 32);
+    EXPECT_FLOAT_EQ(w.bv, 13.0f / 16);
+    Texture2D* alone = c.addImage("pics/c.png");
+    s = c.drawSource(alone);
+    EXPECT_EQ(s.texture, alone);
+    EXPECT_TRUE(alone->isDecoded());
+    EXPECT_EQ(s.au, 1);
+    EXPECT_EQ(s.bu, 0);
+    c.noteFrame(2);
+    c.setDrawRecorder(nullptr);
+    // The white texture is no picture: only the two pictures, each with the quads before it.
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"S pics/a.png 1", "S pics/c.png 3", "S calls 2"}));
+}
+
 TEST_F(AtlasTest, TheSceneBeingMadeGetsItsOwnPagesCopyAndALeavingSceneKeepsToItsOwn) {
     save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
     save("atlas/q0.png", page({{&b, 1}}, 12, 16));
@@ -153,6 +206,50 @@ TEST_F(AtlasTest, TheSceneBeingMadeGetsItsOwnPagesCopyAndALeavingSceneKeepsToIts
     EXPECT_EQ(c.getTextureForKey("pics/a.png"), nullptr);
     EXPECT_EQ(c.gpuBytes(), c.white()->gpuBytes());
     EXPECT_EQ(c.cpuBytes(), c.white()->cpuBytes() + size_t(12 * 16 * 4));  // the second page; regions hold none
+}
+
+TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLoadedThen) {
+    save("pics/b.png", b);
+    save("atlas/s0.png", page({{&a, 1}}, 12, 8));
+    save("atlas/t0.png", page({{&b, 1}}, 12, 16));
+    writeFile("atlas/t1.png", "\x89PNG\r\n\x1a\nnot really");
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/s0.png", 1, 1, 10, 6) +
+                                        row("T", "pics/b.png", "atlas/t0.png", 1, 1, 7, 9) +
+                                        row("T", "pics/c.png", "atlas/gone.png", 1, 1, 7, 9) +
+                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9));
+    TextureCache& c = TextureCache::get();
+    std::vector<std::string> logs[2];
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded with its scene");
+        c.beginScene("S");
+        logged.clear();
+        if (ahead) {
+            c.decodeAhead("T");
+            EXPECT_EQ(c.aheadCount(), 1u);  // the pages that cannot be used are left to their scene
+            EXPECT_TRUE(logged.empty());
+            c.advanceAhead(1 << 20);
+            c.decodeAhead("T");  // asked again: kept
+            EXPECT_EQ(c.aheadCount(), 1u);
+        }
+        c.beginScene("T");
+        EXPECT_EQ(c.aheadCount(), 0u);
+        Texture2D* t = c.addImage("pics/b.png");
+        ASSERT_NE(t->page(), nullptr);
+        EXPECT_EQ(t->page()->getPath(), "atlas/t0.png");
+        c.finishDecoding();
+        EXPECT_TRUE(t->isDecoded());
+        EXPECT_FALSE(t->page()->isPlaceholder());
+        logs[ahead] = logged;
+        ReleasePool::get().drain();
+        c.removeAllTextures();
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    // Another scene made instead drops the pages decoded ahead.
+    c.beginScene("S");
+    c.decodeAhead("T");
+    EXPECT_EQ(c.aheadCount(), 1u);
+    c.beginScene("U");
+    EXPECT_EQ(c.aheadCount(), 0u);
 }
 
 TEST_F(AtlasTest, AMissingOrBrokenPageOrManifestLineFallsBackToTheSinglePicture) {

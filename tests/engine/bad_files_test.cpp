@@ -1,7 +1,14 @@
 // Asset files that are not what they should be: folders, empty files, pictures of another kind or
 // absurd size, particle descriptions with wrong or absurd values. Each is logged with its path and
 // the game goes on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support.h"
 
@@ -33,6 +40,36 @@ TEST_F(BadFiles, AFolderWhereAFileIsExpectedIsLoggedLikeAMissingFile) {
     ParticleSystem* p = ParticleSystem::create("fx/burst.plist");
     EXPECT_TRUE(p->isBroken());
     EXPECT_TRUE(anyLogHas(logged, {"fx/burst.plist", "missing"}));
+}
+
+TEST_F(BadFiles, APipeWhereAFileIsExpectedIsRefusedWithoutWaitingOnIt) {
+    std::filesystem::create_directories(assets + "/pics");
+    std::string pipe = assets + "/pics/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    bool gotData = true;
+    std::thread reader([&] {
+        gotData = FileUtils::get().readAsset("pics/pipe.png").has_value();
+        done = true;
+    });
+    // A writer can open the pipe only while a reader has it open: then the read would wait for
+    // data forever. Opening and closing it lets that reader go on with an end of file.
+    bool opened = false;
+    for (int i = 0; i < 200 && !done; ++i) {
+        int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            opened = true;
+            ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_FALSE(opened) << "the pipe was opened for reading";
+    EXPECT_FALSE(gotData);
+    EXPECT_TRUE(anyLogHas(logged, {"pics/pipe.png", "not a plain file"}));
+    if (opened) return;  // a picture would wait on it now, with nobody to let it go
+    Sprite* s = Sprite::create("pics/pipe.png");
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
 }
 
 TEST_F(BadFiles, PicturesThatCannotBeShownAreLoggedWithAReason) {

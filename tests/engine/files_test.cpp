@@ -59,6 +59,46 @@ TEST_F(FileTest, SoundThatCannotBePlayedStaysSilentAndIsLogged) {
     EXPECT_NE(logged[1].find("sounds/tune.mp3"), std::string::npos);
 }
 
+// A RIFF WAVE file of `data` bytes of sound; the header claims `riffExtra` and `dataExtra` more.
+std::vector<uint8_t> wav(uint32_t data, uint32_t riffExtra = 0, uint32_t dataExtra = 0) {
+    std::vector<uint8_t> w;
+    auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
+    };
+    text("RIFF");
+    u32(4 + 8 + 16 + 8 + data + riffExtra);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    for (uint8_t b : {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0, 2, 0, 16, 0}) w.push_back(b);
+    text("data");
+    u32(data + dataExtra);
+    w.resize(w.size() + data, 0);
+    return w;
+}
+
+TEST(SoundHeaders, LengthsTheFileDoesNotHoldAreNamed) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* problem;  // "" when there is none
+    };
+    std::vector<uint8_t> mp3 = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> cut = wav(1000);
+    cut.resize(30);
+    for (const Case& c : {Case{"honest", wav(1000), ""}, Case{"odd length", wav(999), ""},
+                          Case{"not a WAV", mp3, ""}, Case{"no bytes", {}, ""},
+                          Case{"data claims more", wav(1000, 0, 500), "1500 bytes of sound"},
+                          Case{"data claims 4 GB", wav(1000, 0, 0xffffffffu - 1000), "4294967295 bytes of sound"},
+                          Case{"file claims more", wav(1000, 64), "1108 bytes"},
+                          Case{"header cut short", cut, "the file is 1044 bytes"}}) {
+        std::string p = wavLengthProblem(c.bytes);
+        if (!*c.problem) EXPECT_EQ(p, "") << c.what;
+        else EXPECT_NE(p.find(c.problem), std::string::npos) << c.what << ": " << p;
+    }
+}
+
 TEST(Log, FormatsAndQuotesForTheTrace) {
     std::vector<std::string> lines;
     trace::setSink([&](const std::string& l) { lines.push_back(l); });

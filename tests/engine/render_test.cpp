@@ -201,7 +201,7 @@ using TextureMemoryTest = EngineTest;
 TEST_F(TextureMemoryTest, APicturesPixelsLeaveMemoryOnceUploadedAndComeBackFromItsFile) {
     writePicture("p.png", 16, 8, 0x20a040ff);
     Texture2D* t = TextureCache::get().addImage("p.png");
-    TextureCache::get().finishDecoding();  // decoded on the decoding thread
+    TextureCache::get().finishDecoding();  // decoded by the decoder
     EXPECT_EQ(t->cpuBytes(), 16u * 8 * 4);  // decoded, not yet drawn
     EXPECT_EQ(t->gpuBytes(), 0u);
     Layer* l = runLayer(Layer::create());

@@ -49,11 +49,18 @@ check "failed expect stops the script" '[ "$(tail -n1 "$work/t4.jsonl" | grep -c
 for bad in "wait" "tap 1" "drag 1 2 3" "frames 1.5" "jump 3" "expect DemoA" "tap x 3" "shot" \
            "frames 99999999999" "wait 1e10" "drag 1 2 3 4 99999999999" "wait 1e308" "wait 2e17" "frames 1e300" \
            "wait -0.5" "frames -1" "tap 1e300 5" "down 5 -1e9" "drag 0 0 1e20 0" "wait nan" "tap inf 3" \
-           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5"; do
+           "down 1 2 -1" "down 1 2 10" "up 1 2 0.5" "cancel 1" "cancel 1 2 10" "cancel 1e300 2"; do
   printf 'wait 0.1\n%s\n' "$bad" >"$work/bad.txt"
   (cd "$work" && run --script bad.txt); code=$?
   check "bad line '$bad' exits 2 with its line number" '[ $code -eq 2 ] && grep -q "line 2" "$work/stderr"'
 done
+
+# A cancelled touch reaches the layer as a cancellation, at its point, for its finger only.
+printf 'down 100 100\ndown 200 200 3\nmove 210 205 3\ncancel 220 210 3\nmove 150 150\nup 160 160\n' >"$work/cancel.txt"
+(cd "$work" && run --script cancel.txt --trace tc.jsonl); code=$?
+check "cancel exits 0" '[ $code -eq 0 ]'
+check "a cancelled touch arrives as one" 'grep -q "\"text\":\"cancelled 220.0 210.0\"" "$work/tc.jsonl"'
+check "the other finger goes on and ends" 'grep -q "\"text\":\"ended 160.0 160.0\"" "$work/tc.jsonl" && [ "$(grep -c "cancelled\|ended" "$work/tc.jsonl")" = 2 ]'
 
 # Only the frames read back are drawn: before a shot, before the background, and the last.
 printf 'wait 1\nshot a.png\nwait 0.5\nbackground\nwait 1\nforeground\ntap 480 320\nwait 1\n' >"$work/lazy.txt"
@@ -68,14 +75,22 @@ printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
 (cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?
 check "a shot that cannot be written exits 4" '[ $code -eq 4 ] && grep -q "line 2" "$work/stderr"'
 check "a shot that cannot be written stops the script" '[ "$(tail -n1 "$work/t5.jsonl" | grep -c "\"frame\":6,")" = 1 ]'
+# A full disk, as a file size limit of 16 KB (the frame's PNG is larger): the shot fails whole, says
+# why, and an earlier picture of that name stays as it was.
+printf 'wait 0.1\nshot full.png\nwait 1\n' >"$work/full.txt"
+printf 'earlier' >"$work/full.png"
+(cd "$work" && ulimit -f 16 && trap '' XFSZ && run --script full.txt); code=$?
+check "a shot the disk cannot hold exits 4 and says why" '[ $code -eq 4 ] && grep -q "line 2.*File too large" "$work/stderr"'
+check "a shot that failed leaves the earlier file and no part of its own" \
+  '[ "$(cat "$work/full.png")" = earlier ] && [ -z "$(ls "$work" | grep "full.png.part")" ]'
 
 "$demo" --list-scenes >"$work/scenes.txt"; code=$?
 check "list of scenes exits 0" '[ $code -eq 0 ] && [ "$(cat "$work/scenes.txt")" = DemoA ]'
 
 # The largest values are still good lines: the line after them is the one reported.
-printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\nnope\n' >"$work/limits.txt"
+printf 'wait 86400\nframes 5184000\ndrag 0 0 -100000 100000 100000\ndown 1 2 9\ncancel 1 2 9\nnope\n' >"$work/limits.txt"
 (cd "$work" && run --script limits.txt); code=$?
-check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 5" "$work/stderr"'
+check "the documented limits are accepted" '[ $code -eq 2 ] && grep -q "line 6" "$work/stderr"'
 
 printf 'wait 0.1\nexpect scene Demo\001A\n' >"$work/ctl.txt"
 printf 'wait 0.1\nexpect scene Demo\000A\n' >"$work/nul.txt"
@@ -136,9 +151,31 @@ check "several fingers at once" 'grep -q "\"cmd\":\"down [-0-9]* [-0-9]* 1\"" "$
 python3 -c "import json,sys; print('\n'.join(e['cmd'] for e in map(json.loads, open(sys.argv[1])) if e['ev']=='monkey'))" \
   "$work/m1.jsonl" >"$work/replay.txt"
 (cd "$work" && run --script replay.txt --trace m4.jsonl); code=$?
-check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"" "$work/m1.jsonl") "$work/m4.jsonl"'
+check "the monkey's events replay as a script" '[ $code -eq 0 ] && cmp -s <(grep -v "\"ev\":\"monkey\"\|\"ev\":\"sceneTime\"" "$work/m1.jsonl") "$work/m4.jsonl"'
 check "the monkey aims at the scene's nodes" '[ "$(grep -c "\"text\":\"began" "$work/m1.jsonl")" -gt 50 ]'
-for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3"; do
+# A monkey started on a scene plays that scene: when it leaves, the scene is started again, and the
+# trace and --stats give each scene's game time. Asked to roam, it goes where play takes it.
+(cd "$work" && run --start DemoA --monkey 11 --events 150 --trace home.jsonl --stats); code=$?
+cp "$work/stderr" "$work/home.err"
+check "a monkey on its scene exits 0" '[ $code -eq 0 ]'
+check "it left its scene and the scene started again" \
+  'grep -q "\"ev\":\"monkeyRestart\",\"scene\":\"DemoA\",\"left\":\"DemoB\"" "$work/home.jsonl" &&
+   [ "$(grep "\"ev\":\"entered\"" "$work/home.jsonl" | tail -n1 | grep -c DemoA)" = 1 ]'
+check "the trace gives each scene its game time, its own scene nearly all" 'python3 - "$work/home.jsonl" <<"P"
+import json, sys
+ev = [json.loads(l) for l in open(sys.argv[1])]
+times = {e["scene"]: e["seconds"] for e in ev if e["ev"] == "sceneTime"}
+total = ev[-1]["t"]
+assert set(times) == {"DemoA", "DemoB"} and abs(sum(times.values()) - total) < 1e-6, (times, total)
+assert times["DemoA"] > 0.95 * total, times
+P'
+check "--stats gives each scene its game time" 'grep -q "^runner scene: scene=DemoA game_s=[0-9.]* frames=[0-9]*$" "$work/home.err" &&
+   grep -q "^runner scene: scene=DemoB game_s=" "$work/home.err"'
+(cd "$work" && run --start DemoA --monkey 11 --events 150 --roam --trace roam.jsonl); code=$?
+check "a roaming monkey plays as one from the game's own start" \
+  '[ $code -eq 0 ] && cmp -s <(grep -v sceneTime "$work/m1.jsonl") <(grep -v sceneTime "$work/roam.jsonl") &&
+   ! grep -q monkeyRestart "$work/roam.jsonl"'
+for opts in "--monkey -1" "--monkey 1x" "--monkey 99999999999999999999" "--monkey 1 --events 0" "--events 5" "--monkey 1 --events 1e3" "--roam"; do
   (cd "$work" && run $opts); code=$?
   check "bad monkey option '$opts' exits 2" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
 done

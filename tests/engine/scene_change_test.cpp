@@ -1,6 +1,6 @@
-// A scene's pictures are decoded on a thread of their own while the fade hides them: their sizes are
+// A scene's pictures are decoded behind the fade that hides them: their sizes are
 // known when the scene is made, nothing unfinished is drawn, and what goes wrong is logged at the same
-// frame whatever the decoding thread's speed.
+// frame whatever the decoder's speed.
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -89,7 +89,7 @@ protected:
         long before = Director::getInstance()->scenesShown();
         Director::getInstance()->mainLoop(kFrame);
         if (Director::getInstance()->scenesShown() > before) shownAt = Director::getInstance()->getFrameCount();
-        // A decoding thread far ahead of the game.
+        // A decoder far ahead of the game.
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 };
@@ -107,10 +107,22 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
     writeBrokenData("broken2.png", 90, 70);
     std::vector<std::string> firstRun;
     long firstTurn = -1;
-    for (bool slow : {false, true}) {
-        SCOPED_TRACE(slow ? "decoder ahead" : "decoder behind");
+    struct Case {
+        const char* name;
+        bool slowGame, heldBack, gameThread;
+    };
+    // Held back, the decoder has done nothing by the turn: every picture is decoded as it is waited for.
+    const Case cases[] = {{"decoder ahead", true, false, false},
+                          {"decoder behind", false, true, false},
+                          {"game thread, a share a frame", false, false, true},
+                          {"game thread, behind", false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool slow = c.slowGame;
         Director::getInstance()->reset();
         TextureCache::get().removeAllTextures();
+        TextureCache::get().setDecoderMaker(c.gameThread ? &makeGameThreadDecoder : &makeThreadedDecoder);
+        TextureCache::get().holdDecoding(c.heldBack);
         lines.clear();
         logged.clear();
         shownAt = -1;
@@ -127,7 +139,13 @@ TEST_F(Fixture, LateFailuresAreLoggedInOrderAtTheFadesTurnWhateverTheDecodersSpe
         ASSERT_EQ(textureLogs().size(), 1u);
         EXPECT_NE(textureLogs()[0].find("missing picture 'missing.png'"), std::string::npos);
         d->replaceScene(transitionFade(0.5, next));
-        for (int i = 0; i < 40; ++i) frameNoting(slow);
+        for (int i = 0; i < 40; ++i) {
+            if (shownAt < 0 && c.heldBack) {
+                // Up to the turn nothing was decoded: the pictures still to draw wait for it.
+                EXPECT_EQ(TextureCache::get().decodingCount(), 4u);
+            }
+            frameNoting(slow);
+        }
         ASSERT_GT(shownAt, 0);
         auto texts = textureLogs();
         ASSERT_EQ(texts.size(), 3u);
@@ -179,34 +197,49 @@ TEST_F(Fixture, AFirstSceneOrAPlainReplaceIsDrawnWholeInItsFirstFrame) {
 
 TEST_F(Fixture, UnderTheFadeDrawnFramesUploadAShareEachAndUndrawnOnesNothing) {
     for (const char* p : {"p1.png", "p2.png", "p3.png"}) writePicture(p, 960, 640, 0x808080ff);
-    auto* d = Director::getInstance();
-    d->runWithScene(sceneOf("A", {}));
-    frames(1);
-    Scene* next = sceneOf("B", {"p1.png", "p2.png", "p3.png"});
-    std::vector<Texture2D*> tex;
-    for (const char* p : {"p1.png", "p2.png", "p3.png"}) tex.push_back(spriteOf(next, p)->getTexture());
-    d->replaceScene(transitionFade(100, next));
-    auto gpu = [&] {
-        int n = 0;
-        for (Texture2D* t : tex) n += t->gpuBytes() > 0;
-        return n;
-    };
-    auto decoded = [&] {
-        int n = 0;
-        for (Texture2D* t : tex) n += t->isDecoded();
-        return n;
-    };
-    for (int i = 0; i < 1000 && decoded() < 3; ++i) {
-        d->mainLoop(kFrame, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t picture = 960 * 640 * 4;
+    // A share of one whole picture a frame, then of a third of one: a picture then goes up in slices.
+    for (size_t share : {picture, picture / 3}) {
+        SCOPED_TRACE(share);
+        TextureCache::get().setUploadBytesPerFrame(share);
+        auto* d = Director::getInstance();
+        d->runWithScene(sceneOf("A", {}));
+        frames(1);
+        Scene* next = sceneOf("B", {"p1.png", "p2.png", "p3.png"});
+        std::vector<Texture2D*> tex;
+        for (const char* p : {"p1.png", "p2.png", "p3.png"}) tex.push_back(spriteOf(next, p)->getTexture());
+        d->replaceScene(transitionFade(100, next));
+        auto count = [&](bool (Texture2D::*what)() const) {
+            int n = 0;
+            for (Texture2D* t : tex) n += (t->*what)();
+            return n;
+        };
+        for (int i = 0; i < 1000 && count(&Texture2D::isDecoded) < 3; ++i) {
+            d->mainLoop(kFrame, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(count(&Texture2D::isDecoded), 3);
+        EXPECT_EQ(count(&Texture2D::onGpu), 0);
+        for (Texture2D* t : tex) EXPECT_EQ(t->gpuBytes(), 0u);
+        int framesEach = int(picture / share);
+        for (int drawn = 1; drawn <= 3 * framesEach; ++drawn) {
+            d->mainLoop(kFrame, true);
+            EXPECT_EQ(count(&Texture2D::onGpu), drawn / framesEach) << drawn;
+        }
+        EXPECT_TRUE(d->isInTransition());
+        // Sent in slices or whole, every row is the picture's.
+        RefPtr<Texture2D> first(tex[0]);
+        d->reset();
+        Scene* shown = Scene::create();
+        Sprite* whole = Sprite::createWithTexture(first.get());
+        whole->setPosition(480, 320);
+        shown->addChild(whole);
+        d->runWithScene(shown);
+        frames(1);
+        for (int y : {2, 320, 637}) EXPECT_EQ(pixelAt(gl, 480, y)[0], 0x80) << y;
+        d->reset();
+        TextureCache::get().removeAllTextures();
     }
-    ASSERT_EQ(decoded(), 3);
-    EXPECT_EQ(gpu(), 0);
-    for (int drawn = 1; drawn <= 3; ++drawn) {
-        d->mainLoop(kFrame, true);
-        EXPECT_EQ(gpu(), drawn);
-    }
-    EXPECT_TRUE(d->isInTransition());
 }
 
 TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
@@ -236,7 +269,7 @@ TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
         TextureCache::get().removeAllTextures();
         EXPECT_EQ(TextureCache::get().decodingCount(), 0u);
     }
-    // The decoding thread starts again for the next scene.
+    // The decoder starts again for the next scene.
     writePicture("after.png", 4, 4, 0xffffffff);
     d->runWithScene(sceneOf("After", {"after.png"}));
     frames(1);

@@ -62,6 +62,8 @@ void EngineTest::TearDown() {
     auto* d = eng::Director::getInstance();
     d->reset();
     eng::TextureCache::get().removeAllTextures();
+    eng::TextureCache::get().setDecoderMaker(nullptr);
+    eng::TextureCache::get().holdDecoding(false);
     d->setRenderer(nullptr);
     delete renderer;
     eng::trace::setSink(nullptr);

@@ -1,30 +1,51 @@
-"""The files that the built scenes and the scene frame name are in the built asset folder and can be
-read: pictures decode, sounds and particle descriptions parse. The lists are asset_paths_*.txt."""
+"""The files the game's code names are in the built asset folder and can be read: pictures decode,
+sounds and particle descriptions parse. The names come from the code itself (every scene, the frame
+and the shared pieces); asset_paths_computed.txt adds the few paths the code puts together while it
+runs (a number drawn at random, a cow's parts folder)."""
 import glob
 import os
+import re
 import struct
 import subprocess
 import sys
+import tempfile
 import wave
 import xml.etree.ElementTree as ET
 import zlib
 
 from runner import main
+import atlas  # noqa: E402  (runner puts tools/ on the path)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-PATHS = sorted(glob.glob(os.path.join(HERE, 'asset_paths_*.txt')))
+COMPUTED = os.path.join(HERE, 'asset_paths_computed.txt')
+# What the game writes into its writable folder, named like an asset but none.
+WRITTEN = {'screenshot.png'}
 
 PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
 CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}  # by PNG colour type
 
 
+def computed_paths():
+    with open(COMPUTED, encoding='utf-8') as f:
+        return [row.split('\t')[0] for row in f.read().splitlines()[1:] if row.strip()]
+
+
 def listed_paths():
-    paths = []
-    for name in PATHS:
-        with open(name, encoding='utf-8') as f:
-            paths += [row.split('\t')[0] for row in f.read().splitlines()[1:] if row.strip()]
-    return paths
+    """Every asset path the code names, and those it puts together; sorted. A name that is only a
+    piece of a path put together (a pattern, a part's file name) stands for the listed paths."""
+    computed = computed_paths()
+    named = set()
+    for source in glob.glob(os.path.join(REPO, 'Classes', '*.h')) + glob.glob(os.path.join(REPO, 'Classes', '*.cpp')):
+        with open(source, encoding='utf-8') as f:
+            for name in re.findall(r'"([^"\n]+\.(?:png|mp3|wav|plist))"', f.read()):
+                name = name.lstrip('/')
+                piece = '(.*/)?' + re.escape(name).replace('%d', r'\d+')
+                if name in WRITTEN or any(re.fullmatch(piece, c) for c in computed):
+                    continue
+                assert '%' not in name, 'no path in %s fills the pattern %s' % (COMPUTED, name)
+                named.add(name)
+    return sorted(named | set(computed))
 
 
 def png_problem(data):
@@ -86,18 +107,6 @@ def row_starts(width, height, bits, passes):
             at += 1 + (w * bits + 7) // 8
 
 
-def plist_texture(path):
-    """The particle picture a description names, unless it carries the picture inline."""
-    root = ET.parse(path).getroot()
-    entries = list(root.find('dict'))
-    values = {k.text: v for k, v in zip(entries[::2], entries[1::2]) if k.tag == 'key'}
-    data = values.get('textureImageData')
-    if data is not None and (data.text or '').strip():
-        return None
-    name = values.get('textureFileName')
-    return name.text if name is not None else None
-
-
 def problem_of(full):
     """Why the asset file at `full` cannot be used (None when it can)."""
     if not os.path.isfile(full):
@@ -118,7 +127,7 @@ def problem_of(full):
         return None if ok and len(data) > 1000 else 'not an MP3 file'
     if full.endswith('.plist'):
         try:
-            texture = plist_texture(full)
+            texture = atlas.plist_texture(full)
         except ET.ParseError as e:
             return 'not well-formed: %s' % e
         if texture:
@@ -130,16 +139,21 @@ def problem_of(full):
 
 
 def test_listed_assets_exist_according_to_the_pipeline(game):
-    assert PATHS
-    for name in PATHS:
-        p = subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'build_assets.py'), '--check', name,
+    paths = listed_paths()
+    # The code's own names are most of them; spot-check one of each kind.
+    for p in ('main page/bg.png', 'CowSoundParticels/moo.wav', 'CowSoundParticels/sparkle.mp3',
+              'CowSoundParticels/giftShopSuccessStars.plist', 'loading/bg/5.png'):
+        assert p in paths, p
+    with tempfile.NamedTemporaryFile('w', suffix='.tsv', encoding='utf-8') as table:
+        table.write('path\tused by\n' + ''.join('%s\tthe game\n' % p for p in paths))
+        table.flush()
+        p = subprocess.run([sys.executable, os.path.join(REPO, 'tools', 'build_assets.py'), '--check', table.name,
                             '--out', game.assets], capture_output=True, text=True)
-        assert p.returncode == 0, 'missing in %s:\n%s%s' % (game.assets, p.stdout, p.stderr)
+    assert p.returncode == 0, 'missing in %s:\n%s%s' % (game.assets, p.stdout, p.stderr)
 
 
 def test_listed_assets_decode(game):
     paths = listed_paths()
-    assert paths, 'no paths listed in %s' % PATHS
     bad = ['%s: %s' % (p, why) for p in paths for why in [problem_of(os.path.join(game.assets, p))] if why]
     assert not bad, '\n'.join(bad)
 

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
-from runner import main
+from runner import asset_copy, main
 
 ALL = os.environ.get('BAD_FILES_ALL') == '1'
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
@@ -86,8 +86,7 @@ def files_read(r):
 
 def overlay(assets, root, rels, content):
     """A copy of the asset folder made of links, with each of `rels` replaced."""
-    shutil.rmtree(root, ignore_errors=True)
-    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
+    asset_copy(assets, root)
     for rel in rels:
         target = os.path.join(root, rel)
         os.unlink(target)

@@ -2,10 +2,11 @@
 the chain with the player's inputs (each chapter's own test gives its part), the shop counter, a
 snapshot, home to the title, and Play again from cow selection for a second lap the same way."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from runner import Game, main  # noqa: E402
+from runner import Game, lap, main, story  # noqa: E402
 import chapter_test  # noqa: E402
 import distribution_test  # noqa: E402
 import factory_a_test  # noqa: E402
@@ -16,11 +17,9 @@ import vet_test  # noqa: E402
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
 
-LAP = ['LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene', 'GermMiniGameScene',
-       'LoadScene', 'MilkScene', 'LoadingScene', 'Loading1Scene', 'Loading2Scene', 'BoilingScene',
-       'LoadScene', 'SeprationScene', 'FillingScene', 'PackingScene', 'MilkFillingScene',
-       'LoadScene', 'MilkPackingScene', 'StoreScene', 'BoxLoadingScene', 'MarketScene', 'EndScene',
-       'EndScene', 'MainScene']
+# The story played through, then the snapshot's new shop counter and home to the title.
+LAP = lap() + ['EndScene', 'MainScene']
+CHAPTERS = [scene for scene, chapter in story() if chapter]
 
 
 class Places:
@@ -81,7 +80,17 @@ def test_the_whole_game_twice_from_the_title(game):
     assert len(r.logs('cow Selected  2')) == 2
     assert len(r.logs('cow Selected in wash scene 2')) == 2
     # Each loading screen opens the chapter its caller named, in both laps.
-    assert len(r.of('host', call='requestNewInterstitial')) == 8
+    assert len(r.of('host', call='requestNewInterstitial')) == 2 * len(CHAPTERS)
+
+
+def test_the_story_names_every_scene_class_once(game):
+    # Every registered scene but the loading screen between the chapters, and nothing else.
+    p = subprocess.run([game.binary, '--list-scenes'], capture_output=True, text=True, timeout=60)
+    assert p.returncode == 0, p.stderr
+    told = [scene for scene, _ in story()]
+    assert len(set(told)) == len(told), told
+    assert sorted(told + ['LoadScene']) == sorted(p.stdout.split()), (told, p.stdout)
+    assert [n for _, n in story() if n] == list(range(1, len(CHAPTERS) + 1))
 
 
 if __name__ == '__main__':

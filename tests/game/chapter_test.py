@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from runner import find_nodes, main  # noqa: E402
+from runner import find_nodes, lap, main, story  # noqa: E402
 import factory_a_test  # noqa: E402
 import factory_b_test  # noqa: E402
 import germ_test  # noqa: E402
@@ -79,15 +79,13 @@ def test_from_the_title_to_the_warehouse(game):
               factory_a_test.chapter(boiler, line) + factory_b_test.chapter(entered=0.6))
     r = game.play(script, size=SMALL)
     assert r.code == 0, (r.code, r.stderr[-2000:])
-    assert r.scenes() == ['MainScene', 'LoadScene', 'SelectionScene', 'WashScene', 'VeternaityScene',
-                          'GermMiniGameScene', 'LoadScene', 'MilkScene', 'LoadingScene', 'Loading1Scene',
-                          'Loading2Scene', 'BoilingScene', 'LoadScene', 'SeprationScene', 'FillingScene',
-                          'PackingScene', 'MilkFillingScene', 'LoadScene', 'MilkPackingScene', 'StoreScene'], r.scenes()
+    played = lap()
+    assert r.scenes() == ['MainScene'] + played[:played.index('StoreScene') + 1], r.scenes()
     # Each loading screen starts afresh: a new interstitial request and the full countdown.
     loads = [e['frame'] for e in r.of('scene', name='LoadScene')]
-    after = [r.first('scene', name=n)['frame'] for n in ('SelectionScene', 'MilkScene', 'SeprationScene',
-                                                         'MilkPackingScene')]
-    assert len(r.of('host', call='requestNewInterstitial')) == 4
+    chapters = [scene for scene, chapter in story() if chapter]
+    after = [r.first('scene', name=n)['frame'] for n in chapters]
+    assert len(r.of('host', call='requestNewInterstitial')) == len(chapters)
     assert len({a - l for a, l in zip(after, loads)}) == 1 and after[0] - loads[0] > 13 * 60, (loads, after)
     # Every tap in the germ game did what the shooting rules say, and all fourteen germs died.
     hits = germ_test.check_taps(germ_test.taps_of(r, first_tree=2)[:len(hunt.taps())], hunt.taps())

@@ -180,7 +180,7 @@ TEST_F(DragTest, PickUpNeedsTheBoxAndAnOpenStep) {
 TEST_F(DragTest, MovementFollowAndStayingPicked) {
     Drag::Def d;
     d.follow = Drag::Movement;
-    d.returnOnRelease = false;
+    d.release = Drag::Stay;
     Drag drag = make(d);
     ASSERT_TRUE(drag.began({110, 100}));
     drag.moved({130, 90}, {110, 100});
@@ -189,6 +189,63 @@ TEST_F(DragTest, MovementFollowAndStayingPicked) {
     EXPECT_TRUE(dragging);  // still picked: the next move carries it from where it lies
     drag.moved({140, 100}, {130, 90});
     EXPECT_EQ(item->getPosition(), Vec2(130, 100));
+}
+
+TEST_F(DragTest, TheFirstFreeTargetTakesIt) {
+    Sprite* other = nullptr;
+    layout::build(layer, {960, 640}, {{&other, "other", "target.png", nullptr, {300, 100}, 1}});
+    bool otherTaken = true;  // the nearer target is full
+    int onOther = 0, onTarget = 0;
+    Drag::Def d;
+    d.node = item;
+    d.dragging = &dragging;
+    d.placed = &placed;
+    d.targets = {{other, [&] { return !otherTaken; }, Vec2(300, 100), [&] { ++onOther; }},
+                 {target, {}, Vec2(500, 300), [&] { ++onTarget; }}};
+    Drag drag(std::move(d));
+    ASSERT_TRUE(drag.began({100, 100}));
+    EXPECT_FALSE(drag.moved({300, 100}, {100, 100}));  // over the full one: carried on
+    EXPECT_FALSE(placed);
+    otherTaken = false;
+    EXPECT_TRUE(drag.moved({305, 100}, {300, 100}));
+    EXPECT_EQ(item->getPosition(), Vec2(300, 100));
+    EXPECT_EQ(onOther, 1);
+    EXPECT_EQ(onTarget, 0);
+}
+
+TEST_F(DragTest, AToolScrubsOnEveryMoveAndKeepsItsOwnFlags) {
+    std::vector<Vec2> scrubbed;
+    int released = 0;
+    Drag::Def d;
+    d.node = item;
+    d.onMove = [&](Vec2 p) { scrubbed.push_back(item->getPosition() - p); };
+    d.onReleased = [&] { ++released; };
+    Drag drag(std::move(d));
+    EXPECT_FALSE(drag.isDragging());
+    ASSERT_TRUE(drag.began({100, 100}));
+    EXPECT_TRUE(drag.isDragging());
+    // With no target it is never placed, whatever it passes over.
+    EXPECT_FALSE(drag.moved({500, 300}, {100, 100}));
+    EXPECT_FALSE(drag.moved({200, 300}, {500, 300}));
+    EXPECT_EQ(scrubbed, (std::vector<Vec2>{{0, 0}, {0, 0}}));  // it has followed before the hook runs
+    drag.ended();
+    EXPECT_FALSE(drag.isDragging());
+    EXPECT_EQ(item->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(released, 1);
+    drag.ended();  // a release with nothing in hand does nothing
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(drag.began({100, 100}));  // and it can be taken again
+}
+
+TEST_F(DragTest, ADroppedObjectLiesWhereItWasLetGo) {
+    Drag::Def d;
+    d.release = Drag::Drop;
+    Drag drag = make(d);
+    ASSERT_TRUE(drag.began({100, 100}));
+    drag.moved({250, 150}, {100, 100});
+    drag.ended();
+    EXPECT_FALSE(dragging);
+    EXPECT_EQ(item->getPosition(), Vec2(250, 150));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 """Random play on every registered scene: no crash, no sanitizer report, no engine assertion, no slow
-or hung frame, no fade that never ends. MONKEY_EVENTS sets the events a scene gets (tools/soak.sh
-asks for an hour's worth)."""
+or hung frame, no fade that never ends; the monkey keeps to the scene it started on (the scene starts
+again when play leaves it), and each scene's game time is printed. MONKEY_EVENTS sets the events a
+scene gets, MONKEY_HOLD_SECONDS the game time each scene must get at least (tools/soak.sh asks for
+an hour)."""
 import os
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
@@ -10,6 +12,7 @@ from runner import main
 EVENTS = int(os.environ.get('MONKEY_EVENTS', '400'))
 SEED = int(os.environ.get('MONKEY_SEED', '20261223'))
 WORKERS = int(os.environ.get('MONKEY_WORKERS', '4'))
+HOLD = float(os.environ.get('MONKEY_HOLD_SECONDS', '0'))
 # A small view keeps the runs cheap; touches still go through the view conversion.
 SMALL = '240x160'
 
@@ -37,6 +40,14 @@ def test_every_scene_takes_random_play(game):
             problems.append('did not start on %s: %s' % (name, r.scenes()[:1]))
         if len(sent) != EVENTS and not r.of('host', call='exit'):
             problems.append('%d of %d events sent' % (len(sent), EVENTS))
+        times = {e['scene']: e['seconds'] for e in r.of('sceneTime')}
+        own, total = times.get(name, 0.0), sum(times.values())
+        print('%s: %.0f s of %.0f s of game time on its scene, %d restarts' %
+              (name, own, total, len(r.of('monkeyRestart'))))
+        if own < max(times.values(), default=0.0):
+            problems.append('another scene got more time than its own: %s' % times)
+        if own < HOLD and not r.of('host', call='exit'):
+            problems.append('%.0f s of game time on its scene, not %.0f' % (own, HOLD))
         return name, problems, r.stderr[-3000:]
 
     with ThreadPoolExecutor(max_workers=WORKERS) as pool:

@@ -15,16 +15,20 @@ A test module does:
     main(globals())
 """
 import argparse
+import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import textwrap
 import traceback
 
+# The tools (tools/atlas.py among them) for the modules that read what a run drew.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
-import atlas  # noqa: E402
+
+DRAWN = 'drawn.tsv'  # in each run's folder: the pictures each scene drew
 
 
 class Result:
@@ -56,6 +60,38 @@ class Result:
 
     def trees(self):
         return [e['nodes'] for e in self.of('tree')]
+
+
+def asset_copy(assets, root):
+    """A copy of the asset folder at `root` made of links to the files of `assets` (made anew), for a
+    test to replace some of them."""
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.copytree(assets, root, symlinks=False, copy_function=os.symlink)
+    return root
+
+
+STORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Classes', 'Story.h')
+
+
+def story():
+    """[(scene, chapter)] in the story's order, from the game's own table (Classes/Story.h): a
+    chapter's first scene carries the number that sends the loading screen there, the others 0."""
+    with open(STORY, encoding='utf-8') as f:
+        text = f.read()
+    table = text[text.index('kOrder[]'):]
+    rows = re.findall(r'^\s*\{"(\w+)"(?:,\s*(\d+))?\},', table[:table.index('};')], re.M)
+    assert rows, 'no rows in %s' % STORY
+    return [(scene, int(chapter or 0)) for scene, chapter in rows]
+
+
+def lap():
+    """The scenes made from the title's Play to the last scene of the story, the loading screen
+    before each chapter: what a player who plays through sees."""
+    scenes = []
+    for scene, chapter in story()[1:]:
+        scenes += ['LoadScene'] * bool(chapter) + [scene]
+    return scenes
+
 
 
 def find_nodes(nodes, **match):
@@ -121,9 +157,11 @@ class Game:
         self.work = work
         self.count = 0
 
-    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None):
+    def play(self, script, start=None, cow=None, ads=None, size=None, extra=(), writable=None, preexec=None,
+             timeout=900):
         """Plays `script`; the run's own folder is the writable one unless `writable` is given, and
-        `preexec` (if given) runs in the child before the game starts (limits, signals)."""
+        `preexec` (if given) runs in the child before the game starts (limits, signals). A run still
+        going after `timeout` seconds of wall time is killed and raises subprocess.TimeoutExpired."""
         self.count += 1
         d = os.path.join(self.work, 'run%03d' % self.count)
         # Every run starts in an empty folder: nothing an earlier run wrote (a snapshot) is seen.
@@ -146,21 +184,18 @@ class Game:
         cmd += list(extra)
         # Options for every run while measuring (tools/atlas.py calls adds --draw-every-frame).
         cmd += os.environ.get('VELLOMAR_RUN_ARGS', '').split()
-        # A scripted run on the built assets lists the pictures each scene draws: every one must be
-        # on that scene's atlas page (unless the table is being recorded anew).
-        env, drawn = None, None
-        if 'VELLOMAR_PICTURES_DRAWN' not in os.environ and '--monkey' not in cmd and '--assets' not in extra:
-            drawn = os.path.join(d, 'drawn.tsv')
-            env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=drawn)
+        # A scripted run on the built assets lists the pictures each scene draws, for the atlas test to
+        # hold against the pages once every test has run (or, while the table is recorded anew, for
+        # tools/atlas.py); the monkey and runs on other asset folders list nothing.
+        env = dict(os.environ)
+        if '--monkey' in cmd or '--assets' in extra:
+            env.pop('VELLOMAR_PICTURES_DRAWN', None)
+        elif 'VELLOMAR_PICTURES_DRAWN' not in os.environ:
+            env['VELLOMAR_PICTURES_DRAWN'] = os.path.join(d, DRAWN)
         # What was run, so that tools/compare_runs.py can pair this run with the same one of another tree.
         with open(os.path.join(d, 'cmd.json'), 'w') as f:
             json.dump([c.replace(d, '<run>') for c in cmd[1:]], f)
-        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=900, preexec_fn=preexec, env=env)
-        if drawn and os.path.exists(drawn):
-            missing = atlas.not_on_pages(atlas.read_recording(drawn)[0])
-            assert not missing, ('pictures drawn that are not on their scene\'s atlas page (%s); record the '
-                                 'table again: %s' % (', '.join('%s: %s' % m for m in missing[:5]),
-                                                      atlas.RECORD_COMMAND))
+        p = subprocess.run(cmd, cwd=d, capture_output=True, text=True, timeout=timeout, preexec_fn=preexec, env=env)
         events = []
         if os.path.exists(tpath):
             with open(tpath) as f:
@@ -176,6 +211,9 @@ def main(namespace):
     ap.add_argument('-k', default='')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
+    # What an earlier run of these tests drew is not this run's: the atlas test reads what is left.
+    for old in glob.glob(os.path.join(a.work, '**', DRAWN), recursive=True):
+        os.remove(old)
     game = Game(a.bin, a.assets, a.work)
     tests = [(n, f) for n, f in namespace.items() if n.startswith('test_') and callable(f) and a.k in n]
     failed = 0

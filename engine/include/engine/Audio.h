@@ -1,11 +1,19 @@
 #pragma once
 // Sound effects and one background music track; the backend that plays them is the platform's.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
-// What a platform provides to play sound. Paths are full file paths.
+// What is wrong with the lengths a RIFF WAVE file announces: its RIFF or data chunk claiming more
+// bytes than the file holds. Empty when nothing is, or when the bytes are no WAVE file. The mixer
+// plays such a file as far as it goes; this names it.
+std::string wavLengthProblem(const std::vector<uint8_t>& bytes);
+
+// What a platform provides to play sound. Paths are full file paths; a backend reads them with
+// FileUtils::readFile, so sounds get the checks every asset gets.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

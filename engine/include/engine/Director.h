@@ -77,6 +77,8 @@ public:
     void handleTouchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
     void handleTouchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
     void handleBackKey();
+    // Touches begun on the running scene and delivered to it (to a menu or its layers), since start.
+    long touchesBegun() const { return touchesBegun_; }
     Vec2 convertToGL(Vec2 view) const { return view_ ? view_->viewToCanvas(view) : view; }
 
     // Tears everything down (tests use it between cases).
@@ -111,6 +113,7 @@ private:
     double time_ = 0;
     long frames_ = 0;
     long requests_ = 0, shown_ = 0;
+    long touchesBegun_ = 0;
     bool animating_ = true;
     bool ended_ = false;
     bool dropTextures_ = false;  // a scene was destroyed this frame

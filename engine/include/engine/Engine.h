@@ -20,4 +20,5 @@
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/Types.h"

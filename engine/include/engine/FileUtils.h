@@ -21,9 +21,11 @@ public:
     // Full path of an asset, or nothing (with a logged error) if the path is absolute,
     // has a ".." component or is empty: no asset path may leave the asset folder.
     std::optional<std::string> fullPathForAsset(const std::string& relative) const;
-    // Whole content of an asset, or nothing (logged) when it is refused, is not a plain file (a folder),
-    // is larger than kMaxAssetBytes or cannot be read.
+    // Whole content of an asset, or nothing (logged) when it is refused, is not a plain file (a folder,
+    // a pipe, a device: refused without being opened), is larger than kMaxAssetBytes or cannot be read.
     std::optional<std::vector<uint8_t>> readAsset(const std::string& relative) const;
+    // The same checks and reading for a file given by its full path (a platform's sound files).
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath);
     bool assetExists(const std::string& relative) const;
 
     // The app's writable folder, with a trailing slash.

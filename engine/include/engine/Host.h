@@ -1,6 +1,6 @@
 #pragma once
-// Static methods of the host application, reached through the Java VM when one was recorded, or
-// through a native stand-in that the platform installs (desktop, headless tests).
+// Static methods of the host application, reached through the host the platform installs (a Java
+// VM's, the desktop's, the headless tests').
 #include <optional>
 #include <string>
 
@@ -19,12 +19,9 @@ public:
 };
 
 namespace host {
-// The stand-in used when no Java VM was recorded; null means every lookup fails.
+// The host the game's calls go to; null means every lookup fails.
 void setNativeHost(NativeHost* h);
 NativeHost* nativeHost();
-// The Java VM recorded by the library's load hook (a JavaVM*), or null.
-void setJavaVM(void* vm);
-void* javaVM();
 }  // namespace host
 
 }  // namespace eng

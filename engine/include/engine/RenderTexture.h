@@ -8,6 +8,12 @@
 
 namespace eng {
 
+// RGBA pixels (rows top first) as a PNG file's bytes; empty when they cannot be encoded.
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba, int w, int h);
+// Writes them as a PNG file, encoded first and then written whole or not at all (an earlier file at
+// the path stays as it was); false with the reason in `why` (if given) when it cannot.
+bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int w, int h, std::string* why = nullptr);
+
 class Sprite;
 class Texture2D;
 

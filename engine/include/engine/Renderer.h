@@ -9,24 +9,43 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/Mesh.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
 namespace eng {
 
 class Texture2D;
-struct SpriteMeshPoint {
-    float u, v;
-};
 
 struct QuadVertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
 };
 
+// What a quad is drawn from: the texture to bind, the move of the quad's picture coordinates onto it
+// (u' = au * u + bu, v' = av * v + bv: a picture on an atlas page, or a page's white patch), and the
+// picture's mesh, in the picture's own coordinates.
+struct DrawSource {
+    Texture2D* texture = nullptr;
+    float au = 1, bu = 0, av = 1, bv = 0;
+    const SpriteMesh* mesh = nullptr;
+    // Pictureless drawing: any page's white patch serves as well, the previous quad's page's first,
+    // so that it batches with it.
+    bool white = false;
+};
+
+// The renderer's switches, for comparisons; the platform fills them in.
+struct RendererOptions {
+    bool meshes = false;        // pictures' outlines on large quads (setMeshes)
+    bool opaqueDepth = true;    // opaque interiors front to back with depth (setOpaqueDepth)
+    bool hiddenCulling = true;  // quads hidden behind opaque interiors left out (setHiddenCulling)
+    bool handOver = true;       // long frames handed to the driver in parts (setHandOver)
+    float minOverdraw = 12;     // the depth of frame from which the last two pay (setMinOverdraw)
+};
+
 class Renderer {
 public:
-    Renderer();
+    explicit Renderer(const RendererOptions& options = {});
     ~Renderer();
     // Creates shaders and buffers in the current graphics context.
     bool initGL();
@@ -45,10 +64,11 @@ public:
     // Sends batched quads to the graphics interface.
     void flush();
 
-    // Queues one quad: vertices in order lower-left, lower-right, upper-left, upper-right.
-    void drawQuad(Texture2D* tex, BlendFunc blend, const QuadVertex v[4]);
-    // A flat rectangle over the whole target (the fade's black).
-    void drawFullRect(Color4F c);
+    // Queues one quad: vertices in order lower-left, lower-right, upper-left, upper-right, their u
+    // and v over the picture; `src` says what it is drawn from (TextureCache::drawSource).
+    void drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]);
+    // A flat rectangle over the whole target (the fade's black), from a white source.
+    void drawFullRect(const DrawSource& white, Color4F c);
     // Which colour channels later draws may write.
     void setColorMask(bool r, bool g, bool b, bool a);
 
@@ -57,8 +77,8 @@ public:
     void popTarget();
     void clear(Color4F c);
 
-    // Pictures' outlines instead of whole quads, on quads large enough to pay (off unless
-    // VELLOMAR_MESHES=1: on a software rasteriser they hardly pay, see bench/RESULTS.md). Such quads
+    // Pictures' outlines instead of whole quads, on quads large enough to pay (off by default: on a
+    // software rasteriser they hardly pay, see bench/RESULTS.md). Such quads
     // draw with the mapped program, which samples by the pixel's place; with outlines off they draw
     // whole with it, pixel for pixel as with their outlines.
     void setMeshes(bool on);
@@ -67,18 +87,17 @@ public:
         flush();
         outlines_ = on;
     }
-    // Opaque interiors front to back with depth, where the target has a depth buffer (on unless
-    // VELLOMAR_DEPTH=0).
+    // Opaque interiors front to back with depth, where the target has a depth buffer (on by default).
     void setOpaqueDepth(bool on);
     bool opaqueDepth() const { return depth_; }
     // Quads wholly hidden behind the opaque interiors of later ones are not drawn at all, on any
-    // target (on unless VELLOMAR_CULL=0).
+    // target (on by default).
     void setHiddenCulling(bool on);
     bool hiddenCulling() const { return cull_; }
-    // Hands long frames to the driver in parts as they are drawn (on unless VELLOMAR_HANDOVER=0).
+    // Hands long frames to the driver in parts as they are drawn (on by default).
     void setHandOver(bool on) { handOver_ = on; }
     // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
-    // cover the target at least this many times over (12, or VELLOMAR_MIN_OVERDRAW).
+    // cover the target at least this many times over (12 by default).
     void setMinOverdraw(float times);
 
     // Draw calls issued since the counter was reset.

@@ -99,6 +99,9 @@ public:
     void onTouchesEnded(const std::vector<eng::Touch*>& t, eng::Event*) override {
         eng::log("ended %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
     }
+    void onTouchesCancelled(const std::vector<eng::Touch*>& t, eng::Event*) override {
+        eng::log("cancelled %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
+    }
     void onKeyBackClicked() override { eng::log("back"); }
 };
 

@@ -1,23 +1,16 @@
-#include "HostBridgeJni.h"
-
-#include "engine/Host.h"
-
-// Without the JDK's headers (a desktop build on a machine without Java) nothing can be found.
-#if __has_include(<jni.h>)
-#include <jni.h>
+#include "JniHost.h"
 
 #include <algorithm>
 
 #include "engine/Log.h"
 
-namespace host {
+namespace jnihost {
 
 namespace {
 
 // The calling thread's environment. The game thread is the host's rendering thread, which the
 // VM already knows; any other thread is attached and stays attached for the life of the process.
-JNIEnv* currentEnv() {
-    auto* vm = static_cast<JavaVM*>(eng::host::javaVM());
+JNIEnv* currentEnv(JavaVM* vm) {
     if (!vm) return nullptr;
     JNIEnv* env = nullptr;
     jint got = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
@@ -35,7 +28,8 @@ JNIEnv* currentEnv() {
 // A looked-up static method; the local class reference is released when it goes.
 class StaticMethod {
 public:
-    StaticMethod(const char* cls, const char* method, const char* sig) : env_(currentEnv()) {
+    StaticMethod(JavaVM* vm, const std::string& cls, const std::string& method, const std::string& sig)
+        : env_(currentEnv(vm)) {
         if (!env_) return;
         std::string slashed = cls;
         std::replace(slashed.begin(), slashed.end(), '.', '/');
@@ -44,7 +38,7 @@ public:
             env_->ExceptionClear();
             return;
         }
-        id_ = env_->GetStaticMethodID(class_, method, sig);
+        id_ = env_->GetStaticMethodID(class_, method.c_str(), sig.c_str());
         if (!id_) env_->ExceptionClear();
     }
     ~StaticMethod() {
@@ -59,9 +53,9 @@ public:
     jmethodID id() const { return id_; }
 
     // A host method that threw: reported, and cleared so that later calls still work.
-    bool threw(const char* method) const {
+    bool threw(const std::string& method) const {
         if (!env_->ExceptionCheck()) return false;
-        eng::log("host: %s threw", method);
+        eng::log("host: %s threw", method.c_str());
         env_->ExceptionDescribe();
         env_->ExceptionClear();
         return true;
@@ -74,14 +68,15 @@ private:
 };
 
 // Every call goes to the trace as the headless runner's host writes it.
-void traceCall(const char* method, const std::string& more) {
+void traceCall(const std::string& method, const std::string& more) {
     if (eng::trace::enabled()) eng::trace::emit("host", "\"call\":" + eng::trace::quote(method) + more);
 }
 
 }  // namespace
 
-bool jniCallStaticVoid(const char* cls, const char* method, const char* sig, const std::string* stringArg) {
-    StaticMethod m(cls, method, sig);
+bool JniHost::callVoid(const std::string& cls, const std::string& method, const std::string& sig,
+                       const std::string* stringArg) {
+    StaticMethod m(vm_, cls, method, sig);
     if (!m.found()) {
         traceCall(method, ",\"found\":false");
         return false;
@@ -103,8 +98,8 @@ bool jniCallStaticVoid(const char* cls, const char* method, const char* sig, con
     return true;
 }
 
-std::optional<bool> jniCallStaticBool(const char* cls, const char* method, const char* sig) {
-    StaticMethod m(cls, method, sig);
+std::optional<bool> JniHost::callBool(const std::string& cls, const std::string& method, const std::string& sig) {
+    StaticMethod m(vm_, cls, method, sig);
     if (!m.found()) {
         traceCall(method, ",\"found\":false");
         return std::nullopt;
@@ -118,15 +113,4 @@ std::optional<bool> jniCallStaticBool(const char* cls, const char* method, const
     return answer == JNI_TRUE;
 }
 
-}  // namespace host
-
-#else
-
-namespace host {
-
-bool jniCallStaticVoid(const char*, const char*, const char*, const std::string*) { return false; }
-std::optional<bool> jniCallStaticBool(const char*, const char*, const char*) { return std::nullopt; }
-
-}  // namespace host
-
-#endif
+}  // namespace jnihost

@@ -1,0 +1,32 @@
+#pragma once
+// A hint for a child who waits: after a while with no touch, what the scene waits for pulses gently
+// until the next touch. It is a glowing copy of each such picture hung on the picture itself, so
+// it follows it wherever the scene moves it; it adds no sound and changes nothing the scene keeps
+// (its place, size, box, actions, flags or timing).
+#include <vector>
+
+#include "engine/Engine.h"
+
+class IdleHint {
+public:
+    // Seconds without a touch (counted from when the scene began waiting for these things) before
+    // the hint shows.
+    static constexpr double kWaitSeconds = 6;
+    // Off, no scene shows a hint (the runner's --no-hints, for comparing runs).
+    static bool enabled;
+
+    // Once a frame, with what the scene waits for now: pictures (sprites or image buttons) that the
+    // player should touch; empty while nothing waits or a pointing hand already shows the way.
+    void update(const std::vector<eng::Node*>& waitingFor);
+    // Takes the hint away at once (the scene is leaving).
+    void hide();
+    bool isShowing() const { return !glows_.empty(); }
+
+private:
+    void show();
+
+    std::vector<eng::Node*> waited_;  // owned by the scene graph
+    std::vector<eng::RefPtr<eng::Sprite>> glows_;
+    long touches_ = -1;
+    double quietSince_ = 0;
+};

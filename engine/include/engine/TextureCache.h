@@ -1,0 +1,168 @@
+#pragma once
+// The cache that loads each picture once: its path map, the pictures being decoded and uploaded a
+// share a frame, the atlas pages of the scene being made, and what goes when a scene goes.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Atlas.h"
+#include "engine/Mesh.h"
+#include "engine/PictureDecoder.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+// Told what each scene draws, for the asset step's list of each scene's pictures.
+class DrawRecorder {
+public:
+    virtual ~DrawRecorder() = default;
+    // `picture` was drawn in a frame of `scene` after `quadsBefore` other quads of that frame.
+    virtual void pictureDrawn(const std::string& scene, const std::string& picture, long quadsBefore) = 0;
+    // A frame of `scene` was drawn with `drawCalls` draw calls.
+    virtual void frameDrawn(const std::string& scene, long drawCalls) = 0;
+};
+
+class TextureCache {
+public:
+    static TextureCache& get();
+    TextureCache();
+    ~TextureCache();
+    // The texture of a picture, loaded on first use; a missing or undecodable picture is logged with
+    // its path and a visible placeholder texture stands in for it.
+    Texture2D* addImage(const std::string& path);
+    // The same for a picture of `scene`: the copy on that scene's page first (a scene changing its
+    // pictures while it leaves under the fade keeps to its own page).
+    Texture2D* addImage(const std::string& path, const std::string& scene);
+    // A texture made in code whose pixels the asset build also put on the scene's page, under
+    // `key`: that copy (autoreleased, not cached), or null.
+    Texture2D* pageCopy(const std::string& key);
+    Texture2D* getTextureForKey(const std::string& path) const;
+    // Keeps a texture made in code under `key`, so it reloads with the others.
+    void addTexture(const std::string& key, Texture2D* tex);
+    // Re-uploads every cached texture (surface re-creation).
+    void reloadAllTextures();
+    // Releases textures nobody but the cache holds.
+    void removeUnusedTextures();
+    // The same, keeping placeholders: a missing picture is reported once, not once a scene.
+    void removeUnusedPictures();
+    void removeAllTextures();
+    size_t count() const { return textures_.size(); }
+    // Bytes the cached textures hold: decoded pixels in memory, and on the GPU.
+    size_t cpuBytes() const;
+    size_t gpuBytes() const;
+    // A 1x1 white texture for pictureless drawing.
+    Texture2D* white();
+
+    // A picture's file is read and its header checked when it is asked for, so its size is known at
+    // once; its data is decoded by the decoder. These take the decoded pixels on the game thread, in
+    // the order the pictures were asked for, so a picture found broken only now is logged at the
+    // same point of the game whatever the decoder's speed. finishDecoding waits for every picture
+    // asked for so far (before a frame that shows a new scene); finishDecodingUpTo for `tex` and
+    // those asked for before it (before `tex` is drawn).
+    void finishDecoding();
+    void finishDecodingUpTo(Texture2D* tex) { finish(tex); }
+    // Takes what is decoded by now without waiting (the broken ones are left for finishDecoding)
+    // and, when `uploadBytes` is not 0, uploads such pictures until that many bytes went to the GPU
+    // (at least one): a frame's share while a fade hides the new scene.
+    void takeDecoded(size_t uploadBytes);
+    // Pictures still being decoded.
+    size_t decodingCount() const { return decoding_.size(); }
+    // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game
+    // thread decodes its share here.
+    void pumpDecoding();
+    // Which decoder the platform uses (the threaded one unless told otherwise); made on first use,
+    // dropped when the cache is emptied. Pictures still decoding are finished first.
+    using DecoderMaker = std::function<std::unique_ptr<PictureDecoder>()>;
+    void setDecoderMaker(DecoderMaker make);
+    // Wall time a decoder on the game thread may take a frame.
+    void setDecodeSecondsPerFrame(double s) { decodeSeconds_ = s; }
+    double decodeSecondsPerFrame() const { return decodeSeconds_; }
+    // Bytes a drawn frame may upload of pictures decoded behind a fade or ahead, in slices of whole
+    // rows: by default a megabyte (about 1 ms of the game thread with the software driver), so that
+    // a large page goes up over several frames, each well within its time.
+    void setUploadBytesPerFrame(size_t n) { uploadBytes_ = n; }
+    size_t uploadBytesPerFrame() const { return uploadBytes_; }
+    // For tests: the decoder decodes nothing but what is waited for (PictureDecoder::holdBack).
+    void holdDecoding(bool on);
+
+    // The scene that comes next along the story: its atlas pages are read and decoded now, behind
+    // the scene being made, and handed to it when it is made. One scene ahead at most: another
+    // call, or another scene made, drops them. Quiet: a page that cannot be used is left for its
+    // scene to load and report. "" drops them.
+    void decodeAhead(const std::string& scene);
+    // In a frame not behind a fade: takes the pages decoded ahead and uploads up to `uploadBytes`
+    // of them (0 in a frame not drawn).
+    void advanceAhead(size_t uploadBytes);
+    size_t aheadCount() const { return ahead_.size(); }
+
+    // Atlas pages (Atlas.h): a scene's pages are loaded when the scene is made, and its pictures
+    // come from them; a picture on no page of the scene, or on a page that cannot be used, is
+    // loaded on its own.
+    static constexpr const char* kAtlasManifest = Atlas::kManifest;
+    void beginScene(const std::string& name);
+    // The first page of the scene being made or running (null without pages).
+    Texture2D* scenePage() const { return atlas_.scenePage(); }
+    size_t pageCount() const { return atlas_.pageCount(); }
+
+    // What a quad showing `tex` (a picture, the white texture, a texture made in code) is drawn
+    // from: a picture on a page from its page, the white texture from the scene's first page's white
+    // patch once it is decoded. Nothing unfinished is drawn: a picture still decoding is finished
+    // first, also in frames not seen, so that one found broken is logged at the same frame either way.
+    DrawSource drawSource(Texture2D* tex);
+
+    // Which scene is being drawn, for the recorder: each picture drawn is told to it with the quads
+    // drawn before it in its frame.
+    void setDrawingScene(const std::string& name) {
+        drawingScene_ = name;
+        drawIndex_ = 0;
+    }
+    const std::string& drawingScene() const { return drawingScene_; }
+    // A frame drawn with this many draw calls.
+    void noteFrame(long drawCalls) {
+        if (recorder_) recorder_->frameDrawn(drawingScene_, drawCalls);
+    }
+    // Not held; null: none.
+    void setDrawRecorder(DrawRecorder* r) { recorder_ = r; }
+
+private:
+    friend class Texture2D;
+    // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
+    // file), autoreleased; null, logged with the path, when the file cannot be used.
+    Texture2D* loadFileTexture(const std::string& path);
+    // A picture of w x h pixels from a file that passed its checks, handed to the decoder; not
+    // autoreleased, in no list yet.
+    Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);
+    // The page decoded ahead under `path` (autoreleased, and now decoding or uploading as one of
+    // the scene's pictures), or null.
+    Texture2D* takeAhead(const std::string& path);
+    void dropAhead();
+    // Slices of `t` up to `bytes`; the bytes sent.
+    static size_t uploadSome(Texture2D* t, size_t bytes);
+    void removeUnused(bool keepPlaceholders);
+    void finish(Texture2D* upTo);
+    // A texture going away leaves the lists below.
+    void forget(Texture2D* tex);
+    PictureDecoder& decoder();
+    std::map<std::string, Texture2D*> textures_;
+    MeshFile meshes_;
+    Atlas atlas_;
+    Texture2D* white_ = nullptr;
+    std::deque<Texture2D*> decoding_;  // in the order asked for; not held: a dying texture leaves it
+    std::vector<Texture2D*> toUpload_;  // decoded during a fade, not uploaded yet
+    std::unique_ptr<PictureDecoder> decoder_;  // made on first use, dropped when the cache is emptied
+    DecoderMaker makeDecoder_;
+    bool held_ = false;
+    double decodeSeconds_ = 0.008;
+    size_t uploadBytes_ = size_t(1) << 20;
+    std::string drawingScene_;
+    long drawIndex_ = 0;
+    DrawRecorder* recorder_ = nullptr;
+    std::vector<Texture2D*> ahead_;  // retained: the next scene's pages, decoding or decoded
+    std::string aheadScene_;
+};
+
+}  // namespace eng

@@ -1,0 +1,199 @@
+#include "engine/Atlas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Picture.h"
+
+namespace eng {
+
+AtlasRegion* AtlasRegion::create(const std::string& path, Texture2D* page, int x, int y, int w, int h) {
+    auto* r = new AtlasRegion();
+    r->w_ = w;
+    r->h_ = h;
+    r->path_ = path;
+    r->x_ = x;
+    r->y_ = y;
+    r->page_ = page;
+    page->retain();
+    r->autorelease();
+    return r;
+}
+
+AtlasRegion::~AtlasRegion() { page_->release(); }
+
+void Atlas::readManifest() {
+    manifestRead_ = true;
+    if (!FileUtils::get().assetExists(kManifest)) return;  // no pages: every picture on its own
+    auto data = FileUtils::get().readAsset(kManifest);
+    if (!data) {
+        log("texture: cannot read the atlas manifest '%s'; pictures load on their own", kManifest);
+        return;
+    }
+    std::string text(data->begin(), data->end());
+    size_t lineNo = 0, bad = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        for (size_t s = 0;;) {
+            size_t tab = line.find('\t', s);
+            f.push_back(line.substr(s, tab == std::string::npos ? std::string::npos : tab - s));
+            if (tab == std::string::npos) break;
+            s = tab + 1;
+        }
+        Region r;
+        bool ok = f.size() == 7 && !f[0].empty() && !f[1].empty() && !f[2].empty();
+        int* nums[4] = {&r.x, &r.y, &r.w, &r.h};
+        for (int i = 0; ok && i < 4; ++i) {
+            const std::string& n = f[size_t(i) + 3];
+            ok = !n.empty() && n.size() <= 5 && n.find_first_not_of("0123456789") == std::string::npos;
+            if (ok) *nums[i] = std::atoi(n.c_str());
+        }
+        if (ok) ok = r.w > 0 && r.h > 0 && r.x + r.w <= kMaxPictureSide && r.y + r.h <= kMaxPictureSide;
+        if (!ok) {
+            if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
+            continue;
+        }
+        r.page = f[2];
+        auto& pages = pagesOf_[f[0]];
+        if (std::find(pages.begin(), pages.end(), r.page) == pages.end()) pages.push_back(r.page);
+        if (f[1] == "<white>") whiteOf_[r.page] = {r.x + r.w / 2, r.y + r.h / 2};
+        else regions_[f[0]][f[1]] = r;
+    }
+}
+
+void Atlas::beginScene(const std::string& name, const PageLoader& load) {
+    if (!manifestRead_) readManifest();
+    std::vector<Texture2D*> old = std::move(scenePages_);
+    scenePages_.clear();
+    scene_ = name;
+    auto pages = pagesOf_.find(name);
+    if (pages != pagesOf_.end()) {
+        for (const std::string& path : pages->second) {
+            auto it = pages_.find(path);
+            if (it == pages_.end()) {
+                // Made like any picture from a file; only its size is needed until it is drawn.
+                Texture2D* page = load(path);
+                if (page) {
+                    page->retain();
+                    if (auto w = whiteOf_.find(path); w != whiteOf_.end() && w->second.first < page->w_ &&
+                                                      w->second.second < page->h_) {
+                        page->whiteX_ = w->second.first;
+                        page->whiteY_ = w->second.second;
+                    }
+                } else {
+                    log("texture: atlas page '%s' cannot be used; its pictures load on their own", path.c_str());
+                }
+                it = pages_.emplace(path, page).first;
+            }
+            if (it->second) {
+                it->second->retain();
+                scenePages_.push_back(it->second);
+            }
+        }
+        // A region outside its page would show another picture's pixels: that picture loads alone.
+        auto& regions = regions_[name];
+        for (auto r = regions.begin(); r != regions.end();) {
+            auto p = pages_.find(r->second.page);
+            Texture2D* page = p == pages_.end() ? nullptr : p->second;
+            if (page && (r->second.x + r->second.w > page->w_ || r->second.y + r->second.h > page->h_)) {
+                log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", r->first.c_str(),
+                    r->second.page.c_str());
+                r = regions.erase(r);
+            } else {
+                ++r;
+            }
+        }
+    }
+    for (Texture2D* t : old) t->release();
+}
+
+const Atlas::Region* Atlas::find(const std::string& path, const std::string& first, Texture2D** page) {
+    // The given scene's page first; then a page still loaded for another scene (the scene leaving
+    // under the fade loads its next frames from its own page).
+    auto usable = [&](const std::string& scene) -> const Region* {
+        auto s = regions_.find(scene);
+        if (s == regions_.end()) return nullptr;
+        auto r = s->second.find(path);
+        if (r == s->second.end()) return nullptr;
+        auto p = pages_.find(r->second.page);
+        if (p == pages_.end() || !p->second) return nullptr;
+        *page = p->second;
+        return &r->second;
+    };
+    const std::string& scene = first.empty() ? scene_ : first;
+    if (const Region* r = usable(scene)) return r;
+    for (auto& [other, regions] : regions_)
+        if (other != scene)
+            if (const Region* r = usable(other)) return r;
+    return nullptr;
+}
+
+Texture2D* Atlas::pageFor(const std::string& path, const std::string& first) {
+    Texture2D* page = nullptr;
+    return find(path, first, &page) ? page : nullptr;
+}
+
+AtlasRegion* Atlas::regionFor(const std::string& path, const std::string& first) {
+    Texture2D* page = nullptr;
+    const Region* r = find(path, first, &page);
+    return r ? AtlasRegion::create(path, page, r->x, r->y, r->w, r->h) : nullptr;
+}
+
+const std::vector<std::string>& Atlas::pagesOf(const std::string& scene) {
+    if (!manifestRead_) readManifest();
+    static const std::vector<std::string> kNone;
+    auto it = pagesOf_.find(scene);
+    return it == pagesOf_.end() ? kNone : it->second;
+}
+
+void Atlas::removeUnusedPages() {
+    // A page goes with the last picture on it, unless the current scene holds it.
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (it->second && it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = pages_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Atlas::reloadPages() {
+    for (auto& [path, page] : pages_)
+        if (page) page->reload();
+}
+
+size_t Atlas::cpuBytes() const {
+    size_t n = 0;
+    for (auto& [path, page] : pages_) n += page ? page->cpuBytes() : 0;
+    return n;
+}
+
+size_t Atlas::gpuBytes() const {
+    size_t n = 0;
+    for (auto& [path, page] : pages_) n += page ? page->gpuBytes() : 0;
+    return n;
+}
+
+void Atlas::clear() {
+    for (Texture2D* t : scenePages_) t->release();
+    scenePages_.clear();
+    for (auto& [path, page] : pages_)
+        if (page) page->release();
+    pages_.clear();
+    regions_.clear();
+    pagesOf_.clear();
+    whiteOf_.clear();
+    scene_.clear();
+    manifestRead_ = false;
+}
+
+}  // namespace eng

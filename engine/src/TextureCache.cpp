@@ -1,0 +1,364 @@
+#include "engine/TextureCache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/SmokePuff.h"
+
+namespace eng {
+
+namespace {
+Texture2D* makePlaceholder(const std::string& path) {
+    constexpr int n = 64;
+    auto px = placeholderPixels(n, n);
+    return Texture2D::createWithPixels(px.data(), n, n, path);
+}
+}  // namespace
+
+TextureCache::TextureCache() = default;
+
+TextureCache& TextureCache::get() {
+    static TextureCache c;
+    return c;
+}
+
+TextureCache::~TextureCache() = default;
+
+Texture2D* TextureCache::loadFileTexture(const std::string& path) {
+    // Read and checked here, so a missing or unusable file is logged when it is asked for; only the
+    // decoding of its data waits for the decoder.
+    auto data = FileUtils::get().readAsset(path);
+    if (!data) {
+        log("texture: missing picture '%s'", path.c_str());
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    std::string why;
+    if (!inspectPicture(*data, w, h, why)) {
+        log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    Texture2D* tex = decodeLater(path, std::move(*data), w, h);
+    decoding_.push_back(tex);
+    tex->autorelease();
+    return tex;
+}
+
+Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h) {
+    auto* tex = new Texture2D();
+    tex->w_ = w;
+    tex->h_ = h;
+    tex->path_ = path;
+    tex->fromFile_ = true;
+    tex->job_ = std::make_shared<PictureJob>();
+    tex->job_->file = std::move(file);
+    tex->queued_ = true;
+    decoder().add(tex->job_);
+    return tex;
+}
+
+void TextureCache::decodeAhead(const std::string& scene) {
+    if (scene == aheadScene_) return;
+    dropAhead();
+    aheadScene_ = scene;
+    if (scene.empty()) return;
+    for (const std::string& path : atlas_.pagesOf(scene)) {
+        if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
+        // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
+        std::error_code ec;
+        auto full = FileUtils::get().fullPathForAsset(path);
+        if (!full || !std::filesystem::is_regular_file(*full, ec) ||
+            std::filesystem::file_size(*full, ec) > kMaxAssetBytes || ec)
+            continue;
+        auto data = FileUtils::get().readAsset(path);
+        int w = 0, h = 0;
+        std::string why;
+        if (!data || !inspectPicture(*data, w, h, why)) continue;
+        ahead_.push_back(decodeLater(path, std::move(*data), w, h));
+    }
+}
+
+void TextureCache::dropAhead() {
+    for (Texture2D* t : ahead_) t->release();
+    ahead_.clear();
+    aheadScene_.clear();
+}
+
+Texture2D* TextureCache::takeAhead(const std::string& path) {
+    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->path_ == path; });
+    if (it == ahead_.end()) return nullptr;
+    Texture2D* t = *it;
+    ahead_.erase(it);
+    if (t->job_ && decoder_->isDone(*t->job_) && !t->job_->ok) {
+        // Loaded anew as any picture, so that its failure is reported in its turn.
+        t->release();
+        return nullptr;
+    }
+    // From here on it is one of the scene's pictures, as if asked for now.
+    if (t->job_) decoding_.push_back(t);
+    else if (!t->onGpu()) toUpload_.push_back(t);
+    else t->queued_ = false;
+    t->autorelease();
+    return t;
+}
+
+void TextureCache::advanceAhead(size_t uploadBytes) {
+    size_t sent = 0;
+    for (Texture2D* t : ahead_) {
+        if (t->job_) {
+            if (!decoder_->isDone(*t->job_) || !t->job_->ok) continue;
+            t->pixels_ = std::move(t->job_->rgba);
+            t->job_.reset();
+        }
+        sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
+    }
+}
+
+size_t TextureCache::uploadSome(Texture2D* t, size_t bytes) {
+    size_t sent = 0;
+    while (sent < bytes && !t->onGpu()) {
+        size_t n = t->uploadSome(bytes - sent);
+        if (!n) break;
+        sent += n;
+    }
+    return sent;
+}
+
+void TextureCache::finishDecoding() {
+    finish(nullptr);
+    for (Texture2D* t : toUpload_) t->queued_ = false;
+    toUpload_.clear();
+}
+
+void TextureCache::finish(Texture2D* upTo) {
+    if (upTo && upTo->page()) upTo = upTo->page();  // a region waits for its page
+    if (upTo && !upTo->job_) return;
+    while (!decoding_.empty()) {
+        Texture2D* t = decoding_.front();
+        decoding_.pop_front();
+        t->queued_ = false;
+        decoder_->wait(*t->job_);
+        std::shared_ptr<PictureJob> j = std::move(t->job_);
+        if (j->ok) {
+            t->pixels_ = std::move(j->rgba);
+        } else {
+            log("texture: cannot decode picture '%s': %s", t->path_.c_str(), j->error.c_str());
+            // Of the size its header gave, which the scene has laid out by; drawn from these pixels
+            // ever after (the file would fail again).
+            t->pixels_ = placeholderPixels(t->w_, t->h_);
+            t->placeholder_ = true;
+            t->fromFile_ = false;
+            t->mesh_.reset();  // the checker has no margins
+        }
+        if (t == upTo) break;
+    }
+}
+
+void TextureCache::takeDecoded(size_t uploadBytes) {
+    // A picture that failed stays for finish(), to be logged in its turn; the others log nothing and
+    // may go ahead of it.
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        Texture2D* t = *it;
+        if (!decoder_->isDone(*t->job_) || !t->job_->ok) {
+            ++it;
+            continue;
+        }
+        t->pixels_ = std::move(t->job_->rgba);
+        t->job_.reset();
+        it = decoding_.erase(it);
+        toUpload_.push_back(t);
+    }
+    if (!uploadBytes) return;
+    // In the order decoded, each a slice at a time: a large page goes up over several frames.
+    size_t sent = 0;
+    auto it = toUpload_.begin();
+    for (; it != toUpload_.end(); ++it) {
+        Texture2D* t = *it;
+        sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
+        if (!t->onGpu() && !t->pixels_.empty()) break;
+        t->queued_ = false;
+    }
+    toUpload_.erase(toUpload_.begin(), it);
+}
+
+void TextureCache::forget(Texture2D* tex) {
+    if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
+    std::erase(decoding_, tex);
+    std::erase(toUpload_, tex);
+}
+
+void TextureCache::beginScene(const std::string& name) {
+    if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
+    atlas_.beginScene(name, [this](const std::string& path) {
+        if (Texture2D* t = takeAhead(path)) return t;
+        return loadFileTexture(path);
+    });
+    dropAhead();
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) { return addImage(path, std::string()); }
+
+Texture2D* TextureCache::pageCopy(const std::string& key) { return atlas_.regionFor(key, std::string()); }
+
+Texture2D* TextureCache::addImage(const std::string& path, const std::string& scene) {
+    // The copy on the scene's page if it has one, else the picture's own file.
+    Texture2D* page = atlas_.pageFor(path, scene);
+    auto it = textures_.find(path);
+    if (it != textures_.end() && it->second->page() == page) return it->second;
+    bool keep = scene.empty() || scene == atlas_.scene() || it == textures_.end();
+    Texture2D* tex = nullptr;
+    if (page) {
+        tex = atlas_.regionFor(path, scene);
+    } else {
+        tex = loadFileTexture(path);
+        if (!tex) {
+            tex = makePlaceholder(path);
+            tex->placeholder_ = true;
+        }
+    }
+    if (!tex->placeholder_) tex->setMesh(meshes_.meshFor(path));
+    // A copy for the scene leaving under the fade is its sprites' alone: the cache keeps the new one's.
+    if (!keep) return tex;
+    tex->retain();
+    // A sprite still showing the earlier copy keeps it (and its page) until it goes.
+    if (it != textures_.end()) {
+        it->second->release();
+        it->second = tex;
+    } else {
+        textures_[path] = tex;
+    }
+    return tex;
+}
+
+DrawSource TextureCache::drawSource(Texture2D* tex) {
+    if (tex && !tex->isDecoded()) finish(tex);
+    if (recorder_ && tex && (tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
+        recorder_->pictureDrawn(drawingScene_, tex->path_, drawIndex_);
+    ++drawIndex_;
+    DrawSource s;
+    s.texture = tex;
+    if (!tex) return s;
+    s.mesh = tex->mesh();
+    if (auto* region = dynamic_cast<AtlasRegion*>(tex)) {
+        // Both pictures and pictureless drawing come from the page, so they batch with its pictures.
+        s.texture = region->page();
+        region->pageUV(s.bu, s.bv);
+        float u1 = 1, v1 = 1;
+        region->pageUV(u1, v1);
+        s.au = u1 - s.bu;
+        s.av = v1 - s.bv;
+    } else if (tex == white_) {
+        s.white = true;
+        Texture2D* first = scenePage();
+        float u = 0, v = 0;
+        if (first && first->isDecoded() && first->whiteUV(u, v)) {
+            s.texture = first;
+            s.au = s.av = 0;
+            s.bu = u;
+            s.bv = v;
+        }
+    }
+    return s;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* tex) {
+    tex->retain();
+    if (auto it = textures_.find(key); it != textures_.end()) it->second->release();
+    textures_[key] = tex;
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& [path, tex] : textures_) tex->reload();
+    atlas_.reloadPages();
+    for (Texture2D* t : ahead_) t->reload();
+    if (white_) white_->reload();
+    RenderTexture::reloadAll();
+}
+
+void TextureCache::removeUnusedTextures() { removeUnused(false); }
+void TextureCache::removeUnusedPictures() { removeUnused(true); }
+
+void TextureCache::removeUnused(bool keepPlaceholders) {
+    // A picture about to go is finished first, so one that turns out broken is still reported.
+    for (auto& [path, t] : textures_)
+        if (t->getReferenceCount() == 1 && t->job_) finish(t);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture2D* t = it->second;
+        if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {
+            t->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    atlas_.removeUnusedPages();
+}
+
+size_t TextureCache::cpuBytes() const {
+    size_t n = white_ ? white_->cpuBytes() : 0;
+    for (auto& [path, tex] : textures_) n += tex->cpuBytes();
+    n += atlas_.cpuBytes();
+    for (Texture2D* t : ahead_) n += t->cpuBytes();
+    return n;
+}
+
+size_t TextureCache::gpuBytes() const {
+    size_t n = white_ ? white_->gpuBytes() : 0;
+    for (auto& [path, tex] : textures_) n += tex->gpuBytes();
+    n += atlas_.gpuBytes();
+    for (Texture2D* t : ahead_) n += t->gpuBytes();
+    return n;
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [path, tex] : textures_) tex->release();
+    textures_.clear();
+    dropAhead();
+    atlas_.clear();  // the asset folder may be another next time
+    // Those still shown somewhere are finished; the rest died and were cancelled.
+    finishDecoding();
+    decoder_.reset();
+}
+
+Texture2D* TextureCache::white() {
+    if (!white_) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        white_ = Texture2D::createWithPixels(px, 1, 1, "");
+        white_->retain();
+    }
+    return white_;
+}
+
+PictureDecoder& TextureCache::decoder() {
+    if (!decoder_) {
+        decoder_ = makeDecoder_ ? makeDecoder_() : makeThreadedDecoder();
+        decoder_->holdBack(held_);
+    }
+    return *decoder_;
+}
+
+void TextureCache::pumpDecoding() {
+    if (decoder_ && (!decoding_.empty() || !ahead_.empty())) decoder_->pump(decodeSeconds_);
+}
+
+void TextureCache::setDecoderMaker(DecoderMaker make) {
+    finishDecoding();
+    decoder_.reset();
+    makeDecoder_ = std::move(make);
+}
+
+void TextureCache::holdDecoding(bool on) {
+    held_ = on;
+    if (decoder_) decoder_->holdBack(on);
+}
+
+}  // namespace eng

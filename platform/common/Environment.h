@@ -1,0 +1,38 @@
+#pragma once
+// The renderer's switches and the picture recorder's file, from the environment, for the tools that
+// compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_MESHES=1,
+// VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/Renderer.h"
+
+namespace platform {
+
+inline eng::RendererOptions rendererOptionsFromEnvironment() {
+    auto on = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || std::strcmp(v, "0") != 0;
+    };
+    eng::RendererOptions o;
+    const char* meshes = std::getenv("VELLOMAR_MESHES");
+    o.meshes = meshes && std::strcmp(meshes, "1") == 0;
+    o.opaqueDepth = on("VELLOMAR_DEPTH");
+    o.hiddenCulling = on("VELLOMAR_CULL");
+    o.handOver = on("VELLOMAR_HANDOVER");
+    if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
+        float f = std::strtof(v, nullptr);
+        if (std::isfinite(f) && f >= 0) o.minOverdraw = f;
+    }
+    return o;
+}
+
+// The file each scene's drawn pictures are appended to; empty: none.
+inline std::string picturesDrawnFromEnvironment() {
+    const char* f = std::getenv("VELLOMAR_PICTURES_DRAWN");
+    return f ? f : "";
+}
+
+}  // namespace platform

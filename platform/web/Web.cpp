@@ -1,0 +1,311 @@
+// The web platform: a WebGL 1 context on the page's canvas, the frame loop on the browser's animation
+// frames, touches and the mouse, the Back key (Escape, Backspace, the history's Back), the page
+// hidden and shown, Web Audio and the page's host. With a script (a test page), the runner's script
+// plays on the virtual clock and the trace goes to the page.
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Platform.h"
+#include "engine/Engine.h"
+#include "engine/TextureCache.h"
+#include "headless/Script.h"
+#include "headless/TestHost.h"
+#include "web/WebAudio.h"
+#include "web/WebHost.h"
+
+EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToString(line)); });
+EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
+EM_JS(void, web_script_done, (int code), { Module.vellomarPage.scriptDone(code); });
+
+namespace platform {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// A frame's delta is capped, so a long stall (a debugger, a slow tab) does not jump the game.
+constexpr double kMaxDelta = 0.1;
+// Wall time a scripted run plays per animation frame before it lets the page draw and breathe.
+constexpr double kScriptSliceMs = 40.0;
+
+class WebGame;
+WebGame* g_game = nullptr;
+
+class WebGame : public ScriptPlayer {
+public:
+    WebGame(const Options& o, const Game& game) : opts_(o), game_(game) {}
+
+    int start() {
+        if (!opts_.script.empty() && !loadScript()) return 2;
+        if (!opts_.start.empty() && !eng::SceneRegistry::get().has(opts_.start)) {
+            std::fprintf(stderr, "web: no scene class named '%s'\n", opts_.start.c_str());
+            return 2;
+        }
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        a.alpha = EM_FALSE;
+        a.depth = EM_TRUE;  // the renderer skips pixels hidden behind opaque pictures with it
+        a.stencil = EM_FALSE;
+        a.antialias = EM_FALSE;
+        a.premultipliedAlpha = EM_FALSE;
+        // A script's shot may read a frame drawn in an earlier animation frame, after the page showed it.
+        a.preserveDrawingBuffer = scripted();
+        a.majorVersion = 1;
+        a.minorVersion = 0;
+        ctx_ = emscripten_webgl_create_context("#canvas", &a);
+        if (ctx_ <= 0 || emscripten_webgl_make_context_current(ctx_) != EMSCRIPTEN_RESULT_SUCCESS ||
+            !renderer_.initGL()) {
+            std::fprintf(stderr, "web: cannot create a WebGL context\n");
+            return 1;
+        }
+        auto* d = eng::Director::getInstance();
+        d->setRenderer(&renderer_);
+#ifndef __EMSCRIPTEN_PTHREADS__
+        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
+        eng::TextureCache::get().setDecoderMaker(&eng::makeGameThreadDecoder);
+#endif
+        eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
+        eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
+        eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
+        eng::FileUtils::get().setWritablePath(opts_.writable.empty() ? "/save" : opts_.writable);
+        eng::AudioEngine::get().setBackend(std::make_unique<WebAudio>());
+        // A scripted run records host calls exactly as the headless runner does.
+        if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
+        eng::host::setNativeHost(scripted() ? static_cast<eng::NativeHost*>(testHost_.get()) : &host_);
+        if (!opts_.start.empty()) eng::SceneRegistry::get().setStartOverride(opts_.start);
+        if (game_.applyOptions) game_.applyOptions(opts_);
+
+        int w = 0, h = 0;
+        emscripten_get_canvas_element_size("#canvas", &w, &h);
+        eng::GLView::getShared()->setFrameSize(float(w), float(h));
+        listen();
+        app_ = game_.createApplication();
+        app_->run();
+        emscripten_request_animation_frame_loop(&WebGame::onFrame, this);
+        return 0;
+    }
+
+    bool scripted() const { return !opts_.script.empty(); }
+
+    void resize(int w, int h) { eng::GLView::getShared()->setFrameSize(float(w), float(h)); }
+
+    void back() {
+        if (!scripted()) eng::Director::getInstance()->handleBackKey();
+    }
+
+    void setHidden(bool hidden) {
+        if (scripted() || hidden == hidden_) return;
+        hidden_ = hidden;
+        if (hidden) app_->applicationDidEnterBackground();
+        else app_->applicationWillEnterForeground();
+        last_ = -1;  // the time away is not the game's
+    }
+
+    void exitToTitle() {
+        if (title_.empty()) return;
+        if (eng::Scene* s = eng::SceneRegistry::get().create(title_)) eng::Director::getInstance()->replaceScene(s);
+    }
+
+    // The script's player.
+    void frames(long n, bool seen) override {
+        auto* d = eng::Director::getInstance();
+        for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, seen && i == n - 1);
+    }
+    void touch(int phase, double x, double y, int finger) override {
+        deliver(phase, finger, eng::GLView::getShared()->canvasToView({float(x), float(y)}));
+    }
+    void input(const std::function<void()>& f) override { f(); }
+    bool shot(const std::string& file, std::string* why) override {
+        int w = 0, h = 0;
+        emscripten_get_canvas_element_size("#canvas", &w, &h);
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        std::vector<uint8_t> flipped(px.size());
+        size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the canvas is opaque
+        if (stbi_write_png(file.c_str(), w, h, 4, flipped.data(), int(row)) != 0) return true;
+        if (why) *why = "the page's file system refused it";
+        return false;
+    }
+    bool stopped() const override { return false; }
+
+private:
+    bool loadScript() {
+        std::ifstream in(opts_.script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in || !parseScript(text.str(), script_, error)) {
+            std::fprintf(stderr, "web: bad script %s, %s\n", opts_.script.c_str(), error.empty() ? "unreadable" : error.c_str());
+            return false;
+        }
+        seen_ = framesSeen(script_);
+        return true;
+    }
+
+    static EM_BOOL onFrame(double nowMs, void* self) { return static_cast<WebGame*>(self)->frame(nowMs); }
+
+    EM_BOOL frame(double nowMs) {
+        auto* d = eng::Director::getInstance();
+        if (title_.empty() && d->getRunningScene()) title_ = d->getRunningScene()->getName();
+        if (scripted()) return playSlice();
+        if (d->hasEnded()) return EM_FALSE;
+        if (hidden_) return EM_TRUE;
+        double dt = last_ < 0 ? kFrame : std::min((nowMs - last_) / 1000.0, kMaxDelta);
+        last_ = nowMs;
+        d->mainLoop(dt);
+        if (!shown_) {
+            shown_ = true;
+            web_first_frame();
+        }
+        return EM_TRUE;
+    }
+
+    EM_BOOL playSlice() {
+        double t0 = emscripten_get_now();
+        if (!shown_) {
+            shown_ = true;
+            web_first_frame();
+        }
+        while (next_ < script_.size() && emscripten_get_now() - t0 < kScriptSliceMs) {
+            if (eng::Director::getInstance()->hasEnded()) break;
+            size_t k = next_++;
+            if (int code = playCommand(script_[k], seen_[k], *this, app_); code >= 0) return finish(code);
+        }
+        if (next_ < script_.size() && !eng::Director::getInstance()->hasEnded()) return EM_TRUE;
+        return finish(0);
+    }
+
+    EM_BOOL finish(int code) {
+        web_script_done(code);
+        return EM_FALSE;
+    }
+
+    void deliver(int phase, int id, eng::Vec2 p) {
+        auto* d = eng::Director::getInstance();
+        if (phase == 0) d->handleTouchesBegan({id}, {p});
+        else if (phase == 1) d->handleTouchesMoved({id}, {p});
+        else if (phase == 2) d->handleTouchesEnded({id}, {p});
+        else d->handleTouchesCancelled({id}, {p});
+    }
+
+    // CSS pixels of the canvas to its drawing buffer's pixels (the device's pixel ratio).
+    static eng::Vec2 toView(long x, long y) {
+        double cw = 1, ch = 1;
+        int w = 1, h = 1;
+        emscripten_get_element_css_size("#canvas", &cw, &ch);
+        emscripten_get_canvas_element_size("#canvas", &w, &h);
+        return {float(double(x) * w / std::max(cw, 1.0)), float(double(y) * h / std::max(ch, 1.0))};
+    }
+
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        auto* g = static_cast<WebGame*>(self);
+        if (g->scripted()) return EM_TRUE;
+        eng::Vec2 p = toView(e->targetX, e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !g->mouseDown_) {
+            g->mouseDown_ = true;
+            g->deliver(0, 0, p);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && g->mouseDown_) {
+            g->deliver(1, 0, p);
+        } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) && g->mouseDown_) {
+            g->mouseDown_ = false;
+            g->deliver(2, 0, p);
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+        auto* g = static_cast<WebGame*>(self);
+        if (g->scripted()) return EM_TRUE;
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            int id = int(t.identifier % 100000) + 1;  // 0 is the mouse
+            int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
+                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
+                                                             : 3;
+            g->deliver(phase, id, toView(t.targetX, t.targetY));
+        }
+        return EM_TRUE;  // no mouse events made up from them, no scrolling or zoom
+    }
+
+    static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+        std::string key = e->key;
+        if (key != "Escape" && key != "Backspace") return EM_FALSE;
+        if (!e->repeat) static_cast<WebGame*>(self)->back();
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onContextLost(int, const void*, void*) {
+        eng::log("web: the WebGL context was lost");
+        return EM_TRUE;
+    }
+
+    void listen() {
+        const char* c = "#canvas";
+        emscripten_set_mousedown_callback(c, this, EM_TRUE, &WebGame::onMouse);
+        emscripten_set_mousemove_callback(c, this, EM_TRUE, &WebGame::onMouse);
+        emscripten_set_mouseup_callback(c, this, EM_TRUE, &WebGame::onMouse);
+        emscripten_set_mouseleave_callback(c, this, EM_TRUE, &WebGame::onMouse);
+        emscripten_set_touchstart_callback(c, this, EM_TRUE, &WebGame::onTouch);
+        emscripten_set_touchmove_callback(c, this, EM_TRUE, &WebGame::onTouch);
+        emscripten_set_touchend_callback(c, this, EM_TRUE, &WebGame::onTouch);
+        emscripten_set_touchcancel_callback(c, this, EM_TRUE, &WebGame::onTouch);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::onKey);
+        emscripten_set_webglcontextlost_callback(c, this, EM_TRUE,
+                                                 [](int t, const void* e, void* u) { return onContextLost(t, e, u); });
+    }
+
+    Options opts_;
+    Game game_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_ = 0;
+    eng::Renderer renderer_;
+    WebHost host_;
+    std::unique_ptr<TestHost> testHost_;
+    eng::Application* app_ = nullptr;
+    std::string title_;  // the first scene's class: where Yes in the exit dialogue returns
+    std::vector<Command> script_;
+    std::vector<bool> seen_;
+    size_t next_ = 0;
+    double last_ = -1;  // the previous frame's time (ms), or none
+    bool hidden_ = false, shown_ = false, mouseDown_ = false;
+};
+
+}  // namespace
+
+int runWeb(const Options& o, const Game& game) {
+    static WebGame web(o, game);  // lives as long as the page
+    g_game = &web;
+    int code = web.start();
+    if (code != 0) g_game = nullptr;
+    return code;
+}
+
+}  // namespace platform
+
+// What the page calls.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vellomar_resize(int w, int h) {
+    if (platform::g_game) platform::g_game->resize(w, h);
+}
+EMSCRIPTEN_KEEPALIVE void vellomar_back_key() {
+    if (platform::g_game) platform::g_game->back();
+}
+EMSCRIPTEN_KEEPALIVE void vellomar_hidden(int hidden) {
+    if (platform::g_game) platform::g_game->setHidden(hidden != 0);
+}
+// Seconds of game time: the page's tests watch the clock stop while the page is hidden.
+EMSCRIPTEN_KEEPALIVE double vellomar_game_time() { return eng::Director::getInstance()->getTotalTime(); }
+EMSCRIPTEN_KEEPALIVE void vellomar_exit_to_title() {
+    if (platform::g_game) platform::g_game->exitToTitle();
+}
+}

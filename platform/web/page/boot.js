@@ -1,0 +1,340 @@
+// The page around the game: its plain progress bar until the first frame, the assets fetched by
+// scene, the canvas fitted like a phone's surface, the Back key through the history, the page
+// hidden and shown, the parent gate, the exit dialogue, the grown-ups' corner and the service worker.
+//
+// Test settings in the address (the browser tests): script=URL plays the runner's script language
+// on the virtual clock; size=WxH, start=Scene, cow=N and ads=... as the runner's options; trace=1
+// keeps the trace events in window.vellomarTrace (a script always does); save=1 lets a script's
+// snapshot go to the kept folder.
+'use strict';
+(function () {
+  var params = new URLSearchParams(location.search);
+  var scriptUrl = params.get('script');
+  var keepTrace = scriptUrl !== null || params.get('trace') === '1';
+  var canvas = document.getElementById('canvas');
+  var bar = document.getElementById('progress');
+  var DESIGN_W = 960, DESIGN_H = 640;
+
+  window.vellomarTrace = [];
+  window.vellomarExit = null;
+  window.vellomarFirstFrame = null;
+  window.vellomarAssetsDone = false;
+
+  function log(text) {
+    console.log(text);
+  }
+
+  function encode(path) {
+    return path.split('/').map(encodeURIComponent).join('/');
+  }
+
+  // Fetches one asset; a failure is logged with its path and the game goes on without the file.
+  function fetchAsset(path) {
+    return fetch('assets/' + encode(path)).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (b) {
+      return new Uint8Array(b);
+    }).catch(function (e) {
+      log('web: cannot fetch asset \'' + path + '\': ' + e.message);
+      return null;
+    });
+  }
+
+  function fetchGroup(files, onFile) {
+    return Promise.all(files.map(function (f) {
+      return fetchAsset(f[0]).then(function (bytes) {
+        onFile(f[0], bytes, f[1]);
+      });
+    }));
+  }
+
+  var list = fetch('assets.json').then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.json();
+  }).catch(function (e) {
+    log('web: cannot fetch the asset list: ' + e.message);
+    return { groups: [] };
+  });
+
+  // The first scene's files, fetched while the program loads; the progress bar counts them and
+  // the program.
+  var total = 1, done = 0;
+  function progress(bytes) {
+    done += bytes;
+    bar.firstChild.style.width = Math.min(100, (100 * done) / total) + '%';
+  }
+  var pending = [];
+  var first = list.then(function (l) {
+    var g = l.groups;
+    var firstFiles = g.length ? g[0].files : [];
+    var want = scriptUrl !== null ? g : g.slice(0, 1);  // a script waits for every file
+    want.forEach(function (x) {
+      x.files.forEach(function (f) { total += f[1]; });
+    });
+    return Promise.all(want.map(function (x) {
+      return fetchGroup(x.files, function (path, bytes, size) {
+        progress(size);
+        if (bytes) pending.push([path, bytes]);
+      });
+    })).then(function () {
+      return { later: scriptUrl !== null ? [] : g.slice(1), firstCount: firstFiles.length };
+    });
+  });
+  var script = scriptUrl === null ? Promise.resolve(null) : fetch(scriptUrl).then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.text();
+  }).catch(function (e) {
+    log('web: cannot fetch the script ' + scriptUrl + ': ' + e.message);
+    return '';
+  });
+
+  // Every later scene's files, in the order the game reaches them, while the title plays.
+  function fetchLater(groups) {
+    var chain = Promise.resolve();
+    groups.forEach(function (g) {
+      chain = chain.then(function () {
+        return fetchGroup(g.files, function (path, bytes) {
+          if (bytes) Module.vellomarAssets.write(path, bytes);
+        });
+      });
+    });
+    chain.then(function () {
+      window.vellomarAssetsDone = true;
+    });
+  }
+
+  var args = [];
+  // A script's snapshot goes to a scratch folder unless it is to be kept (save=1).
+  if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', params.get('save') === '1' ? '/save' : '/tmp');
+  [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
+    if (params.get(p[0]) !== null) args.push(p[1], params.get(p[0]));
+  });
+  var fixedSize = null;
+  if (scriptUrl !== null) {
+    var m = /^(\d+)x(\d+)$/.exec(params.get('size') || '960x640');
+    fixedSize = m ? [Number(m[1]), Number(m[2])] : [DESIGN_W, DESIGN_H];
+  }
+
+  // The canvas: the design's shape as large as the window allows, bars around it, and as many
+  // pixels as the screen has under it.
+  function fit() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var dpr = window.devicePixelRatio || 1;
+    var pw, ph, cw, ch;
+    if (fixedSize) {
+      pw = fixedSize[0];
+      ph = fixedSize[1];
+      cw = pw / dpr;
+      ch = ph / dpr;
+    } else {
+      var s = Math.min(vw / DESIGN_W, vh / DESIGN_H);
+      cw = Math.max(1, Math.floor(DESIGN_W * s));
+      ch = Math.max(1, Math.floor(DESIGN_H * s));
+      pw = Math.round(cw * dpr);
+      ph = Math.round(ch * dpr);
+    }
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.floor((vw - cw) / 2) + 'px';
+    canvas.style.top = Math.floor((vh - ch) / 2) + 'px';
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      if (window.Module && Module.calledRun && Module._vellomar_resize) Module._vellomar_resize(pw, ph);
+    }
+  }
+  fit();
+  window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  if (window.matchMedia) {
+    // A move to a screen of another pixel ratio.
+    var watchRatio = function () {
+      var q = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var once = function () {
+        q.removeEventListener('change', once);
+        fit();
+        watchRatio();
+      };
+      q.addEventListener('change', once);
+    };
+    watchRatio();
+  }
+
+  // No page scrolling, zoom, selection or long-press menu on the game.
+  ['touchmove', 'gesturestart', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (t) {
+    document.addEventListener(t, function (e) {
+      if (!e.target.closest || !e.target.closest('.card')) e.preventDefault();
+    }, { passive: false });
+  });
+
+  // The first touch lets sound start.
+  function unlock() {
+    if (Module.vellomarAudio) Module.vellomarAudio.unlock();
+  }
+  ['touchend', 'mousedown', 'keydown', 'pointerup'].forEach(function (t) {
+    window.addEventListener(t, unlock, true);
+  });
+
+  // The phone's Back: an entry of our own in the history, taken again after each Back.
+  if (scriptUrl === null) {
+    history.pushState({ vellomar: true }, '');
+    window.addEventListener('popstate', function () {
+      if (closeOverlay()) {
+        history.pushState({ vellomar: true }, '');
+        return;
+      }
+      if (Module._vellomar_back_key) Module._vellomar_back_key();
+      history.pushState({ vellomar: true }, '');
+    });
+  }
+
+  function visibility() {
+    var hidden = document.visibilityState === 'hidden';
+    if (Module.vellomarAudio) Module.vellomarAudio.suspend(hidden);
+    if (Module._vellomar_hidden && Module.calledRun) Module._vellomar_hidden(hidden ? 1 : 0);
+    if (hidden && Module.vellomarSave) Module.vellomarSave.flush();
+  }
+  document.addEventListener('visibilitychange', visibility);
+  window.addEventListener('pagehide', function () {
+    if (Module.vellomarSave) Module.vellomarSave.flush();
+  });
+
+  // The parent gate: three digits written as words, tapped in order. Resolves true only for the
+  // whole answer; a wrong digit or Cancel resolves false.
+  var WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+  var gate = document.getElementById('gate');
+  var gateDone = null;
+  function closeGate(ok) {
+    gate.classList.remove('open');
+    var d = gateDone;
+    gateDone = null;
+    if (d) d(ok);
+  }
+  (function () {
+    var keys = document.getElementById('gate-keys');
+    [1, 2, 3, 4, 5, 6, 7, 8, 9, 0].forEach(function (n) {
+      var b = document.createElement('button');
+      b.className = 'btn';
+      b.type = 'button';
+      b.textContent = String(n);
+      b.dataset.digit = String(n);
+      b.addEventListener('click', function () {
+        if (!gateDone) return;
+        var want = gate.dataset.answer;
+        var got = (gate.dataset.got || '') + n;
+        if (want.indexOf(got) !== 0) closeGate(false);
+        else if (got === want) closeGate(true);
+        else gate.dataset.got = got;
+      });
+      keys.appendChild(b);
+    });
+    document.getElementById('gate-cancel').addEventListener('click', function () {
+      closeGate(false);
+    });
+  })();
+  function askGate() {
+    if (gateDone) closeGate(false);
+    var digits = [];
+    for (var i = 0; i < 3; ++i) digits.push(Math.floor(Math.random() * 10));
+    gate.dataset.answer = digits.join('');
+    gate.dataset.got = '';
+    document.getElementById('gate-words').textContent = digits.map(function (d) {
+      return WORDS[d];
+    }).join(', ');
+    gate.classList.add('open');
+    return new Promise(function (resolve) {
+      gateDone = resolve;
+    });
+  }
+
+  var exitBox = document.getElementById('exit');
+  document.getElementById('exit-no').addEventListener('click', function () {
+    exitBox.classList.remove('open');
+  });
+  document.getElementById('exit-yes').addEventListener('click', function () {
+    exitBox.classList.remove('open');
+    Module._vellomar_exit_to_title();
+  });
+
+  // The grown-ups' corner: behind the gate, the last snapshot as a download.
+  var grownups = document.getElementById('grownups');
+  var download = document.getElementById('grownups-download');
+  document.getElementById('corner').addEventListener('click', function () {
+    askGate().then(function (ok) {
+      if (!ok) return;
+      var png = Module.vellomarSave && Module.vellomarSave.read('screenshot.png');
+      if (download.href.indexOf('blob:') === 0) URL.revokeObjectURL(download.href);
+      download.style.display = png ? '' : 'none';
+      document.getElementById('grownups-none').style.display = png ? 'none' : '';
+      if (png) download.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+      grownups.classList.add('open');
+    });
+  });
+  document.getElementById('grownups-close').addEventListener('click', function () {
+    grownups.classList.remove('open');
+  });
+
+  // Back closes what the page shows over the game first.
+  function closeOverlay() {
+    if (gate.classList.contains('open')) {
+      closeGate(false);
+      return true;
+    }
+    var open = [exitBox, grownups].filter(function (o) { return o.classList.contains('open'); });
+    open.forEach(function (o) { o.classList.remove('open'); });
+    return open.length > 0;
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: log,
+    printErr: log,
+    vellomarPage: {
+      // Called from the program's preRun: the first files go in, then the program starts.
+      beforeStart: function (start) {
+        Promise.all([first, script]).then(function (r) {
+          pending.forEach(function (p) { Module.vellomarAssets.write(p[0], p[1]); });
+          pending = [];
+          if (scriptUrl !== null) window.vellomarAssetsDone = true;
+          fit();
+          start(r[1]);
+          Module.vellomarPage.later = r[0].later;
+        });
+      },
+      trace: function (line) {
+        if (keepTrace) window.vellomarTrace.push(line);
+      },
+      firstFrame: function () {
+        window.vellomarFirstFrame = performance.now();
+        bar.style.display = 'none';
+        if (Module.vellomarPage.later) fetchLater(Module.vellomarPage.later);
+      },
+      scriptDone: function (code) {
+        window.vellomarExit = code;
+      },
+      openURL: function (url) {
+        askGate().then(function (ok) {
+          if (ok) window.open(url, '_blank', 'noopener');
+        });
+      },
+      exitDialogue: function () {
+        exitBox.classList.add('open');
+      },
+    },
+  };
+
+  if ('serviceWorker' in navigator && scriptUrl === null && params.get('sw') !== '0') {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      log('web: no offline copy: ' + e.message);
+    });
+  }
+
+  var s = document.createElement('script');
+  s.src = 'vellomar.js';
+  s.onerror = function () {
+    log('web: cannot load the game\'s program');
+  };
+  document.body.appendChild(s);
+})();

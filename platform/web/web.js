@@ -1,0 +1,218 @@
+// The program's side of the page, run inside vellomar.js before the game starts: the asset files
+// and the saved folder in the program's file system, and the sounds through Web Audio.
+/* global Module, FS, IDBFS, addRunDependency, removeRunDependency, ccall */
+
+Module.vellomarAssets = {
+  // Puts one fetched asset where the game reads it.
+  write: function (path, bytes) {
+    var parts = ('/assets/' + path).split('/');
+    var dir = '';
+    for (var i = 1; i < parts.length - 1; ++i) {
+      dir += '/' + parts[i];
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    FS.writeFile('/assets/' + path, bytes);
+  },
+};
+
+// The saved folder (the snapshot) lives in the browser's storage and survives a reload.
+Module.vellomarSave = {
+  dir: '/save',
+  stamp: null,
+  // Writes what changed in the folder to the browser's storage; `done` (if given) is called after.
+  flush: function (done) {
+    var s = Module.vellomarSave;
+    done = typeof done === 'function' ? done : function () {};
+    var now = '';
+    try {
+      FS.readdir(s.dir).forEach(function (f) {
+        if (f === '.' || f === '..') return;
+        var st = FS.stat(s.dir + '/' + f);
+        now += f + ':' + st.mtime.getTime() + ':' + st.size + ';';
+      });
+    } catch (e) {
+      return done();
+    }
+    if (now === s.stamp) return done();
+    s.stamp = now;
+    FS.syncfs(false, function (err) {
+      if (err) console.warn('web: cannot keep the saved folder: ' + err);
+      done();
+    });
+  },
+  read: function (name) {
+    try {
+      return FS.readFile(Module.vellomarSave.dir + '/' + name);
+    } catch (e) {
+      return null;
+    }
+  },
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/assets');
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('vellomar-save');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('web: cannot read the saved folder: ' + err);
+    Module.vellomarSave.flush();
+    removeRunDependency('vellomar-save');
+  });
+  addRunDependency('vellomar-assets');
+  Module.vellomarPage.beforeStart(function (script) {
+    if (script !== null) FS.writeFile('/script.txt', script);
+    removeRunDependency('vellomar-assets');
+  });
+  setInterval(Module.vellomarSave.flush, 1000);
+});
+
+// Effects and one music track. The context starts suspended until the page's first touch; sounds
+// asked for before it wait on its stopped clock and play at that touch.
+Module.vellomarAudio = (function () {
+  var ctx = null;
+  var unlocked = false;
+  var buffers = {};
+  var effects = new Set();
+  var music = null;
+  var started = 0;
+
+  function context() {
+    if (!ctx) {
+      var C = window.AudioContext || window.webkitAudioContext;
+      if (!C) return null;
+      ctx = new C();
+    }
+    return ctx;
+  }
+
+  function decoded(path) {
+    if (!(path in buffers)) {
+      var bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        return null;
+      }
+      var c = context();
+      if (!c) return null;
+      var copy = bytes.slice().buffer;
+      buffers[path] = new Promise(function (resolve) {
+        c.decodeAudioData(copy, resolve, function () {
+          ccall('vellomar_audio_undecodable', null, ['string'], [path]);
+          resolve(null);
+        });
+      });
+    }
+    return buffers[path];
+  }
+
+  function play(buffer, loop, gain, offset) {
+    var s = ctx.createBufferSource();
+    s.buffer = buffer;
+    s.loop = loop;
+    var g = ctx.createGain();
+    g.gain.value = gain;
+    s.connect(g);
+    g.connect(ctx.destination);
+    s.start(0, offset || 0);
+    ++started;
+    return s;
+  }
+
+  function exists(path) {
+    return FS.analyzePath(path).exists && !FS.isDir(FS.stat(path).mode);
+  }
+
+  return {
+    effect: function (path, loop, gain) {
+      if (!exists(path)) return 0;
+      var p = decoded(path);
+      if (!p) return 0;
+      var token = { src: null, stopped: false };
+      effects.add(token);
+      p.then(function (b) {
+        if (!b || token.stopped) {
+          effects.delete(token);
+          return;
+        }
+        token.src = play(b, loop, gain);
+        token.src.onended = function () {
+          effects.delete(token);
+        };
+      });
+      return 1;
+    },
+    stopEffects: function () {
+      effects.forEach(function (t) {
+        t.stopped = true;
+        if (t.src) t.src.stop();
+      });
+      effects.clear();
+    },
+    music: function (path, loop, gain) {
+      this.stopMusic();
+      if (!exists(path)) return 0;
+      var p = decoded(path);
+      if (!p) return 0;
+      var m = { path: path, loop: loop, gain: gain, src: null, buffer: null, at: 0, offset: 0, paused: false };
+      music = m;
+      p.then(function (b) {
+        if (music !== m || !b) return;
+        m.buffer = b;
+        if (!m.paused) m.start();
+      });
+      m.start = function () {
+        m.src = play(m.buffer, m.loop, m.gain, m.offset);
+        m.at = ctx.currentTime - m.offset;
+      };
+      return 1;
+    },
+    pauseMusic: function () {
+      var m = music;
+      if (!m || m.paused) return;
+      m.paused = true;
+      if (m.src) {
+        var d = m.buffer.duration;
+        var t = ctx.currentTime - m.at;
+        m.offset = m.loop ? t % d : Math.min(t, d);
+        m.src.stop();
+        m.src = null;
+      }
+    },
+    resumeMusic: function () {
+      var m = music;
+      if (!m || !m.paused) return;
+      m.paused = false;
+      if (m.buffer) m.start();
+    },
+    stopMusic: function () {
+      if (music && music.src) music.src.stop();
+      music = null;
+    },
+    // The first touch: browsers let a page's sound start only from one.
+    unlock: function () {
+      var c = context();
+      if (!c) return;
+      unlocked = true;
+      if (c.state !== 'running') c.resume();
+    },
+    // The page hidden or shown.
+    suspend: function (hidden) {
+      if (!ctx) return;
+      if (hidden) ctx.suspend();
+      else if (unlocked) ctx.resume();
+    },
+    // What plays, for the page's tests.
+    state: function () {
+      return {
+        context: ctx ? ctx.state : 'none',
+        time: ctx ? ctx.currentTime : 0,
+        started: started,
+        effects: effects.size,
+        music: music ? { path: music.path, paused: music.paused, playing: !!music.src } : null,
+      };
+    },
+  };
+})();

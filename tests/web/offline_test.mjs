@@ -1,0 +1,117 @@
+// What the page keeps: the whole game for offline play after the first visit (the service worker),
+// an update served whole or not at all, and the snapshot in the browser's storage across a reload,
+// offered to grown-ups behind the parent gate. Usage: node offline_test.mjs WORK (the folder
+// tests/web/chain_script.py wrote: its snapshot.txt).
+import fs from 'node:fs';
+import path from 'node:path';
+import { run, serve, until, trace, waitForScene, assert, tmpdir } from './harness.mjs';
+
+const work = process.argv[2];
+const PLAY = { x: 827.6, y: 640 - 276.8 };
+const WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+
+async function controlled(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await until(page, () => navigator.serviceWorker.controller !== null);
+}
+
+async function passGate(page) {
+  await until(page, () => document.getElementById('gate').classList.contains('open'));
+  const digits = (await page.textContent('#gate-words')).split(', ').map((w) => WORDS.indexOf(w));
+  for (const d of digits) await page.click(`#gate-keys [data-digit="${d}"]`);
+}
+
+async function snapshot(page, url) {
+  const script = fs.readFileSync(path.join(work, 'snapshot.txt'), 'utf8');
+  await page.route('**/test/snapshot.txt', (r) => r.fulfill({ body: script }));
+  await page.goto(url + 'index.html?script=test/snapshot.txt&start=EndScene&save=1');
+  await page.waitForFunction(() => window.vellomarExit !== null, null, { timeout: 60000 });
+  assert(await page.evaluate(() => window.vellomarExit) === 0, 'the snapshot script failed');
+  await page.evaluate(() => new Promise((r) => Module.vellomarSave.flush(r)));
+  return (await trace(page)).filter((e) => e.ev === 'log' && e.text.startsWith('File ')).map((e) => e.text);
+}
+
+await run({
+  'after the first visit the game plays with the network off': async ({ page, context, url }) => {
+    await page.goto(url);
+    await until(page, () => window.vellomarFirstFrame !== null);
+    await controlled(page);
+    await context.setOffline(true);
+    await page.goto(url + '?trace=1');
+    await until(page, () => window.vellomarFirstFrame !== null);
+    await waitForScene(page, 'MainScene');
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'SelectionScene', 60000);
+    const missed = page.logs.filter((l) => /cannot fetch|texture:|audio:/.test(l));
+    assert(!missed.length, 'offline, the page missed: ' + missed.slice(0, 5));
+  },
+
+  'a new build is taken whole, only once the old one\'s pages are closed': async ({ browser, url, site }) => {
+    // A copy of the site to change under the page.
+    const dir = tmpdir();
+    fs.cpSync(site, dir, { recursive: true });
+    const server = await serve(dir);
+    const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
+    try {
+      let page = await context.newPage();
+      await page.goto(server.url);
+      await until(page, () => window.vellomarFirstFrame !== null);
+      await controlled(page);
+      const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+      const old = /const VERSION = '(\w+)'/.exec(sw)[1];
+      fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(old, old + 'b'));
+      fs.appendFileSync(path.join(dir, 'boot.js'), '\n// the new build\n');
+      // The open page looks for the update; it installs beside the old one and waits.
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await until(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting, null, 60000);
+      await page.reload();
+      await until(page, () => window.vellomarFirstFrame !== null);
+      const boot = await page.evaluate(async () => (await fetch('boot.js')).text());
+      assert(!boot.includes('the new build'), 'the old build\'s page got a new file');
+      // Once no page of the old build is open the new one takes over: a later visit gets it whole.
+      let now = null;
+      for (let visit = 0; visit < 3 && !(now && now.boot.includes('the new build')); ++visit) {
+        await page.close();
+        page = await context.newPage();
+        await page.goto(server.url);
+        await until(page, () => window.vellomarFirstFrame !== null);
+        now = await page.evaluate(async () => ({
+          boot: await (await fetch('boot.js')).text(),
+          caches: await caches.keys(),
+        }));
+      }
+      assert(now.boot.includes('the new build'), 'the new build was not taken');
+      assert(JSON.stringify(now.caches) === JSON.stringify(['vellomar-' + old + 'b']), 'caches: ' + now.caches);
+    } finally {
+      await context.close();
+      await server.stop();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+
+  'the snapshot survives a reload; grown-ups get it behind the gate, and the next one replaces it': async ({ page, url }) => {
+    const first = await snapshot(page, url);
+    assert(JSON.stringify(first) === JSON.stringify(['File doest not exist at path......creating it...']), first);
+    await page.goto(url + '?sw=0');
+    await until(page, () => window.vellomarFirstFrame !== null);
+    // A wrong answer at the gate shows nothing.
+    await page.click('#corner');
+    await until(page, () => document.getElementById('gate').classList.contains('open'));
+    await page.click('#gate-cancel');
+    assert(!(await page.evaluate(() => document.getElementById('grownups').classList.contains('open'))), 'no gate');
+    await page.click('#corner');
+    await passGate(page);
+    await until(page, () => document.getElementById('grownups').classList.contains('open'));
+    const png = await page.evaluate(async () => {
+      const a = document.getElementById('grownups-download');
+      if (a.style.display === 'none') return null;
+      const img = new Image();
+      img.src = a.href;
+      await img.decode();
+      return [a.getAttribute('download'), img.width, img.height];
+    });
+    assert(JSON.stringify(png) === '["screenshot.png",960,640]', 'download: ' + JSON.stringify(png));
+    const second = await snapshot(page, url);
+    assert(JSON.stringify(second) === JSON.stringify(['File alreay exist deleting previous first']), second);
+  },
+});

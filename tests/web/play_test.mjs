@@ -1,0 +1,174 @@
+// The game in the browser played through the browser's own input: the title, a real tap on Play,
+// the mouse, two fingers, the first touch starting the sound, the page hidden and shown, Back
+// through the history and the exit dialogue, the parent gate before a store page, the canvas's fit.
+import { run, until, trace, scenes, waitForScene, assert } from './harness.mjs';
+
+// Page points (top left origin) of the title's buttons at 960x640: canvas y counts from the bottom.
+const PLAY = { x: 827.6, y: 640 - 276.8 };
+const STORE = { x: 900, y: 640 - 192.1 };
+const EMPTY = { x: 120, y: 560 };
+
+async function title(page, url, query = '') {
+  await page.goto(url + '?trace=1&sw=0' + query);
+  await until(page, () => window.vellomarFirstFrame !== null);
+  await waitForScene(page, 'MainScene');
+}
+
+const gameTime = (page) => page.evaluate(() => Module._vellomar_game_time());
+const audio = (page) => page.evaluate(() => Module.vellomarAudio.state());
+const isOpen = (page, id) => page.evaluate((id) => document.getElementById(id).classList.contains('open'), id);
+
+async function hide(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+await run({
+  'the title shows, and a tap on Play reaches the loading screen and the cow selection': async ({ page, url }) => {
+    await title(page, url);
+    assert(await page.evaluate(() => getComputedStyle(document.getElementById('progress')).display) === 'none',
+      'the page\'s progress bar is still shown');
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
+    await waitForScene(page, 'SelectionScene', 60000);
+    const events = await trace(page);
+    assert(JSON.stringify(scenes(events)) === '["MainScene","LoadScene","SelectionScene"]', scenes(events));
+    const complaints = events.filter((e) => e.ev === 'log' && /^(texture|audio|particles|file)/.test(e.text));
+    assert(!complaints.length, 'the game missed files: ' + JSON.stringify(complaints));
+  },
+
+  'the mouse is a finger too': async ({ page, url }) => {
+    await title(page, url);
+    await page.mouse.click(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
+  },
+
+  'two fingers at once: the second one\'s tap on Play counts while the first is held': async ({ page, context, url }) => {
+    await title(page, url);
+    const cdp = await context.newCDPSession(page);
+    const first = { x: EMPTY.x, y: EMPTY.y, id: 7 }, second = { x: PLAY.x, y: PLAY.y, id: 8 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+    await page.waitForTimeout(100);
+    assert(!scenes(await trace(page), 'scene').includes('LoadScene'), 'the first finger played');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first, second] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [first] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitForScene(page, 'LoadScene');
+  },
+
+  'sound starts at the first touch, with what was asked before it': async ({ page, url }) => {
+    // The browser's rule for sound, kept strictly: a test's own calls into the page count as a
+    // user's gesture, so the page's audio context may start only from inside real input.
+    await page.addInitScript(() => {
+      const Real = window.AudioContext;
+      let inInput = false;
+      for (const t of ['touchstart', 'touchend', 'mousedown', 'pointerup', 'keydown'])
+        window.addEventListener(t, () => { inInput = true; setTimeout(() => { inInput = false; }, 0); }, true);
+      window.AudioContext = class extends Real {
+        constructor(...a) { super(...a); this.suspend(); }
+        resume() { return inInput ? super.resume() : Promise.resolve(); }
+      };
+    });
+    await title(page, url);
+    await page.waitForTimeout(300);
+    let a = await audio(page);
+    assert(a.context === 'suspended', 'sound before any touch: ' + JSON.stringify(a));
+    assert(a.music && a.music.path.endsWith('background2.mp3'), 'no title music asked for: ' + JSON.stringify(a));
+    await page.touchscreen.tap(EMPTY.x, EMPTY.y);
+    await until(page, () => Module.vellomarAudio.state().context === 'running');
+    // The music and the moo, both asked for before the touch, play.
+    await until(page, () => Module.vellomarAudio.state().started >= 2);
+    a = await audio(page);
+    assert(a.music.playing && a.effects >= 1, JSON.stringify(a));
+  },
+
+  'the page hidden stops the clock and the music; shown, both go on': async ({ page, url }) => {
+    await title(page, url);
+    await page.touchscreen.tap(EMPTY.x, EMPTY.y);
+    await until(page, () => Module.vellomarAudio.state().music && Module.vellomarAudio.state().music.playing);
+    await hide(page, true);
+    const t0 = await gameTime(page);
+    await page.waitForTimeout(500);
+    assert(await gameTime(page) === t0, 'the clock ran while hidden');
+    let a = await audio(page);
+    assert(a.music.paused && !a.music.playing && a.context !== 'running', 'music while hidden: ' + JSON.stringify(a));
+    await hide(page, false);
+    await page.waitForTimeout(500);
+    const t1 = await gameTime(page);
+    assert(t1 > t0 && t1 - t0 < 0.9, `the clock after showing: ${t0} -> ${t1}`);
+    a = await audio(page);
+    assert(!a.music.paused && a.music.playing, 'music when shown: ' + JSON.stringify(a));
+    const evs = (await trace(page)).map((e) => e.ev);
+    assert(evs.includes('musicPause') && evs.includes('musicResume'), evs.join(','));
+  },
+
+  'Back through the history asks whether to leave; No stays, Yes returns to the title': async ({ page, url }) => {
+    await title(page, url);
+    const address = page.url();
+    await page.goBack();
+    await until(page, () => document.getElementById('exit').classList.contains('open'));
+    assert(page.url() === address, 'Back left the page: ' + page.url());
+    await page.click('#exit-no');
+    assert(!(await isOpen(page, 'exit')), 'No kept the dialogue');
+    await page.keyboard.press('Escape');
+    await until(page, () => document.getElementById('exit').classList.contains('open'));
+    await page.click('#exit-yes');
+    await until(page, () => window.vellomarTrace.filter((l) => JSON.parse(l).ev === 'scene').length === 2);
+    assert(JSON.stringify(scenes(await trace(page), 'scene')) === '["MainScene","MainScene"]', 'not the title again');
+  },
+
+  'the parent gate opens nothing without its answer': async ({ page, context, url }) => {
+    const opened = [];
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (r) => r.fulfill({ body: 'a store page' }));
+    context.on('page', (p) => opened.push(p.url()));
+    await title(page, url);
+    const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+    const answer = async () => (await page.textContent('#gate-words')).split(', ').map((w) => words.indexOf(w));
+    // A wrong digit, then Cancel, then the right digits after a wrong one: nothing.
+    await page.touchscreen.tap(STORE.x, STORE.y);
+    await until(page, () => document.getElementById('gate').classList.contains('open'));
+    const a = await answer();
+    await page.click(`#gate-keys [data-digit="${(a[0] + 1) % 10}"]`);
+    assert(!(await isOpen(page, 'gate')), 'a wrong digit kept the gate');
+    await page.touchscreen.tap(STORE.x, STORE.y);
+    await until(page, () => document.getElementById('gate').classList.contains('open'));
+    await page.click('#gate-cancel');
+    await page.waitForTimeout(300);
+    assert(opened.length === 0, 'opened: ' + opened);
+    // The answer opens the store page in a new tab.
+    await page.touchscreen.tap(STORE.x, STORE.y);
+    await until(page, () => document.getElementById('gate').classList.contains('open'));
+    for (const d of await answer()) await page.click(`#gate-keys [data-digit="${d}"]`);
+    await until(page, () => !document.getElementById('gate').classList.contains('open'));
+    const deadline = Date.now() + 5000;
+    while (!opened.length && Date.now() < deadline) await page.waitForTimeout(50);
+    assert(opened.length === 1 && /^https:\/\/[^/]+\/store\/apps\//.test(opened[0]), 'opened: ' + opened);
+    assert(page.url().startsWith(url), 'the game\'s page left');
+  },
+
+  'the canvas keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {
+    const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await title(page, url);
+      const box = () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height, scroll: document.scrollingElement.scrollHeight };
+      });
+      let b = await box();
+      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1800 && b.ph === 1200, JSON.stringify(b));
+      await page.setViewportSize({ width: 600, height: 1000 });  // turned to portrait
+      await until(page, () => document.getElementById('canvas').width === 1200);
+      b = await box();
+      assert(b.w === 600 && b.h === 400 && b.y === 300 && b.ph === 800 && b.scroll <= 1000, JSON.stringify(b));
+      // A tap still lands on Play where it is drawn.
+      await page.touchscreen.tap(PLAY.x * 600 / 960, 300 + PLAY.y * 400 / 640);
+      await waitForScene(page, 'LoadScene');
+    } finally {
+      await context.close();
+    }
+  },
+});

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Makes the web build's site folder: the page, the program, the app manifest and its icons, the
+assets, the list of which files each scene needs (assets.json, in the order the game reaches the
+scenes, the first scene's first) and the service worker that keeps all of it for offline play.
+
+Which files a scene needs: its atlas pages (atlas/manifest.tsv) and the asset files its source
+names that are not pictures on its pages; the first group also holds what every scene shares (the
+atlas manifest, the meshes, the sounds and particles of the shared scene pieces). Every other asset
+comes after the scenes' groups, so the whole folder is fetched in the end."""
+import argparse
+import base64
+import collections
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import urllib.parse
+
+LITERAL = re.compile(r'"([^"\n]+\.(?:png|mp3|wav|plist))"')
+REGISTERED = re.compile(r'VELLOMAR_REGISTER_SCENE\((\w+)\)')
+PROGRAM = ['vellomar.js', 'vellomar.wasm']
+ICON_SOURCE = 'main page/character.png'
+
+
+def url(path):
+    return '/'.join(urllib.parse.quote(p) for p in path.split('/'))
+
+
+def asset_files(root):
+    out = []
+    for d, _, files in os.walk(root):
+        for f in files:
+            out.append(os.path.relpath(os.path.join(d, f), root).replace(os.sep, '/'))
+    return sorted(out)
+
+
+def read_manifest(root):
+    """Scene -> (its pages, the pictures on them)."""
+    pages, pictures = collections.defaultdict(list), collections.defaultdict(set)
+    path = os.path.join(root, 'atlas', 'manifest.tsv')
+    if not os.path.exists(path):
+        return pages, pictures
+    for line in open(path, encoding='utf-8'):
+        if line.startswith('#') or not line.strip():
+            continue
+        cols = line.rstrip('\n').split('\t')
+        if len(cols) < 3:
+            continue
+        scene, picture, page = cols[:3]
+        if page not in pages[scene]:
+            pages[scene].append(page)
+        pictures[scene].add(picture)
+    return pages, pictures
+
+
+def scene_sources(classes):
+    """Scene class -> its source text; other sources (the shared pieces) under None."""
+    scenes, shared = {}, []
+    for f in sorted(os.listdir(classes)):
+        if not f.endswith('.cpp'):
+            continue
+        text = open(os.path.join(classes, f), encoding='utf-8').read()
+        names = REGISTERED.findall(text)
+        if names:
+            scenes[names[0]] = text
+        else:
+            shared.append(text)
+    return scenes, shared
+
+
+def scene_order(scenes, first_source):
+    """The scenes breadth first from the one the application starts with, along the scenes each
+    source names; scenes reached from none come last."""
+    names = sorted(scenes)
+
+    def named(text, own=None):
+        return sorted((text.find(n + '::'), n) for n in names if n != own and (n + '::') in text)
+
+    start = [n for _, n in named(first_source)][:1] or names[:1]
+    order, queue = [], list(start)
+    while queue:
+        s = queue.pop(0)
+        if s in order:
+            continue
+        order.append(s)
+        queue += [n for _, n in named(scenes[s], s) if n not in order]
+    return order + [n for n in names if n not in order]
+
+
+def groups(root, classes):
+    files = asset_files(root)
+    present = set(files)
+    pages, on_page = read_manifest(root)
+    scenes, shared = scene_sources(classes)
+    first = open(os.path.join(classes, 'AppDelegate.cpp'), encoding='utf-8').read()
+    taken, out = set(), []
+
+    def take(paths):
+        new = []
+        for p in paths:
+            if p in present and p not in taken:
+                taken.add(p)
+                new.append(p)
+        return new
+
+    common = ['atlas/manifest.tsv', 'meshes.txt'] + [p for t in shared for p in LITERAL.findall(t)
+                                                     if not p.endswith('.png')]
+    for i, scene in enumerate(scene_order(scenes, first)):
+        named = [p for p in LITERAL.findall(scenes[scene]) if p not in on_page.get(scene, ())]
+        group = take((common if i == 0 else []) + pages.get(scene, []) + named)
+        out.append({'scene': scene, 'files': [[p, os.path.getsize(os.path.join(root, p))] for p in group]})
+    rest = take(files)
+    out.append({'scene': '', 'files': [[p, os.path.getsize(os.path.join(root, p))] for p in rest]})
+    return out
+
+
+def copy_if_changed(src, dst):
+    if os.path.exists(dst) and os.path.getsize(dst) == os.path.getsize(src) and \
+            os.path.getmtime(dst) >= os.path.getmtime(src):
+        return
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    shutil.copy2(src, dst)
+
+
+def icons(assets, out):
+    """The app's icons: the title's cow on a round-cornered field, drawn by rsvg-convert."""
+    src = os.path.join(assets, ICON_SOURCE)
+    data = base64.b64encode(open(src, 'rb').read()).decode() if os.path.exists(src) else ''
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+           'width="512" height="512"><rect x="8" y="8" width="496" height="496" rx="96" fill="#8fd14f" '
+           'stroke="#5b3a1e" stroke-width="16"/>' +
+           ('<image x="56" y="56" width="400" height="400" preserveAspectRatio="xMidYMid meet" '
+            'xlink:href="data:image/png;base64,%s"/>' % data if data else '') + '</svg>')
+    made = []
+    for size in (192, 512):
+        dst = os.path.join(out, 'icon-%d.png' % size)
+        subprocess.run(['rsvg-convert', '-w', str(size), '-h', str(size), '-o', dst], input=svg.encode(),
+                       check=True)
+        made.append('icon-%d.png' % size)
+    return made
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument('--program', required=True, help='folder with vellomar.js and vellomar.wasm')
+    ap.add_argument('--page', required=True, help='the page\'s own files (platform/web/page)')
+    ap.add_argument('--assets', required=True, help='the asset folder a native build made')
+    ap.add_argument('--classes', required=True, help='the game\'s sources (which scene needs what)')
+    ap.add_argument('--out', required=True)
+    a = ap.parse_args()
+    if not os.path.isdir(a.assets):
+        sys.exit('web_site: no asset folder %s (build the debug tree first)' % a.assets)
+    os.makedirs(a.out, exist_ok=True)
+    for f in PROGRAM:
+        copy_if_changed(os.path.join(a.program, f), os.path.join(a.out, f))
+    page = [f for f in sorted(os.listdir(a.page)) if f != 'sw.js']
+    for f in page:
+        copy_if_changed(os.path.join(a.page, f), os.path.join(a.out, f))
+    made = icons(a.assets, a.out)
+    # Files of the assets no longer built go from the site too.
+    site_assets = os.path.join(a.out, 'assets')
+    wanted = set(asset_files(a.assets))
+    if os.path.isdir(site_assets):
+        for p in asset_files(site_assets):
+            if p not in wanted:
+                os.remove(os.path.join(site_assets, p))
+    for p in wanted:
+        copy_if_changed(os.path.join(a.assets, p), os.path.join(site_assets, p))
+    g = groups(a.assets, a.classes)
+    core = ['./'] + page + made + PROGRAM + ['assets.json']
+    digest = hashlib.sha256()
+    for f in page + made + PROGRAM:
+        digest.update(f.encode() + open(os.path.join(a.out, f), 'rb').read())
+    for grp in g:
+        for p, _ in grp['files']:
+            digest.update(p.encode() + open(os.path.join(a.assets, p), 'rb').read())
+    version = digest.hexdigest()[:16]
+    with open(os.path.join(a.out, 'assets.json'), 'w') as f:
+        json.dump({'version': version, 'groups': g}, f, indent=0)
+    everything = core + ['assets/' + url(p) for grp in g for p, _ in grp['files']]
+    sw = open(os.path.join(a.page, 'sw.js'), encoding='utf-8').read()
+    sw = sw.replace('__VERSION__', version).replace('__FILES__', json.dumps(everything))
+    with open(os.path.join(a.out, 'sw.js'), 'w') as f:
+        f.write(sw)
+    print('web_site: %s, version %s, %d asset files' % (a.out, version, sum(len(x['files']) for x in g)))
+
+
+if __name__ == '__main__':
+    main()
