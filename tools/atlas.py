@@ -303,11 +303,11 @@ def run_tests(build, extra_env, what):
     fd, path = tempfile.mkstemp(prefix="vellomar-drawn-", suffix=".tsv")
     os.close(fd)
     env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=path, **extra_env)
-    # A few minutes of tests with nothing on the screen: say what is going on. Only what the runs
-    # draw counts here, not the tests' verdicts (those that look at the pages fail on a folder
-    # without its manifest).
+    # A few minutes of tests with nothing on the screen: say what is going on.
     print(f"atlas.py: replaying the game tests in {build} ({what}) ...", file=sys.stderr, flush=True)
     started = time.monotonic()
+    # Only what the runs draw counts here, not the tests' verdicts (those that look at the pages fail
+    # on a folder without its manifest).
     subprocess.run(["ctest", "--test-dir", build, "-j4", "-L", SCRIPTED_TESTS], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     print(f"atlas.py: done in {time.monotonic() - started:.0f} s", file=sys.stderr, flush=True)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target (built in build/fuzz by tools/test.sh) for SECONDS (default 20), all at
 # once, from its seed corpus in tests/fuzz/corpus. What a run finds lands in build/fuzz/findings.
+# FUZZ_TARGETS names fewer of them.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
+targets=(${FUZZ_TARGETS:-plist picture script mesh manifest})
 # With the sanitizer settings the fuzz tree's tests would run with (cmake/Sanitizers.cmake).
 . build/fuzz/test-env.sh
 mkdir -p build/fuzz/findings
 pids=()
-for t in plist picture script mesh manifest; do
+for t in "${targets[@]}"; do
   work=build/fuzz/corpus-work/$t
   mkdir -p "$work"
   build/fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
@@ -17,7 +19,7 @@ for t in plist picture script mesh manifest; do
 done
 status=0
 i=0
-for t in plist picture script mesh manifest; do
+for t in "${targets[@]}"; do
   if wait "${pids[$i]}"; then
     echo "fuzz $t: $(grep -E '^Done' build/fuzz/$t.log)"
   else

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Texture.h"
+#include "engine/Mesh.h"
 
 namespace {
 void inside(const std::vector<eng::SpriteMesh::Point>& poly, bool interior) {
