@@ -7,6 +7,7 @@
 #endif
 
 #include "AppDelegate.h"
+#include "IdleHint.h"
 #include "Platform.h"
 #include "SelectionScene.h"
 #include "engine/SceneRegistry.h"
@@ -29,11 +30,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vellomar: %s\n", error.c_str());
         return 2;
     }
+    if (opts.help) return platform::printHelp(argv[0]);
     if (opts.listScenes) return platform::listScenes();
     platform::Game game;
     game.createApplication = [] { return new AppDelegate(); };
     game.applyOptions = [](const platform::Options& o) {
         if (o.cow) SelectionScene::cowSelected = o.cow;
+        IdleHint::enabled = o.hints;
     };
     game.defaultAssets = VELLOMAR_ASSET_DIR;
 #ifdef __EMSCRIPTEN__

@@ -8,6 +8,15 @@
 # themselves (tools/soak.sh, tools/fuzz.sh) source, so that they run as the tests do.
 include_guard(GLOBAL)
 
+if(VELLOMAR_SANITIZE AND VELLOMAR_TSAN)
+  message(FATAL_ERROR "VELLOMAR_SANITIZE and VELLOMAR_TSAN are separate trees: turn on one of them")
+endif()
+if(VELLOMAR_SANITIZE OR VELLOMAR_TSAN)
+  set(VELLOMAR_ANY_SANITIZER ON)
+else()
+  set(VELLOMAR_ANY_SANITIZER OFF)
+endif()
+
 if(VELLOMAR_SANITIZE)
   # Float-to-integer conversions out of range are undefined too, but not part of "undefined" itself.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -21,6 +30,15 @@ if(VELLOMAR_SANITIZE)
       # Leaks inside the system's GL driver are not ours to fix; everything else is reported.
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+elseif(VELLOMAR_TSAN)
+  # -O1: unoptimised code under the race detector is several times slower still.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=thread)
+  set(VELLOMAR_TEST_ENV
+      # The software GL driver's own races are in tools/tsan.supp, with the reason. The lock-order
+      # detector is off: our code holds one lock at a time (the picture decoder's), so it would only
+      # watch the driver's, at a cost on every drawn frame.
+      "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp:detect_deadlocks=0:halt_on_error=1:print_suppressions=0")
 elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
   # Debug tests run on glibc's checking allocator, so a corrupted heap stops at the fault.
   find_library(VELLOMAR_MALLOC_DEBUG NAMES libc_malloc_debug.so.0 libc_malloc_debug.so)

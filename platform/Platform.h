@@ -15,10 +15,12 @@ namespace platform {
 struct Options {
     bool headless = false;
     bool listScenes = false;  // print the registered scene classes and exit
+    bool help = false;        // print the options and exit
     std::string script, trace, writable, assets, start;
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
     int cow = 0;               // 0: leave the game's own value
+    bool hints = true;         // false: no scene shows the hint for a player who waits
     bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
     bool stats = false;           // headless: print what the run cost at the end
     bool paceChanges = false;     // headless: frames of a scene change take 1/60 s of wall time each
@@ -59,5 +61,7 @@ int runWeb(const Options& opts, const Game& game);
 // Prints the name of every registered scene class, one a line, sorted, for --start and tools.
 // Returns 0.
 int listScenes();
+// Prints the options, the exit codes and where the rest is written down. Returns 0.
+int printHelp(const char* program);
 
 }  // namespace platform

@@ -24,10 +24,11 @@ import subprocess
 import sys
 import shutil
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 PAGE_SIDE = 2048     # at most this on a side,
-PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages broke LeakSanitizer's tracer at exit under ASan
+PAGE_PIXELS = 1 << 21  # and 8 MB: larger pages took more memory (bench/RESULTS.md, "Atlas pages")
 GAP = 1            # edge pixels repeated this far out around each picture
 WHITE = "<white>"
 SMOKE = "<engine smoke puff>"  # made in code (engine/include/engine/SmokePuff.h); the page tool draws it too
@@ -298,14 +299,18 @@ def pack(out, sources_dir, packer, work, say, table_path=TABLE):
     return problems
 
 
-def run_tests(build, extra_env):
+def run_tests(build, extra_env, what):
     fd, path = tempfile.mkstemp(prefix="vellomar-drawn-", suffix=".tsv")
     os.close(fd)
     env = dict(os.environ, VELLOMAR_PICTURES_DRAWN=path, **extra_env)
-    # Only what the runs draw counts here, not the tests' verdicts (those that look at the pages fail
-    # on a folder without its manifest).
+    # A few minutes of tests with nothing on the screen: say what is going on. Only what the runs
+    # draw counts here, not the tests' verdicts (those that look at the pages fail on a folder
+    # without its manifest).
+    print(f"atlas.py: replaying the game tests in {build} ({what}) ...", file=sys.stderr, flush=True)
+    started = time.monotonic()
     subprocess.run(["ctest", "--test-dir", build, "-j4", "-L", SCRIPTED_TESTS], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    print(f"atlas.py: done in {time.monotonic() - started:.0f} s", file=sys.stderr, flush=True)
     result = read_recording(path)
     os.remove(path)
     return result
@@ -316,7 +321,7 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     if argv[1] == "record":
-        drawn, _ = run_tests(argv[2], {})
+        drawn, _ = run_tests(argv[2], {}, "recording the pictures each scene draws")
         with open(TABLE, "w", encoding="utf-8") as f:
             f.write(f"# scene\tpicture it draws; made by `{RECORD_COMMAND}`\n")
             for scene in sorted(drawn):
@@ -331,9 +336,11 @@ def main(argv):
     # The same asset folder without its manifest: every picture on its own, as before the pages.
     shutil.copytree(assets, os.path.join(plain, "assets"), symlinks=False, copy_function=os.symlink)
     os.remove(os.path.join(plain, "assets", MANIFEST))
-    _, before = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")})
+    _, before = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame --assets " + os.path.join(plain, "assets")},
+                          "1 of 2: every frame drawn, pictures on their own")
     shutil.rmtree(plain, ignore_errors=True)
-    _, after = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame"})
+    _, after = run_tests(argv[2], {"VELLOMAR_RUN_ARGS": "--draw-every-frame"},
+                         "2 of 2: every frame drawn, with the atlas pages")
     print("| scene | max draw calls a frame, pictures on their own | with atlas pages |")
     print("|---|---:|---:|")
     for scene in sorted(set(before) | set(after)):

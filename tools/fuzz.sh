@@ -8,7 +8,7 @@ seconds=${1:-20}
 . build/fuzz/test-env.sh
 mkdir -p build/fuzz/findings
 pids=()
-for t in plist picture script; do
+for t in plist picture script mesh manifest; do
   work=build/fuzz/corpus-work/$t
   mkdir -p "$work"
   build/fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
@@ -17,7 +17,7 @@ for t in plist picture script; do
 done
 status=0
 i=0
-for t in plist picture script; do
+for t in plist picture script mesh manifest; do
   if wait "${pids[$i]}"; then
     echo "fuzz $t: $(grep -E '^Done' build/fuzz/$t.log)"
   else

@@ -28,7 +28,7 @@ TextureCache& TextureCache::get() {
 
 TextureCache::~TextureCache() = default;
 
-Texture2D* TextureCache::loadFileTexture(const std::string& path) {
+Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxBytes) {
     // Read and checked here, so a missing or unusable file is logged when it is asked for; only the
     // decoding of its data waits for the decoder.
     auto data = FileUtils::get().readAsset(path);
@@ -40,6 +40,11 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path) {
     std::string why;
     if (!inspectPicture(*data, w, h, why)) {
         log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (size_t(w) * size_t(h) * 4 > maxBytes) {
+        log("texture: picture '%s' (%dx%d) is more than its scene's atlas pages may take (%zu bytes left)", path.c_str(), w,
+            h, maxBytes);
         return nullptr;
     }
     Texture2D* tex = decodeLater(path, std::move(*data), w, h);
@@ -66,7 +71,11 @@ void TextureCache::decodeAhead(const std::string& scene) {
     dropAhead();
     aheadScene_ = scene;
     if (scene.empty()) return;
-    for (const std::string& path : atlas_.pagesOf(scene)) {
+    // No more than the scene will use: its first pages, within its share of bytes.
+    const std::vector<std::string>& pages = atlas_.pagesOf(scene);
+    size_t bytes = 0;
+    for (size_t k = 0; k < pages.size() && k < size_t(atlas_.maxScenePages()); ++k) {
+        const std::string& path = pages[k];
         if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
         // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
         std::error_code ec;
@@ -78,6 +87,8 @@ void TextureCache::decodeAhead(const std::string& scene) {
         int w = 0, h = 0;
         std::string why;
         if (!data || !inspectPicture(*data, w, h, why)) continue;
+        if (size_t(w) * size_t(h) * 4 > atlas_.maxSceneBytes() - bytes) continue;
+        bytes += size_t(w) * size_t(h) * 4;
         ahead_.push_back(decodeLater(path, std::move(*data), w, h));
     }
 }
@@ -193,9 +204,9 @@ void TextureCache::forget(Texture2D* tex) {
 
 void TextureCache::beginScene(const std::string& name) {
     if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
-    atlas_.beginScene(name, [this](const std::string& path) {
-        if (Texture2D* t = takeAhead(path)) return t;
-        return loadFileTexture(path);
+    atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) -> Texture2D* {
+        if (Texture2D* t = takeAhead(path); t && size_t(t->w_) * size_t(t->h_) * 4 <= maxBytes) return t;
+        return loadFileTexture(path, maxBytes);
     });
     dropAhead();
 }

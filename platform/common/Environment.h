@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's switches and the picture recorder's file, from the environment, for the tools that
-// compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_MESHES=1,
-// VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE.
+// compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0,
+// VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +22,7 @@ inline eng::RendererOptions rendererOptionsFromEnvironment() {
     o.opaqueDepth = on("VELLOMAR_DEPTH");
     o.hiddenCulling = on("VELLOMAR_CULL");
     o.handOver = on("VELLOMAR_HANDOVER");
+    o.opaqueUnblended = on("VELLOMAR_UNBLENDED");
     if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
         float f = std::strtof(v, nullptr);
         if (std::isfinite(f) && f >= 0) o.minOverdraw = f;

@@ -17,6 +17,35 @@ int listScenes() {
     return 0;
 }
 
+int printHelp(const char* program) {
+    std::printf(
+        "usage: %s [options]\n"
+        "A desktop window by default; with --headless offscreen, on the virtual clock.\n"
+        "  --headless                  draw offscreen, every frame 1/60 s of game time, as fast as it can\n"
+        "  --script FILE               commands to play (README.md, \"The headless runner\")\n"
+        "  --trace FILE                write the run's events as JSON Lines\n"
+        "  --writable DIR              the game's writable folder\n"
+        "  --assets DIR                the asset folder (default: the one the build made)\n"
+        "  --size WxH                  the view in pixels, 1 to 8192 each (default 960x640)\n"
+        "  --start NAME                start on the scene class NAME (--list-scenes names them)\n"
+        "  --cow N                     start with cow N chosen: 1 black, 2 brown, 3 white\n"
+        "  --ads none|never-closes|closes-after:S\n"
+        "                              the test host's interstitial (default none)\n"
+        "  --draw-every-frame          headless: draw every frame, not only those read back\n"
+        "  --stats                     headless: print what the run cost, at the end\n"
+        "  --pace-changes              headless: a scene change's frames at 60 a second of wall time\n"
+        "  --monkey SEED [--events N]  headless: after the script, N random events (default 1000)\n"
+        "  --roam                      with --monkey and --start: let the monkey leave that scene\n"
+        "  --no-hints                  no hint for a waiting player (for comparing runs)\n"
+        "  --list-scenes               print the scene classes --start takes, and exit\n"
+        "  --help                      print this, and exit\n"
+        "Exit codes: 0 the script (and the monkey) ended; 1 no renderer, or the trace cannot be\n"
+        "written; 2 bad input (option, script line, folder, scene, trace file); 3 an expect failed;\n"
+        "4 a shot cannot be written; 5 the monkey found a fault; 128 + N after signal N.\n",
+        program);
+    return 0;
+}
+
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     o.renderer = rendererOptionsFromEnvironment();
     o.picturesDrawn = picturesDrawnFromEnvironment();
@@ -32,12 +61,16 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--draw-every-frame") {
             o.drawEveryFrame = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--no-hints") {
+            o.hints = false;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
         } else if (a == "--roam") {
@@ -113,7 +146,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.cow = std::atoi(v.c_str());
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + a + " (--help lists them)";
             return false;
         }
     }

@@ -197,6 +197,13 @@ if [ "$build" = heapcheck ]; then
   check "a heap overrun stops the run" '[ $code -ne 0 ]'
 fi
 
+# In the race detector's build, a race of ours is reported (the driver's suppressions do not hide it).
+if [ "$build" = tsan ]; then
+  printf 'tap 100 100\n' >"$work/one.txt"
+  (cd "$work" && DEMO_FAULT=race DEMO_FAULT_AFTER=1 run --script one.txt); code=$?
+  check "the race detector reports a race" '[ $code -ne 0 ] && grep -q "WARNING: ThreadSanitizer: data race" "$work/stderr"'
+fi
+
 # In the sanitizer build, a leak of ours and a float-to-integer overflow are reported and fail the run.
 if [ "$build" = sanitize ]; then
   printf 'tap 100 100\n' >"$work/one.txt"
@@ -211,4 +218,6 @@ fi
 check "start on a named scene" '[ $code -eq 3 ]'
 "$demo" --headless --ads sometimes 2>/dev/null; code=$?
 check "bad option exits 2" '[ $code -eq 2 ]'
+help=$("$demo" --help); code=$?
+check "--help prints the options and exits 0" '[ $code -eq 0 ] && grep -q -- "--monkey SEED" <<<"$help" && grep -q "Exit codes" <<<"$help"'
 exit $fail

@@ -107,6 +107,9 @@ public:
     // The first page of the scene being made or running (null without pages).
     Texture2D* scenePage() const { return atlas_.scenePage(); }
     size_t pageCount() const { return atlas_.pageCount(); }
+    // How many pages, and bytes of their pixels, one scene may have (Atlas::kMaxScenePages and
+    // Atlas::kMaxSceneBytes unless told otherwise).
+    void setScenePageLimits(int pages, size_t bytes) { atlas_.setSceneLimits(pages, bytes); }
 
     // What a quad showing `tex` (a picture, the white texture, a texture made in code) is drawn
     // from: a picture on a page from its page, the white texture from the scene's first page's white
@@ -131,8 +134,9 @@ public:
 private:
     friend class Texture2D;
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
-    // file), autoreleased; null, logged with the path, when the file cannot be used.
-    Texture2D* loadFileTexture(const std::string& path);
+    // file), autoreleased; null, logged with the path, when the file cannot be used or its pixels
+    // would take more than `maxBytes`.
+    Texture2D* loadFileTexture(const std::string& path, size_t maxBytes = SIZE_MAX);
     // A picture of w x h pixels from a file that passed its checks, handed to the decoder; not
     // autoreleased, in no list yet.
     Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -46,7 +47,7 @@ public:
         eng::log("began %.1f %.1f", t[0]->getLocation().x, t[0]->getLocation().y);
         faultAfterTouches();
     }
-    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast|overrun makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
+    // DEMO_FAULT=assert|slow|crash|stuck|leak|floatcast|overrun|race makes the Nth touch (DEMO_FAULT_AFTER, default 10) go wrong
     // on purpose, so the runner's fault hunting can be tried.
     void faultAfterTouches() {
         const char* kind = std::getenv("DEMO_FAULT");
@@ -63,6 +64,13 @@ public:
             char* volatile block = static_cast<char*>(std::malloc(20));
             block[20] = 1;
             std::free(block);
+        }
+        if (k == "race") {
+            static int shared = 0;
+            std::thread other([] { ++shared; });
+            ++shared;
+            other.join();
+            eng::log("raced to %d", shared);
         }
         if (k == "floatcast") {
             volatile double big = 1e30;
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Game game;
+    if (o.help) return platform::printHelp(argv[0]);
     if (o.listScenes) return platform::listScenes();
     game.createApplication = [sprites] { return new DemoApp(sprites); };
     game.defaultAssets = ".";
