@@ -122,6 +122,15 @@ void EndScene::menuNextBack(Ref* sender) {
     }
 }
 
+std::vector<Node*> EndScene::waitingFor() {
+    if (menuToggleButton->getTag() == kClosed) return {menuToggleButton};
+    std::vector<Node*> out;
+    for (auto [button, openY] : {std::pair{cameraButton, kCameraOpenY}, std::pair{replayButton, kReplayOpenY},
+                                 std::pair{homeButton, kHomeOpenY}})
+        if (button->getPosition().y == openY) out.push_back(button);
+    return out;
+}
+
 void EndScene::hideMenuChild() {
     homeButton->setVisible(false);
     cameraButton->setVisible(false);
@@ -138,6 +147,7 @@ void EndScene::saveSnapshot() {
     // The separator is added whatever the writable path ends in; a doubled one does no harm.
     std::string path = FileUtils::get().getWritablePath() + "/screenshot.png";
 
+    hideHint();  // the picture shows the shop, not the hint
     picture->begin();
     picture->drawNode(Director::getInstance()->getRunningScene());
     picture->end();

@@ -13,6 +13,8 @@ public:
     void menuNextBack(eng::Ref* sender);
     // Hides the drop-down's buttons, 0.5 s into their 0.7 s closing slide.
     void hideMenuChild();
+    // The toggle button while the drop-down is closed; its buttons once they have slid open.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     // Draws the running scene into a canvas-sized picture and saves it as "screenshot.png" in the

@@ -17,7 +17,7 @@ Sprite* pictureOf(Node* n) {
 ActionPtr ripple() {
     return repeatForever(sequence(callN([](Node* g) {
                                       g->setScale(1.0f);
-                                      g->setOpacity(230);
+                                      g->setOpacity(255);
                                   }),
                                   spawn(scaleTo(1.0, 1.3f), fadeOut(1.0)), delay(0.4)));
 }
@@ -47,6 +47,7 @@ void IdleHint::show() {
         glow->setContentSize(pic->getContentSize());
         glow->setFlippedX(pic->isFlippedX());
         glow->setFlippedY(pic->isFlippedY());
+        glow->setBlendFunc(BlendFunc::additive());
         glow->setColor({255, 236, 140});
         glow->setOpacity(0);
         // In the picture's own space, behind it and centred on it: it grows out from under its

@@ -90,6 +90,15 @@ void MilkPackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*
 // The last pack has left the press: boxing begins.
 void MilkPackingScene::lastLeft() { boxingAllowed = true; }
 
+std::vector<Node*> MilkPackingScene::waitingFor() {
+    // While the switches work, their pointing hand shows the way.
+    if (!boxingAllowed) return {};
+    std::vector<Node*> out;
+    for (const Pack& pack : packs)
+        if (!pack.placed) out.push_back(pack.node);
+    return out.empty() ? SceneFrameBase::waitingFor() : out;
+}
+
 // --- buttons and leaving ------------------------------------------------------------------------
 
 void MilkPackingScene::menuNextBack(Ref* sender) {

@@ -15,6 +15,8 @@ public:
 
     // Next, Back, and the start and stop switches.
     void menuNextBack(eng::Ref* sender);
+    // Once all three are sealed, the packs still to go into the box; Next once shown.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     void lastLeft() override;

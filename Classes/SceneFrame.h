@@ -56,6 +56,9 @@ protected:
     eng::ImageButton* backButton = nullptr;
     eng::ParticleSystem* successParticles = nullptr;
 
+    // Takes the hint away at once, before the next frame would.
+    void hideHint() { hint_.hide(); }
+
 private:
     IdleHint hint_;
 };

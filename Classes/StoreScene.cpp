@@ -99,6 +99,16 @@ void StoreScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     }
 }
 
+std::vector<Node*> StoreScene::waitingFor() {
+    if (trolleyChosen) return SceneFrameBase::waitingFor();
+    std::vector<Node*> out;
+    for (Room& room : rooms)
+        if (room.shutterUp) return {room.trolley};
+    for (Room& room : rooms)
+        if (room.up->isEnabled()) out.push_back(room.up);
+    return out;
+}
+
 void StoreScene::setButtons(Room& room, bool enabled) {
     room.up->setEnabled(enabled);
     room.down->setEnabled(enabled);

@@ -22,6 +22,8 @@ public:
 
     // Next, Back and the four shutter buttons.
     void menuNextBack(eng::Ref* sender);
+    // The trolley behind a raised shutter, else the up buttons that can be pressed; Next once shown.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     // One storage room: its shutter and inside, the trolley with its handle and four boxes

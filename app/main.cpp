@@ -7,6 +7,7 @@
 #endif
 
 #include "AppDelegate.h"
+#include "IdleHint.h"
 #include "Platform.h"
 #include "SelectionScene.h"
 #include "engine/SceneRegistry.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     game.createApplication = [] { return new AppDelegate(); };
     game.applyOptions = [](const platform::Options& o) {
         if (o.cow) SelectionScene::cowSelected = o.cow;
+        IdleHint::enabled = o.hints;
     };
     game.defaultAssets = VELLOMAR_ASSET_DIR;
 #ifdef __EMSCRIPTEN__

@@ -63,30 +63,35 @@ def changes(game, assets, script, work, size):
     if p.returncode != 0:
         sys.exit('headless bench: %s failed (%d): %s' % (' '.join(cmd), p.returncode, p.stderr[-1500:]))
     rss = re.search(r'peak_rss_kb=(\d+)', p.stderr)
-    return [(m.group(1), float(m.group(2)), float(m.group(3))) for m in
-            re.finditer(r'^runner change: scene=(\S+) latency_ms=([\d.]+) max_frame_ms=([\d.]+)', p.stderr, re.M)
-            ] + [('peak memory', float(rss.group(1)) / 1024, 0.0)]
+    # The runner's own waits for the driver are left out of the latency and given apart (a runner of
+    # before that change gives none).
+    found = re.finditer(r'^runner change: scene=(\S+) latency_ms=(-?[\d.]+) max_frame_ms=([\d.]+)'
+                        r'(?:.*? driver_wait_ms=([\d.]+))?', p.stderr, re.M)
+    return [(m.group(1), float(m.group(2)), float(m.group(3)), float(m.group(4) or 0)) for m in found
+            ] + [('peak memory', float(rss.group(1)) / 1024, 0.0, 0.0)]
 
 
 def print_changes(runs):
     """runs: {label: [per repetition, the list changes() gives]}; medians per change."""
     labels = list(runs)
     first = runs[labels[0]][0][:-1]
-    print('| # | new scene | ' + ' | '.join('%s: latency ms | %s: max frame ms' % (l, l) for l in labels) + ' |')
-    print('|---:|---|' + '---:|---:|' * len(labels))
-    worst = {l: [0.0, 0.0] for l in labels}
-    for i, (scene, _, _) in enumerate(first):
+    print('| # | new scene | ' + ' | '.join('%s: latency ms | %s: max frame ms | %s: driver wait ms' % (l, l, l)
+                                          for l in labels) + ' |')
+    print('|---:|---|' + '---:|---:|---:|' * len(labels))
+    worst = {l: [0.0, 0.0, 0.0] for l in labels}
+    for i, (scene, *_) in enumerate(first):
         cells = []
         for l in labels:
             reps = [r[i] for r in runs[l] if i < len(r) and r[i][0] == scene]
             lat = statistics.median(x[1] for x in reps)
             top = statistics.median(x[2] for x in reps)
-            worst[l] = [max(worst[l][0], lat), max(worst[l][1], top)]
-            cells.append('%.1f | %.1f' % (lat, top))
+            wait = statistics.median(x[3] for x in reps)
+            worst[l] = [max(worst[l][0], lat), max(worst[l][1], top), max(worst[l][2], wait)]
+            cells.append('%.1f | %.1f | %.1f' % (lat, top, wait))
         print('| %d | %s | %s |' % (i + 1, scene, ' | '.join(cells)))
-    print('| | **worst** | ' + ' | '.join('**%.1f** | **%.1f**' % tuple(worst[l]) for l in labels) + ' |')
+    print('| | **worst** | ' + ' | '.join('**%.1f** | **%.1f** | **%.1f**' % tuple(worst[l]) for l in labels) + ' |')
     print('| | worst of any repetition | ' + ' | '.join(
-        '%.1f | %.1f' % (max(x[1] for r in runs[l] for x in r[:-1]), max(x[2] for r in runs[l] for x in r[:-1]))
+        '%.1f | %.1f | %.1f' % tuple(max(x[k] for r in runs[l] for x in r[:-1]) for k in (1, 2, 3))
         for l in labels) + ' |')
     print()
     print('Peak memory (max RSS) of the run, MB: ' + ', '.join(

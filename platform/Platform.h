@@ -20,6 +20,7 @@ struct Options {
     int width = 960, height = 640;
     std::string ads = "none";  // none | never-closes | closes-after:S
     int cow = 0;               // 0: leave the game's own value
+    bool hints = true;         // false: no scene shows the hint for a player who waits
     bool drawEveryFrame = false;  // headless: draw every frame, not only those read back
     bool stats = false;           // headless: print what the run cost at the end
     bool paceChanges = false;     // headless: frames of a scene change take 1/60 s of wall time each
@@ -29,6 +30,7 @@ struct Options {
     bool roam = false;  // the monkey may leave a --start scene for good (else that scene starts again)
     eng::RendererOptions renderer;  // from the environment (common/Environment.h)
     std::string picturesDrawn;      // the picture recorder's file; empty: none
+    bool decodeAhead = true;        // the next scene's pages decoded ahead
 };
 
 // The most events one monkey run takes.

@@ -3,7 +3,8 @@
 # renderer, the headless runner's game seconds per wall second (the engine demo, and every scene of
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
 # calls and game-thread time a frame, its scene changes at a device's pace (latency to the new
-# scene's first frame, longest frame), and each scene's draw calls with and without the atlas pages.
+# scene's first frame, longest frame), each scene's draw calls with and without the atlas pages, and
+# the web build in headless Chromium (bench/web_bench.mjs).
 # Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
 # passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
 # HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
@@ -38,6 +39,16 @@ if [[ -n "$game" ]]; then
         echo "bench: the draw-call runs failed" >&2
 fi
 
+# The web build in headless Chromium: the title's first frame, bytes, the wash at a device's pace.
+: >"$out/web.txt"
+if [[ -n "$game" ]]; then
+    NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs" >"$out/web-build.log" 2>&1 &&
+        python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null &&
+        node bench/web_bench.mjs build/web/site "$out/web-work/chain.txt" | tee "$out/web.txt" ||
+        echo "bench: the web bench failed (see $out/web-build.log)" >&2
+fi
+
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 {
     echo
@@ -56,4 +67,6 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     cat "$out/headless.txt"
     echo
     cat "$out/atlas.txt"
+    echo
+    cat "$out/web.txt"
 } | tee "$out/summary.md"

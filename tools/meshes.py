@@ -11,7 +11,8 @@ the picture's own unit coordinates (u to the right, v down, both 0 to 1) in orde
             reach of linear filtering, so that outside it the picture adds nothing to the frame;
             `-` when it would save too little over the whole picture
   interior  up to four rectangles (four points each) inside which every texel linear filtering can
-            touch has alpha 255, or `-`
+            touch has alpha 255, or `-`; for a picture opaque throughout, the whole picture (drawn
+            without blending, which gives the same pixels)
 Pictures are decoded with the same decoder as the game's (stb_image). The results are kept in the
 work folder by each picture's size and modification time, so an unchanged picture is not read again.
 """
@@ -156,6 +157,10 @@ def outline(w, h, px):
 
 def interior(w, h, px):
     """Up to a few rectangles of opaque cells, four points each, in texel units, or None."""
+    # Opaque throughout: filtering, clamped to the picture's edge (or to its copy repeated round it on
+    # an atlas page), reaches nothing else.
+    if all(a == 255 for a in px[3::4]):
+        return [(0, 0), (0, h), (w, h), (w, 0)]
     cell = max(1, math.ceil(max(w, h) / GRID))
     cols, rows = w // cell, h // cell
     if cols == 0 or rows == 0:

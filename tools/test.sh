@@ -38,8 +38,5 @@ export VELLOMAR_PLAN_BIN="$PWD/build/debug/app/vellomar"
 # Briefly under the race detector: the engine's tests and the scene changes, where the decoding
 # threads work (tools/soak.sh runs every test there).
 (cd build/tsan && ctest --output-on-failure -j"$jobs" -L 'engine|threads') || status=1
-# The manifest's fuzzer stops within seconds on a region of another scene that lies outside its page
-# (served when a picture falls back to that scene's page): it runs here once those are checked too;
-# tools/soak.sh runs it.
-FUZZ_TARGETS="plist picture script mesh" bash tools/fuzz.sh "$fuzz_seconds" || status=1
+bash tools/fuzz.sh "$fuzz_seconds" || status=1
 exit $status

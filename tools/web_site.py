@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the web build's site folder: the page, the program, the app manifest and its icons, the
-assets, the list of which files each scene needs (assets.json, in the order the game reaches the
-scenes, the first scene's first) and the service worker that keeps all of it for offline play.
+assets, the list of which files each scene needs (assets.json, in the story's order: the
+first scene's first) and the service worker that keeps all of it for offline play.
 
 Which files a scene needs: its atlas pages (atlas/manifest.tsv) and the asset files its source
 names that are not pictures on its pages; the first group also holds what every scene shares (the
@@ -71,23 +71,20 @@ def scene_sources(classes):
     return scenes, shared
 
 
-def scene_order(scenes, first_source):
-    """The scenes breadth first from the one the application starts with, along the scenes each
-    source names; scenes reached from none come last."""
-    names = sorted(scenes)
+STEP = re.compile(r'^\s*\{"(\w+)"(?:,\s*(\d+))?\},', re.M)
 
-    def named(text, own=None):
-        return sorted((text.find(n + '::'), n) for n in names if n != own and (n + '::') in text)
 
-    start = [n for _, n in named(first_source)][:1] or names[:1]
-    order, queue = [], list(start)
-    while queue:
-        s = queue.pop(0)
-        if s in order:
-            continue
-        order.append(s)
-        queue += [n for _, n in named(scenes[s], s) if n not in order]
-    return order + [n for n in names if n not in order]
+def scene_order(scenes, classes):
+    """The scenes in the story's order (Classes/Story.h), the loading screen before each chapter;
+    scenes the story does not name come last."""
+    order = []
+    story = open(os.path.join(classes, 'Story.h'), encoding='utf-8').read()
+    for name, chapter in STEP.findall(story):
+        if chapter and int(chapter) and 'LoadScene' in scenes and 'LoadScene' not in order:
+            order.append('LoadScene')
+        if name in scenes and name not in order:
+            order.append(name)
+    return order + [n for n in sorted(scenes) if n not in order]
 
 
 def groups(root, classes):
@@ -95,7 +92,6 @@ def groups(root, classes):
     present = set(files)
     pages, on_page = read_manifest(root)
     scenes, shared = scene_sources(classes)
-    first = open(os.path.join(classes, 'AppDelegate.cpp'), encoding='utf-8').read()
     taken, out = set(), []
 
     def take(paths):
@@ -108,7 +104,7 @@ def groups(root, classes):
 
     common = ['atlas/manifest.tsv', 'meshes.txt'] + [p for t in shared for p in LITERAL.findall(t)
                                                      if not p.endswith('.png')]
-    for i, scene in enumerate(scene_order(scenes, first)):
+    for i, scene in enumerate(scene_order(scenes, classes)):
         named = [p for p in LITERAL.findall(scenes[scene]) if p not in on_page.get(scene, ())]
         group = take((common if i == 0 else []) + pages.get(scene, []) + named)
         out.append({'scene': scene, 'files': [[p, os.path.getsize(os.path.join(root, p))] for p in group]})

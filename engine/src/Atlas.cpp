@@ -24,12 +24,33 @@ AtlasRegion* AtlasRegion::create(const std::string& path, Texture2D* page, int x
 
 AtlasRegion::~AtlasRegion() { page_->release(); }
 
+namespace {
+
+// Pages are known by their file: "./atlas//p.png" is "atlas/p.png". Empty when nothing is left.
+std::string normalPagePath(const std::string& path) {
+    std::string out;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(at, end - at);
+        if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+        at = end + 1;
+    }
+    return out;
+}
+
+// "Cannot be used" lines a scene logs at most, as for broken manifest lines.
+constexpr int kPageLogsPerScene = 3;
+
+}  // namespace
+
 void Atlas::readManifest() {
     manifestRead_ = true;
-    if (!FileUtils::get().assetExists(kManifest)) return;  // no pages: every picture on its own
+    if (!FileUtils::get().assetPathTaken(kManifest)) return;  // no pages: every picture on its own
     auto data = FileUtils::get().readAsset(kManifest);
-    if (!data) {
-        log("texture: cannot read the atlas manifest '%s'; pictures load on their own", kManifest);
+    if (!data || data->empty()) {
+        log("texture: cannot read the atlas manifest '%s'%s; pictures load on their own", kManifest,
+            data ? ": it is empty" : "");
         return;
     }
     std::string text(data->begin(), data->end());
@@ -61,7 +82,11 @@ void Atlas::readManifest() {
             if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
             continue;
         }
-        r.page = f[2];
+        r.page = normalPagePath(f[2]);
+        if (r.page.empty()) {
+            if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
+            continue;
+        }
         auto& pages = pagesOf_[f[0]];
         if (std::find(pages.begin(), pages.end(), r.page) == pages.end()) pages.push_back(r.page);
         if (f[1] == "<white>") whiteOf_[r.page] = {r.x + r.w / 2, r.y + r.h / 2};
@@ -76,11 +101,18 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
     scene_ = name;
     auto pages = pagesOf_.find(name);
     if (pages != pagesOf_.end()) {
-        for (const std::string& path : pages->second) {
+        if (pages->second.size() > size_t(maxPages_))
+            log("texture: scene '%s' asks for %zu atlas pages, at most %d are used; the pictures of the others load "
+                "on their own", name.c_str(), pages->second.size(), maxPages_);
+        auto pixelBytes = [](const Texture2D* t) { return size_t(t->w_) * size_t(t->h_) * 4; };
+        size_t bytes = 0;
+        int unusable = 0;
+        for (size_t k = 0; k < pages->second.size() && k < size_t(maxPages_); ++k) {
+            const std::string& path = pages->second[k];
             auto it = pages_.find(path);
             if (it == pages_.end()) {
                 // Made like any picture from a file; only its size is needed until it is drawn.
-                Texture2D* page = load(path);
+                Texture2D* page = load(path, maxBytes_ - bytes);
                 if (page) {
                     page->retain();
                     if (auto w = whiteOf_.find(path); w != whiteOf_.end() && w->second.first < page->w_ &&
@@ -88,28 +120,23 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
                         page->whiteX_ = w->second.first;
                         page->whiteY_ = w->second.second;
                     }
-                } else {
+                } else if (unusable++ < kPageLogsPerScene) {
                     log("texture: atlas page '%s' cannot be used; its pictures load on their own", path.c_str());
                 }
+                // One refused for want of this scene's room alone may serve another scene.
+                if (!page && bytes > 0) continue;
                 it = pages_.emplace(path, page).first;
             }
-            if (it->second) {
-                it->second->retain();
-                scenePages_.push_back(it->second);
+            if (!it->second) continue;
+            if (pixelBytes(it->second) > maxBytes_ - bytes) {
+                if (unusable++ < kPageLogsPerScene)
+                    log("texture: atlas page '%s' is more than its scene's atlas pages may take; its pictures load "
+                        "on their own", path.c_str());
+                continue;
             }
-        }
-        // A region outside its page would show another picture's pixels: that picture loads alone.
-        auto& regions = regions_[name];
-        for (auto r = regions.begin(); r != regions.end();) {
-            auto p = pages_.find(r->second.page);
-            Texture2D* page = p == pages_.end() ? nullptr : p->second;
-            if (page && (r->second.x + r->second.w > page->w_ || r->second.y + r->second.h > page->h_)) {
-                log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", r->first.c_str(),
-                    r->second.page.c_str());
-                r = regions.erase(r);
-            } else {
-                ++r;
-            }
+            bytes += pixelBytes(it->second);
+            it->second->retain();
+            scenePages_.push_back(it->second);
         }
     }
     for (Texture2D* t : old) t->release();
@@ -125,6 +152,13 @@ const Atlas::Region* Atlas::find(const std::string& path, const std::string& fir
         if (r == s->second.end()) return nullptr;
         auto p = pages_.find(r->second.page);
         if (p == pages_.end() || !p->second) return nullptr;
+        // A region outside its page would show another picture's pixels: that picture loads alone.
+        if (r->second.x + r->second.w > p->second->w_ || r->second.y + r->second.h > p->second->h_) {
+            log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", path.c_str(),
+                r->second.page.c_str());
+            s->second.erase(r);
+            return nullptr;
+        }
         *page = p->second;
         return &r->second;
     };

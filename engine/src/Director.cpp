@@ -184,8 +184,9 @@ void Director::mainLoop(double dt, bool draw) {
         } else {
             // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
             TextureCache::get().finishDecoding();
-            // The next scene's pages, decoded ahead, go to the GPU a share a drawn frame.
-            TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
+            // The next scene's pages are decoded ahead once the fade is over, and go to the GPU a
+            // share a drawn frame: during it the new scene's own pictures have the processors.
+            if (!fade) TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
         }
         if (drawing) {
             Size f = view_->getFrameSize();

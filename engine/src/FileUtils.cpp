@@ -109,6 +109,12 @@ bool FileUtils::assetExists(const std::string& rel) const {
     return stat((assetRoot_ + "/" + rel).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileUtils::assetPathTaken(const std::string& rel) const {
+    if (!isSafeRelativePath(rel)) return false;
+    struct stat st {};
+    return ::stat((assetRoot_ + "/" + rel).c_str(), &st) == 0;
+}
+
 bool FileUtils::writeFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string* why) {
     auto fail = [&](const char* step, int err) {
         if (why) *why = std::string(step) + ": " + std::strerror(err);

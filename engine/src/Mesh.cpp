@@ -62,6 +62,15 @@ bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }
+        // An interior quadrilateral whose points are the unit square's four corners is the square.
+        for (size_t q = 0; q + 4 <= mesh->interior.size() && !mesh->opaque; q += 4) {
+            unsigned corners = 0;
+            for (size_t i = q; i < q + 4; ++i) {
+                const SpriteMesh::Point& p = mesh->interior[i];
+                if ((p.u == 0 || p.u == 1) && (p.v == 0 || p.v == 1)) corners |= 1u << (int(p.u) + 2 * int(p.v));
+            }
+            mesh->opaque = corners == 15;
+        }
         out[line.substr(0, t1)] = std::move(mesh);
     }
     return true;

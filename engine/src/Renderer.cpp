@@ -92,6 +92,9 @@ bool coversWhenOpaque(BlendFunc b) {
     return (b.src == GL_SRC_ALPHA || b.src == GL_ONE) && b.dst == GL_ONE_MINUS_SRC_ALPHA;
 }
 
+// The frame takes the fragment as it is: drawn with blending off.
+constexpr BlendFunc kReplace{GL_ONE, GL_ZERO};
+
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -110,7 +113,7 @@ GLuint compile(GLenum type, const char* src) {
 
 Renderer::Renderer(const RendererOptions& o)
     : minOverdraw_(o.minOverdraw), meshes_(o.meshes), depth_(o.opaqueDepth), cull_(o.hiddenCulling),
-      handOver_(o.handOver) {}
+      handOver_(o.handOver), unblended_(o.opaqueUnblended) {}
 
 Renderer::~Renderer() {
     if (program_) {
@@ -416,6 +419,9 @@ void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex
             whole = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
         if (!whole) mesh = nullptr;
     }
+    // A picture opaque throughout, in one opaque colour, under a blend that then keeps nothing of the
+    // frame: the same pixels without blending, which spares reading the frame back.
+    if (unblended_ && mesh && mesh->opaque && v[0].a == 255 && coversWhenOpaque(blend)) item.blend = kReplace;
     float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
     float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
     float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
@@ -499,7 +505,13 @@ void Renderer::drawBatch() {
     glUseProgram(batchMapped_ ? mapped_.name : plain_.name);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
-    glBlendFunc(batchBlend_.src, batchBlend_.dst);
+    bool replace = batchBlend_ == kReplace;
+    if (replace != blendOff_) {
+        if (replace) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
+        blendOff_ = replace;
+    }
+    if (!replace) glBlendFunc(batchBlend_.src, batchBlend_.dst);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
                  GL_STREAM_DRAW);
@@ -552,13 +564,13 @@ void Renderer::flush() {
         glClearDepthf(1);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
+        blendOff_ = true;
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         for (size_t i = n; i-- > 0;) {
             const Item& it = items_[i];
             if (it.interior < 0 || !shown(i)) continue;
             for (uint32_t q = 0; q < it.interiorQuads; ++q)
-                emit(nullptr, BlendFunc::alphaBlend(), false, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6,
-                     zOf(i));
+                emit(nullptr, kReplace, false, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6, zOf(i));
         }
         drawBatch();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -566,6 +578,7 @@ void Renderer::flush() {
         glDepthMask(GL_FALSE);
     }
     glEnable(GL_BLEND);
+    blendOff_ = false;
     for (size_t i = 0; i < n; ++i) {
         const Item& it = items_[i];
         if (!shown(i)) continue;
@@ -573,6 +586,10 @@ void Renderer::flush() {
              it.indexCount, zOf(i));
     }
     drawBatch();
+    if (blendOff_) {
+        glEnable(GL_BLEND);
+        blendOff_ = false;
+    }
     if (depth) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);

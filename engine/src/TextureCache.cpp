@@ -28,7 +28,7 @@ TextureCache& TextureCache::get() {
 
 TextureCache::~TextureCache() = default;
 
-Texture2D* TextureCache::loadFileTexture(const std::string& path) {
+Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxBytes) {
     // Read and checked here, so a missing or unusable file is logged when it is asked for; only the
     // decoding of its data waits for the decoder.
     auto data = FileUtils::get().readAsset(path);
@@ -40,6 +40,11 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path) {
     std::string why;
     if (!inspectPicture(*data, w, h, why)) {
         log("texture: cannot decode picture '%s': %s", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (size_t(w) * size_t(h) * 4 > maxBytes) {
+        log("texture: picture '%s' (%dx%d) is more than its scene's atlas pages may take (%zu bytes left)", path.c_str(), w,
+            h, maxBytes);
         return nullptr;
     }
     Texture2D* tex = decodeLater(path, std::move(*data), w, h);
@@ -62,29 +67,38 @@ Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_
 }
 
 void TextureCache::decodeAhead(const std::string& scene) {
-    if (scene == aheadScene_) return;
+    if (!aheadOn_ || scene == aheadScene_) return;
     dropAhead();
     aheadScene_ = scene;
     if (scene.empty()) return;
-    for (const std::string& path : atlas_.pagesOf(scene)) {
-        if (atlas_.hasPage(path)) continue;  // loaded already, for a scene still here
-        // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
-        std::error_code ec;
-        auto full = FileUtils::get().fullPathForAsset(path);
-        if (!full || !std::filesystem::is_regular_file(*full, ec) ||
-            std::filesystem::file_size(*full, ec) > kMaxAssetBytes || ec)
-            continue;
-        auto data = FileUtils::get().readAsset(path);
-        int w = 0, h = 0;
-        std::string why;
-        if (!data || !inspectPicture(*data, w, h, why)) continue;
-        ahead_.push_back(decodeLater(path, std::move(*data), w, h));
-    }
+    // No more than the scene will use: its first pages, within its share of bytes (readAhead).
+    const std::vector<std::string>& pages = atlas_.pagesOf(scene);
+    for (size_t k = 0; k < pages.size() && k < size_t(atlas_.maxScenePages()); ++k)
+        if (!atlas_.hasPage(pages[k])) aheadToRead_.push_back(pages[k]);  // else loaded, for a scene still here
+    aheadBytes_ = 0;
+}
+
+void TextureCache::readAhead(const std::string& path) {
+    // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
+    std::error_code ec;
+    auto full = FileUtils::get().fullPathForAsset(path);
+    if (!full || !std::filesystem::is_regular_file(*full, ec) || std::filesystem::file_size(*full, ec) > kMaxAssetBytes ||
+        ec)
+        return;
+    auto data = FileUtils::get().readAsset(path);
+    int w = 0, h = 0;
+    std::string why;
+    if (!data || !inspectPicture(*data, w, h, why)) return;
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    if (bytes > atlas_.maxSceneBytes() - aheadBytes_) return;
+    aheadBytes_ += bytes;
+    ahead_.push_back(decodeLater(path, std::move(*data), w, h));
 }
 
 void TextureCache::dropAhead() {
     for (Texture2D* t : ahead_) t->release();
     ahead_.clear();
+    aheadToRead_.clear();
     aheadScene_.clear();
 }
 
@@ -107,6 +121,11 @@ Texture2D* TextureCache::takeAhead(const std::string& path) {
 }
 
 void TextureCache::advanceAhead(size_t uploadBytes) {
+    // A page's file a frame, so that reading them costs no frame much.
+    if (!aheadToRead_.empty()) {
+        readAhead(aheadToRead_.front());
+        aheadToRead_.erase(aheadToRead_.begin());
+    }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
         if (t->job_) {
@@ -193,9 +212,9 @@ void TextureCache::forget(Texture2D* tex) {
 
 void TextureCache::beginScene(const std::string& name) {
     if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
-    atlas_.beginScene(name, [this](const std::string& path) {
-        if (Texture2D* t = takeAhead(path)) return t;
-        return loadFileTexture(path);
+    atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) -> Texture2D* {
+        if (Texture2D* t = takeAhead(path); t && size_t(t->w_) * size_t(t->h_) * 4 <= maxBytes) return t;
+        return loadFileTexture(path, maxBytes);
     });
     dropAhead();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's switches and the picture recorder's file, from the environment, for the tools that
-// compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_MESHES=1,
-// VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE.
+// compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0,
+// VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE; and the texture cache's
+// VELLOMAR_DECODE_AHEAD=0.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,18 @@ inline eng::RendererOptions rendererOptionsFromEnvironment() {
     o.opaqueDepth = on("VELLOMAR_DEPTH");
     o.hiddenCulling = on("VELLOMAR_CULL");
     o.handOver = on("VELLOMAR_HANDOVER");
+    o.opaqueUnblended = on("VELLOMAR_UNBLENDED");
     if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
         float f = std::strtof(v, nullptr);
         if (std::isfinite(f) && f >= 0) o.minOverdraw = f;
     }
     return o;
+}
+
+// Whether the next scene's pages are decoded ahead.
+inline bool decodeAheadFromEnvironment() {
+    const char* v = std::getenv("VELLOMAR_DECODE_AHEAD");
+    return !v || std::strcmp(v, "0") != 0;
 }
 
 // The file each scene's drawn pictures are appended to; empty: none.

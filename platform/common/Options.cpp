@@ -35,6 +35,8 @@ int printHelp(const char* program) {
         "  --stats                     headless: print what the run cost, at the end\n"
         "  --pace-changes              headless: a scene change's frames at 60 a second of wall time\n"
         "  --monkey SEED [--events N]  headless: after the script, N random events (default 1000)\n"
+        "  --roam                      with --monkey and --start: let the monkey leave that scene\n"
+        "  --no-hints                  no hint for a waiting player (for comparing runs)\n"
         "  --list-scenes               print the scene classes --start takes, and exit\n"
         "  --help                      print this, and exit\n"
         "Exit codes: 0 the script (and the monkey) ended; 1 no renderer, or the trace cannot be\n"
@@ -47,6 +49,7 @@ int printHelp(const char* program) {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     o.renderer = rendererOptionsFromEnvironment();
     o.picturesDrawn = picturesDrawnFromEnvironment();
+    o.decodeAhead = decodeAheadFromEnvironment();
     bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -67,6 +70,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.drawEveryFrame = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--no-hints") {
+            o.hints = false;
         } else if (a == "--pace-changes") {
             o.paceChanges = true;
         } else if (a == "--roam") {

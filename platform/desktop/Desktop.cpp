@@ -110,8 +110,9 @@ int runDesktop(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
+    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
-    DesktopHost host(win);
+    DesktopHost host;
     eng::host::setNativeHost(&host);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
     if (game.applyOptions) game.applyOptions(o);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "desktop/DesktopDialog.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -47,18 +48,12 @@ bool DesktopHost::openInBrowser(const std::string& url) {
 
 bool DesktopHost::callVoid(const std::string&, const std::string& method, const std::string&, const std::string* arg) {
     if (method == "openURL") {
-        if (arg) openInBrowser(*arg);
+        // A link leaves the game only past the parent gate.
+        if (arg && dialog::parentGate()) openInBrowser(*arg);
         return true;
     }
     if (method == "showExitDialogue") {
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        };
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, static_cast<SDL_Window*>(window_), "Vellomar",
-                               "Do you want to leave the game?", 2, buttons, nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed == 1) eng::Director::getInstance()->end();
+        if (dialog::askToLeave()) eng::Director::getInstance()->end();
         return true;
     }
     // Banner and interstitial: there are no adverts on the desktop.

@@ -547,6 +547,7 @@ int runHeadless(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
+    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);

@@ -24,6 +24,7 @@
 EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToString(line)); });
 EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
 EM_JS(void, web_script_done, (int code), { Module.vellomarPage.scriptDone(code); });
+EM_JS(void, web_frame_time, (int frame, double ms), { Module.vellomarPage.frameTime(frame, ms); });
 
 namespace platform {
 
@@ -116,7 +117,7 @@ public:
     // The script's player.
     void frames(long n, bool seen) override {
         auto* d = eng::Director::getInstance();
-        for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, seen && i == n - 1);
+        for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, opts_.paceChanges || (seen && i == n - 1));
     }
     void touch(int phase, double x, double y, int finger) override {
         deliver(phase, finger, eng::GLView::getShared()->canvasToView({float(x), float(y)}));
@@ -175,9 +176,22 @@ private:
             shown_ = true;
             web_first_frame();
         }
+        // At a device's pace (the bench): a wait plays one drawn frame an animation frame.
+        if (owed_ > 0) {
+            --owed_;
+            auto* d = eng::Director::getInstance();
+            d->mainLoop(kFrame, true);
+            web_frame_time(d->getFrameCount(), emscripten_get_now() - t0);
+            return EM_TRUE;
+        }
         while (next_ < script_.size() && emscripten_get_now() - t0 < kScriptSliceMs) {
             if (eng::Director::getInstance()->hasEnded()) break;
             size_t k = next_++;
+            const Command& c = script_[k];
+            if (opts_.paceChanges && (c.kind == Command::Wait || c.kind == Command::Frames)) {
+                owed_ = c.n;
+                return EM_TRUE;
+            }
             if (int code = playCommand(script_[k], seen_[k], *this, app_); code >= 0) return finish(code);
         }
         if (next_ < script_.size() && !eng::Director::getInstance()->hasEnded()) return EM_TRUE;
@@ -276,6 +290,7 @@ private:
     std::vector<Command> script_;
     std::vector<bool> seen_;
     size_t next_ = 0;
+    long owed_ = 0;  // frames of a wait still to play, one an animation frame
     double last_ = -1;  // the previous frame's time (ms), or none
     bool hidden_ = false, shown_ = false, mouseDown_ = false;
 };

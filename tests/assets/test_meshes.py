@@ -95,13 +95,15 @@ class MeshesTest(unittest.TestCase):
                             for px, py in ((x - 0.5, y - 0.5), (x + 1.5, y - 0.5), (x - 0.5, y + 1.5), (x + 1.5, y + 1.5)):
                                 cx, cy = min(max(px, 0), w), min(max(py, 0), h)
                                 self.assertTrue(inside(out, cx, cy), (x, y))
-                # Every texel filtering reaches from the interior's rectangles is opaque.
+                # Every texel filtering reaches from the interior's rectangles is opaque (clamped to
+                # the picture's edge, as the game's textures are).
                 self.assertEqual(len(inner or []) % 4, 0)
                 for r in range(0, len(inner or []), 4):
                     xs, ys = [p[0] for p in inner[r:r + 4]], [p[1] for p in inner[r:r + 4]]
                     for y in range(math.floor(min(ys) - 1), math.ceil(max(ys) + 1)):
                         for x in range(math.floor(min(xs) - 1), math.ceil(max(xs) + 1)):
-                            self.assertTrue(0 <= x < w and 0 <= y < h and pixel(x, y)[3] == 255, (x, y))
+                            cx, cy = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
+                            self.assertEqual(pixel(cx, cy)[3], 255, (x, y))
         # What it is for: the small disc leaves most of its picture out, and has an interior.
         out, inner = (polygon(f, 80, 60) for f in rows["pics/small disc.png"])
         self.assertLess(meshes.area(out), 0.5 * 80 * 60)
@@ -114,7 +116,8 @@ class MeshesTest(unittest.TestCase):
         out = polygon(rows["pics/ghost colour.png"][0], 32, 32)
         self.assertTrue(out is None or inside(out, 3.5, 28.5))
         self.assertEqual(rows["pics/full.png"][0], "-")
-        self.assertNotEqual(rows["pics/full.png"][1], "-")
+        # Opaque throughout: the whole picture, which the renderer draws without blending.
+        self.assertEqual(sorted(polygon(rows["pics/full.png"][1], 16, 16)), [(0, 0), (0, 16), (16, 0), (16, 16)])
         self.assertEqual(rows["pics/empty.png"], ["-", "-"])
 
     def test_unchanged_pictures_are_not_read_again_and_a_broken_one_is_reported(self):

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <chrono>
 
 #include <stb_image_write.h>
 
@@ -213,10 +215,22 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
     save("atlas/s0.png", page({{&a, 1}}, 12, 8));
     save("atlas/t0.png", page({{&b, 1}}, 12, 16));
     writeFile("atlas/t1.png", "\x89PNG\r\n\x1a\nnot really");
+    // Its header is fine, its data is not: found broken only when decoded ahead.
+    save("atlas/t2.png", page({{&b, 1}}, 12, 16));
+    {
+        auto path = std::filesystem::path(assets) / "atlas/t2.png";
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        size_t at = bytes.find("IDAT");
+        ASSERT_NE(at, std::string::npos);
+        f.seekp(std::streamoff(at + 4));
+        f << std::string(std::min<size_t>(16, bytes.size() - at - 8), '\xff');
+    }
     writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/s0.png", 1, 1, 10, 6) +
                                         row("T", "pics/b.png", "atlas/t0.png", 1, 1, 7, 9) +
                                         row("T", "pics/c.png", "atlas/gone.png", 1, 1, 7, 9) +
-                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9));
+                                        row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9) +
+                                        row("T", "pics/e.png", "atlas/t2.png", 1, 1, 7, 9));
     TextureCache& c = TextureCache::get();
     std::vector<std::string> logs[2];
     for (bool ahead : {false, true}) {
@@ -225,11 +239,18 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
         logged.clear();
         if (ahead) {
             c.decodeAhead("T");
-            EXPECT_EQ(c.aheadCount(), 1u);  // the pages that cannot be used are left to their scene
+            EXPECT_EQ(c.aheadCount(), 0u);  // read a page a frame
+            for (int i = 0; i < 4; ++i) c.advanceAhead(0);
+            EXPECT_EQ(c.aheadCount(), 2u);  // the pages that cannot be used are left to their scene
             EXPECT_TRUE(logged.empty());
-            c.advanceAhead(1 << 20);
+            c.pumpDecoding();
+            for (int i = 0; i < 200; ++i) {
+                c.advanceAhead(1 << 20);  // decoded by now, or not: either way the same below
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_TRUE(logged.empty());
             c.decodeAhead("T");  // asked again: kept
-            EXPECT_EQ(c.aheadCount(), 1u);
+            EXPECT_EQ(c.aheadCount(), 2u);
         }
         c.beginScene("T");
         EXPECT_EQ(c.aheadCount(), 0u);
@@ -239,6 +260,7 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
         c.finishDecoding();
         EXPECT_TRUE(t->isDecoded());
         EXPECT_FALSE(t->page()->isPlaceholder());
+        EXPECT_TRUE(c.addImage("pics/e.png")->page()->isPlaceholder());
         logs[ahead] = logged;
         ReleasePool::get().drain();
         c.removeAllTextures();
@@ -247,7 +269,8 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
     // Another scene made instead drops the pages decoded ahead.
     c.beginScene("S");
     c.decodeAhead("T");
-    EXPECT_EQ(c.aheadCount(), 1u);
+    for (int i = 0; i < 4; ++i) c.advanceAhead(0);
+    EXPECT_EQ(c.aheadCount(), 2u);
     c.beginScene("U");
     EXPECT_EQ(c.aheadCount(), 0u);
 }
@@ -290,6 +313,127 @@ TEST_F(AtlasTest, AManifestOfNothingButNoiseLeavesEveryPictureOnItsOwn) {
     EXPECT_EQ(t->getPixelsWide(), 10);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.front().find("atlas manifest 'atlas/manifest.tsv' line 1 is broken"), std::string::npos);
+}
+
+bool anyLogHas(const std::vector<std::string>& logged, const std::string& text) {
+    for (auto& l : logged)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+long logsWith(const std::vector<std::string>& logged, const std::string& text) {
+    return std::count_if(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST_F(AtlasTest, ManySpellingsOfOnePageAreOnePage) {
+    save("atlas/p0.png", page({{&a, 1}, {&b, 13}}, 32, 16));
+    std::string manifest = row("S", "pics/a.png", "./atlas/p0.png", 1, 1, 10, 6) +
+                           row("S", "pics/b.png", "atlas//p0.png", 13, 1, 7, 9);
+    std::string spelling = "atlas/p0.png";
+    for (int i = 0; i < 300; ++i) {
+        spelling = "./" + spelling;
+        manifest += row("S", ("pics/x" + std::to_string(i) + ".png").c_str(), spelling.c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest + row("S", "<white>", "atlas/./p0.png", 1, 12, 2, 2));
+    TextureCache::get().beginScene("S");
+    EXPECT_EQ(TextureCache::get().pageCount(), 1u);
+    Texture2D* ta = TextureCache::get().addImage("pics/a.png");
+    Texture2D* tb = TextureCache::get().addImage("pics/b.png");
+    ASSERT_NE(ta->page(), nullptr);
+    EXPECT_EQ(ta->page(), tb->page());
+    EXPECT_EQ(ta->page()->getPath(), "atlas/p0.png");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheirOwn) {
+    // More pages than a scene may ask for: the first ones serve their pictures, the rest load alone.
+    std::string manifest;
+    for (int i = 0; i < Atlas::kMaxScenePages + 3; ++i) {
+        std::string n = std::to_string(i);
+        save("atlas/many" + n + ".png", page({{&a, 1}}, 12, 8));
+        save("pics/many" + n + ".png", a);
+        manifest += row("Many", ("pics/many" + n + ".png").c_str(), ("atlas/many" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    // Pages of more pixels together than a scene's share (made small here): those that fit serve.
+    const size_t pageBytes = 12 * 8 * 4;
+    const int big = 5;
+    for (int i = 0; i < big; ++i) {
+        std::string n = std::to_string(i);
+        save("atlas/big" + n + ".png", page({{&a, 1}}, 12, 8));
+        save("pics/big" + n + ".png", a);
+        manifest += row("Big", ("pics/big" + n + ".png").c_str(), ("atlas/big" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest);
+    TextureCache& c = TextureCache::get();
+    // Decoding ahead, too, takes no more than the scene will use.
+    c.decodeAhead("Many");
+    EXPECT_EQ(c.aheadCount(), size_t(Atlas::kMaxScenePages));
+    c.beginScene("Many");
+    EXPECT_EQ(c.pageCount(), size_t(Atlas::kMaxScenePages));
+    EXPECT_TRUE(anyLogHas(logged, "scene 'Many' asks for " + std::to_string(Atlas::kMaxScenePages + 3) + " atlas pages"));
+    EXPECT_NE(c.addImage("pics/many0.png")->page(), nullptr);
+    Texture2D* last = c.addImage("pics/many" + std::to_string(Atlas::kMaxScenePages + 2) + ".png");
+    EXPECT_EQ(last->page(), nullptr);
+    EXPECT_FALSE(last->isPlaceholder());
+
+    logged.clear();
+    c.setScenePageLimits(Atlas::kMaxScenePages, 2 * pageBytes + pageBytes / 2);
+    c.decodeAhead("Big");
+    EXPECT_EQ(c.aheadCount(), 2u);
+    c.beginScene("Big");
+    size_t held = 0;
+    for (int i = 0; i < big; ++i) {
+        Texture2D* t = c.addImage("pics/big" + std::to_string(i) + ".png");
+        EXPECT_FALSE(t->isPlaceholder()) << i;
+        if (t->page()) held += size_t(t->page()->getPixelsWide()) * size_t(t->page()->getPixelsHigh()) * 4;
+    }
+    EXPECT_EQ(held, 2 * pageBytes);
+    EXPECT_TRUE(anyLogHas(logged, "more than its scene's atlas pages may take"));
+    c.setScenePageLimits(Atlas::kMaxScenePages, Atlas::kMaxSceneBytes);
+}
+
+TEST_F(AtlasTest, EveryRegionIsCheckedAgainstItsPageAlsoAnotherScenes) {
+    save("pics/a.png", a);
+    save("pics/b.png", b);
+    save("atlas/p0.png", page({{&a, 1}}, 12, 8));
+    // The other scene's copy of b on the shared page lies outside it.
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("Other", "pics/b.png", "atlas/p0.png", 6, 1, 7, 9));
+    TextureCache::get().beginScene("S");
+    EXPECT_NE(TextureCache::get().addImage("pics/a.png")->page(), nullptr);
+    Texture2D* tb = TextureCache::get().addImage("pics/b.png");
+    EXPECT_EQ(tb->page(), nullptr);
+    EXPECT_EQ(tb->getPixelsHigh(), 9);
+    EXPECT_TRUE(anyLogHas(logged, "'pics/b.png' lies outside its atlas page 'atlas/p0.png'"));
+}
+
+TEST_F(AtlasTest, AManifestThatIsAFolderOrEmptyIsLogged) {
+    save("pics/a.png", a);
+    for (bool folder : {true, false}) {
+        TextureCache::get().removeAllTextures();
+        std::filesystem::remove_all(std::filesystem::path(assets) / "atlas");
+        if (folder) std::filesystem::create_directories(std::filesystem::path(assets) / "atlas/manifest.tsv");
+        else writeFile("atlas/manifest.tsv", "");
+        logged.clear();
+        TextureCache::get().beginScene("S");
+        EXPECT_EQ(TextureCache::get().addImage("pics/a.png")->page(), nullptr);
+        EXPECT_TRUE(anyLogHas(logged, "atlas manifest 'atlas/manifest.tsv'")) << folder;
+    }
+}
+
+TEST_F(AtlasTest, PagesThatCannotBeUsedAreLoggedAFewTimesAScene) {
+    std::string manifest;
+    for (int i = 0; i < Atlas::kMaxScenePages; ++i) {
+        std::string n = std::to_string(i);
+        save("pics/gone" + n + ".png", a);
+        manifest += row("S", ("pics/gone" + n + ".png").c_str(), ("atlas/gone" + n + ".png").c_str(), 1, 1, 10, 6);
+    }
+    writeFile("atlas/manifest.tsv", manifest);
+    TextureCache::get().beginScene("S");
+    for (int i = 0; i < Atlas::kMaxScenePages; ++i)
+        EXPECT_EQ(TextureCache::get().addImage("pics/gone" + std::to_string(i) + ".png")->page(), nullptr);
+    EXPECT_LE(logsWith(logged, "cannot be used"), 3);
+    EXPECT_TRUE(anyLogHas(logged, "atlas page 'atlas/gone0.png' cannot be used"));
 }
 
 }  // namespace

@@ -127,16 +127,18 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     ASSERT_TRUE(busy.ok) << "tools/meshes.py did not make a mesh file";
     busy.build();
     renderer->setMinOverdraw(0);  // however deep the frame is
+    ASSERT_TRUE(TextureCache::get().addImage("board.png")->mesh()->opaque);  // drawn unblended where it can
     // Meshes draw large quads by the pixel's place, with their outlines or (outlines off) without:
     // each family gives one frame whichever other steps are on.
     struct Mode {
         const char* name;
-        bool meshes, outlines, depth, cull;
+        bool meshes, outlines, depth, cull, unblended = true;
     };
-    const Mode modes[] = {{"plain", false, false, false, false},        {"depth", false, false, true, false},
-                          {"culling", false, false, false, true},       {"depth and culling", false, false, true, true},
-                          {"meshed quads whole", true, false, false, false}, {"outlines", true, true, false, false},
-                          {"outlines and depth", true, true, true, false}, {"all", true, true, true, true}};
+    const Mode modes[] = {{"plain", false, false, false, false, false},  {"opaque unblended", false, false, false, false},
+                          {"depth", false, false, true, false},          {"culling", false, false, false, true},
+                          {"depth and culling", false, false, true, true}, {"meshed quads whole", true, false, false, false},
+                          {"outlines", true, true, false, false},        {"outlines and depth", true, true, true, false},
+                          {"all", true, true, true, true}};
     std::vector<uint8_t> plain, meshedWhole;
     long plainDraws = 0;
     for (const Mode& m : modes) {
@@ -144,6 +146,7 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
         renderer->setOutlines(m.outlines);
         renderer->setOpaqueDepth(m.depth);
         renderer->setHiddenCulling(m.cull);
+        renderer->setOpaqueUnblended(m.unblended);
         renderer->resetDrawCalls();
         testing_support::frames(1);
         gl->finish();

@@ -34,8 +34,10 @@ std::vector<std::vector<std::string>> fields(const std::string& text) {
     return lines;
 }
 
-eng::Texture2D* page(const std::string& path) {
+// Loads a page of at most `maxBytes` of pixels, as the cache does for a scene's share.
+eng::Texture2D* page(const std::string& path, size_t maxBytes) {
     static const std::vector<uint8_t> pixels(64 * 64 * 4, 200);
+    if (64 * 32 * 4 > maxBytes) return nullptr;
     if (path == "atlas/A-1.png") return eng::Texture2D::createWithPixels(pixels.data(), 64, 32, path);
     if (path == "atlas/B-1.png") return eng::Texture2D::createWithPixels(pixels.data(), 32, 64, path);
     return nullptr;

@@ -1,6 +1,7 @@
 // The game in the browser played through the browser's own input: the title, a real tap on Play,
 // the mouse, two fingers, the first touch starting the sound, the page hidden and shown, Back
-// through the history and the exit dialogue, the parent gate before a store page, the canvas's fit.
+// through the history and the exit dialogue, the parent gate before a store page, a file lost on the
+// way, the canvas's fit.
 import { run, until, trace, scenes, waitForScene, assert } from './harness.mjs';
 
 // Page points (top left origin) of the title's buttons at 960x640: canvas y counts from the bottom.
@@ -146,6 +147,19 @@ await run({
     while (!opened.length && Date.now() < deadline) await page.waitForTimeout(50);
     assert(opened.length === 1 && /^https:\/\/[^/]+\/store\/apps\//.test(opened[0]), 'opened: ' + opened);
     assert(page.url().startsWith(url), 'the game\'s page left');
+  },
+
+  'a file missing or broken over the network is logged with its path and the title still plays': async ({ page, url }) => {
+    await page.route('**/assets/atlas/MainScene-0.png', (r) => r.fulfill({ status: 404, body: 'not here' }));
+    await page.route('**/assets/CowSoundParticels/background2.mp3', (r) => r.fulfill({ body: '<html>a page</html>', contentType: 'text/html' }));
+    await title(page, url);
+    await page.touchscreen.tap(EMPTY.x, EMPTY.y);
+    await until(page, () => window.vellomarTrace.some((l) => l.includes('cannot decode sound')));
+    assert(page.logs.some((l) => l === "web: cannot fetch asset 'atlas/MainScene-0.png': HTTP 404"), 'the 404 was not logged');
+    const logs = (await trace(page)).filter((e) => e.ev === 'log').map((e) => e.text);
+    assert(logs.some((l) => l.includes('/assets/CowSoundParticels/background2.mp3')), logs.join('; '));
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
   },
 
   'the canvas keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {

@@ -38,8 +38,19 @@ private:
 class Atlas {
 public:
     static constexpr const char* kManifest = "atlas/manifest.tsv";
-    // Makes a page texture from its file (autoreleased), or null when it cannot be used.
-    using PageLoader = std::function<Texture2D*(const std::string& path)>;
+    // What one scene's pages may be: the asset build makes one to a few pages of at most 8 MB each.
+    // Pages beyond them are not loaded, and their pictures load on their own.
+    static constexpr int kMaxScenePages = 8;
+    static constexpr size_t kMaxSceneBytes = size_t(64) << 20;  // decoded pixels
+    // Makes a page texture from its file (autoreleased), or null when it cannot be used or its
+    // pixels would take more than `maxBytes` (logged with the reason).
+    using PageLoader = std::function<Texture2D*(const std::string& path, size_t maxBytes)>;
+    void setSceneLimits(int pages, size_t bytes) {
+        maxPages_ = pages;
+        maxBytes_ = bytes;
+    }
+    int maxScenePages() const { return maxPages_; }
+    size_t maxSceneBytes() const { return maxBytes_; }
 
     // The scene `name` is being made: its pages are loaded (those already loaded are shared) and
     // held while it is the current scene.
@@ -74,6 +85,8 @@ private:
     };
     void readManifest();
     const Region* find(const std::string& path, const std::string& first, Texture2D** page);
+    int maxPages_ = kMaxScenePages;
+    size_t maxBytes_ = kMaxSceneBytes;
     bool manifestRead_ = false;
     // scene -> picture -> its region; scene -> its pages, in the manifest's order
     std::map<std::string, std::map<std::string, Region>> regions_;

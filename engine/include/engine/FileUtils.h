@@ -27,6 +27,8 @@ public:
     // The same checks and reading for a file given by its full path (a platform's sound files).
     static std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath);
     bool assetExists(const std::string& relative) const;
+    // True when anything at all (a file, a folder, a pipe) is at the asset path.
+    bool assetPathTaken(const std::string& relative) const;
 
     // The app's writable folder, with a trailing slash.
     void setWritablePath(const std::string& dir);

@@ -22,6 +22,8 @@ struct SpriteMesh {
     // Convex quadrilaterals, four points each, inside which every texel filtering can reach has
     // alpha 255. Empty: none.
     std::vector<Point> interior;
+    // One of them is the whole picture: it may draw without blending.
+    bool opaque = false;
 };
 
 // Reads the mesh file's text: each line `picture<TAB>outline<TAB>interior`, polygons as `u v` pairs

@@ -41,6 +41,7 @@ struct RendererOptions {
     bool hiddenCulling = true;  // quads hidden behind opaque interiors left out (setHiddenCulling)
     bool handOver = true;       // long frames handed to the driver in parts (setHandOver)
     float minOverdraw = 12;     // the depth of frame from which the last two pay (setMinOverdraw)
+    bool opaqueUnblended = true;  // pictures opaque throughout drawn with blending off (setOpaqueUnblended)
 };
 
 class Renderer {
@@ -94,6 +95,13 @@ public:
     // target (on by default).
     void setHiddenCulling(bool on);
     bool hiddenCulling() const { return cull_; }
+    // Pictures opaque throughout (their mesh says so), whole and in an opaque colour, under a blend
+    // that then keeps nothing of the frame, drawn with blending off: the same pixels, without
+    // reading the frame (on by default).
+    void setOpaqueUnblended(bool on) {
+        flush();
+        unblended_ = on;
+    }
     // Hands long frames to the driver in parts as they are drawn (on by default).
     void setHandOver(bool on) { handOver_ = on; }
     // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
@@ -175,6 +183,8 @@ private:
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
     bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
+    bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
+    bool unblended_ = true;
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
 };
 

@@ -89,13 +89,15 @@ public:
     // For tests: the decoder decodes nothing but what is waited for (PictureDecoder::holdBack).
     void holdDecoding(bool on);
 
-    // The scene that comes next along the story: its atlas pages are read and decoded now, behind
-    // the scene being made, and handed to it when it is made. One scene ahead at most: another
-    // call, or another scene made, drops them. Quiet: a page that cannot be used is left for its
-    // scene to load and report. "" drops them.
+    // The scene that comes next along the story: once no fade runs, its atlas pages are read (one
+    // a frame) and decoded behind the scene playing, and handed to that scene when it is made. One
+    // scene ahead at most: another call, or another scene made, drops them. Quiet: a page that
+    // cannot be used is left for its scene to load and report. "" drops them.
     void decodeAhead(const std::string& scene);
-    // In a frame not behind a fade: takes the pages decoded ahead and uploads up to `uploadBytes`
-    // of them (0 in a frame not drawn).
+    // Off: decodeAhead does nothing (for comparisons).
+    void setDecodeAheadOn(bool on) { aheadOn_ = on; }
+    // In a frame without a fade: reads the next page to decode ahead, takes those decoded and
+    // uploads up to `uploadBytes` of them (0 in a frame not drawn).
     void advanceAhead(size_t uploadBytes);
     size_t aheadCount() const { return ahead_.size(); }
 
@@ -107,6 +109,9 @@ public:
     // The first page of the scene being made or running (null without pages).
     Texture2D* scenePage() const { return atlas_.scenePage(); }
     size_t pageCount() const { return atlas_.pageCount(); }
+    // How many pages, and bytes of their pixels, one scene may have (Atlas::kMaxScenePages and
+    // Atlas::kMaxSceneBytes unless told otherwise).
+    void setScenePageLimits(int pages, size_t bytes) { atlas_.setSceneLimits(pages, bytes); }
 
     // What a quad showing `tex` (a picture, the white texture, a texture made in code) is drawn
     // from: a picture on a page from its page, the white texture from the scene's first page's white
@@ -131,8 +136,9 @@ public:
 private:
     friend class Texture2D;
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
-    // file), autoreleased; null, logged with the path, when the file cannot be used.
-    Texture2D* loadFileTexture(const std::string& path);
+    // file), autoreleased; null, logged with the path, when the file cannot be used or its pixels
+    // would take more than `maxBytes`.
+    Texture2D* loadFileTexture(const std::string& path, size_t maxBytes = SIZE_MAX);
     // A picture of w x h pixels from a file that passed its checks, handed to the decoder; not
     // autoreleased, in no list yet.
     Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);
@@ -140,6 +146,7 @@ private:
     // the scene's pictures), or null.
     Texture2D* takeAhead(const std::string& path);
     void dropAhead();
+    void readAhead(const std::string& path);
     // Slices of `t` up to `bytes`; the bytes sent.
     static size_t uploadSome(Texture2D* t, size_t bytes);
     void removeUnused(bool keepPlaceholders);
@@ -162,7 +169,10 @@ private:
     long drawIndex_ = 0;
     DrawRecorder* recorder_ = nullptr;
     std::vector<Texture2D*> ahead_;  // retained: the next scene's pages, decoding or decoded
+    std::vector<std::string> aheadToRead_;  // their pages not read yet
+    size_t aheadBytes_ = 0;                 // the pixels of those read, within the scene's share
     std::string aheadScene_;
+    bool aheadOn_ = true;
 };
 
 }  // namespace eng

@@ -5,7 +5,8 @@
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
 // on the virtual clock; size=WxH, start=Scene, cow=N and ads=... as the runner's options; trace=1
 // keeps the trace events in window.vellomarTrace (a script always does); save=1 lets a script's
-// snapshot go to the kept folder.
+// snapshot go to the kept folder; pace=1 plays a script's waits one drawn frame an animation frame,
+// each frame's time in window.vellomarFrames (the bench).
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -16,6 +17,7 @@
   var DESIGN_W = 960, DESIGN_H = 640;
 
   window.vellomarTrace = [];
+  window.vellomarFrames = [];
   window.vellomarExit = null;
   window.vellomarFirstFrame = null;
   window.vellomarAssetsDone = false;
@@ -107,6 +109,7 @@
   var args = [];
   // A script's snapshot goes to a scratch folder unless it is to be kept (save=1).
   if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', params.get('save') === '1' ? '/save' : '/tmp');
+  if (scriptUrl !== null && params.get('pace') === '1') args.push('--pace-changes', '--draw-every-frame');
   [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
     if (params.get(p[0]) !== null) args.push(p[1], params.get(p[0]));
   });
@@ -310,6 +313,9 @@
         window.vellomarFirstFrame = performance.now();
         bar.style.display = 'none';
         if (Module.vellomarPage.later) fetchLater(Module.vellomarPage.later);
+      },
+      frameTime: function (frame, ms) {
+        window.vellomarFrames.push([frame, ms, performance.now()]);
       },
       scriptDone: function (code) {
         window.vellomarExit = code;
