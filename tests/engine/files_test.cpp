@@ -62,8 +62,7 @@ TEST_F(FileTest, SoundThatCannotBePlayedStaysSilentAndIsLogged) {
 // A RIFF WAVE file of `data` bytes of sound; the header claims `riffExtra` and `dataExtra` more.
 std::vector<uint8_t> wav(uint32_t data, uint32_t riffExtra = 0, uint32_t dataExtra = 0) {
     std::vector<uint8_t> w;
-    w.reserve(64 + data);
-    // Byte by byte: GCC 12 takes a four-byte insert into the empty vector for an overflow.
+    // A byte at a time: GCC 12 at -O1 (the race detector's tree) sees an overflow in a range insert here.
     auto text = [&](const char* t) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
     };
