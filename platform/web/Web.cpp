@@ -159,7 +159,7 @@ private:
         if (title_.empty() && d->getRunningScene()) title_ = d->getRunningScene()->getName();
         if (scripted()) return playSlice();
         if (d->hasEnded()) return EM_FALSE;
-        if (hidden_) return EM_TRUE;
+        if (hidden_ || lost_) return EM_TRUE;
         double dt = last_ < 0 ? kFrame : std::min((nowMs - last_) / 1000.0, kMaxDelta);
         last_ = nowMs;
         d->mainLoop(dt);
@@ -259,8 +259,23 @@ private:
         return EM_TRUE;
     }
 
-    static EM_BOOL onContextLost(int, const void*, void*) {
+    // The browser took the GL context away (a phone short of memory, a driver reset): nothing is
+    // drawn until it is back, then every graphics name is made anew; the game's state stays.
+    static EM_BOOL onContextLost(int, const void*, void* self) {
         eng::log("web: the WebGL context was lost");
+        static_cast<WebGame*>(self)->lost_ = true;
+        return EM_TRUE;  // asks the browser to restore it
+    }
+    static EM_BOOL onContextRestored(int, const void*, void* self) {
+        auto* g = static_cast<WebGame*>(self);
+        emscripten_webgl_make_context_current(g->ctx_);
+        g->renderer_.reloadGL();
+        eng::TextureCache::get().reloadAllTextures();
+        eng::NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
+        eng::Director::getInstance()->setGLDefaultValues();
+        g->lost_ = false;
+        g->last_ = -1;
+        eng::log("web: the WebGL context is back");
         return EM_TRUE;
     }
 
@@ -275,8 +290,8 @@ private:
         emscripten_set_touchend_callback(c, this, EM_TRUE, &WebGame::onTouch);
         emscripten_set_touchcancel_callback(c, this, EM_TRUE, &WebGame::onTouch);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::onKey);
-        emscripten_set_webglcontextlost_callback(c, this, EM_TRUE,
-                                                 [](int t, const void* e, void* u) { return onContextLost(t, e, u); });
+        emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, &WebGame::onContextLost);
+        emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, &WebGame::onContextRestored);
     }
 
     Options opts_;
@@ -292,7 +307,7 @@ private:
     size_t next_ = 0;
     long owed_ = 0;  // frames of a wait still to play, one an animation frame
     double last_ = -1;  // the previous frame's time (ms), or none
-    bool hidden_ = false, shown_ = false, mouseDown_ = false;
+    bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
 };
 
 }  // namespace
