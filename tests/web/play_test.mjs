@@ -1,7 +1,7 @@
 // The game in the browser played through the browser's own input: the title, a real tap on Play,
 // the mouse, two fingers, the first touch starting the sound, the page hidden and shown, Back
 // through the history and the exit dialogue, the parent gate before a store page, a file lost on the
-// way, a lost GL context, the canvas's fit.
+// way or slow in coming, a lost GL context, the canvas's fit.
 import { run, until, trace, scenes, waitForScene, assert } from './harness.mjs';
 
 // Page points (top left origin) of the title's buttons at 960x640: canvas y counts from the bottom.
@@ -160,6 +160,22 @@ await run({
     assert(logs.some((l) => l.includes('/assets/CowSoundParticels/background2.mp3')), logs.join('; '));
     await page.touchscreen.tap(PLAY.x, PLAY.y);
     await waitForScene(page, 'LoadScene');
+  },
+
+  'on a slow network a tap waits for the files of the scenes it leads to': async ({ page, url }) => {
+    // The loading screen's files come late; the title is there long before.
+    let released = false;
+    await page.route('**/assets/atlas/LoadScene-*.png', async (r) => {
+      await new Promise((ok) => setTimeout(ok, 2500));
+      released = true;
+      await r.continue();
+    });
+    await title(page, url);
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
+    assert(released, 'the loading screen came before its files');
+    const complaints = (await trace(page)).filter((e) => e.ev === 'log' && /^(texture|file)/.test(e.text));
+    assert(!complaints.length, 'the game missed files: ' + JSON.stringify(complaints));
   },
 
   'a lost WebGL context comes back with every picture, and the game goes on': async ({ page, url }) => {
