@@ -24,6 +24,7 @@
 EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToString(line)); });
 EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
 EM_JS(void, web_script_done, (int code), { Module.vellomarPage.scriptDone(code); });
+EM_JS(int, web_ready_after, (const char* scene), { return Module.vellomarPage.readyAfter(UTF8ToString(scene)) ? 1 : 0; });
 EM_JS(void, web_frame_time, (int frame, double ms), { Module.vellomarPage.frameTime(frame, ms); });
 
 namespace platform {
@@ -159,9 +160,10 @@ private:
         if (title_.empty() && d->getRunningScene()) title_ = d->getRunningScene()->getName();
         if (scripted()) return playSlice();
         if (d->hasEnded()) return EM_FALSE;
-        if (hidden_) return EM_TRUE;
+        if (hidden_ || lost_) return EM_TRUE;
         double dt = last_ < 0 ? kFrame : std::min((nowMs - last_) / 1000.0, kMaxDelta);
         last_ = nowMs;
+        deliverHeld();
         d->mainLoop(dt);
         if (!shown_) {
             shown_ = true;
@@ -203,6 +205,21 @@ private:
         return EM_FALSE;
     }
 
+    // Input from the page waits while the files of the scenes it could lead to are still on the
+    // way (a slow network): a scene is made the moment it is asked for, from the files already here.
+    void pageTouch(int phase, int id, eng::Vec2 p) {
+        held_.push_back({phase, id, p});
+        deliverHeld();
+    }
+    void deliverHeld() {
+        if (held_.empty()) return;
+        eng::Scene* s = eng::Director::getInstance()->getRunningScene();
+        if (!web_ready_after(s ? s->getName().c_str() : "")) return;
+        std::vector<Held> now;
+        now.swap(held_);
+        for (const Held& h : now) deliver(h.phase, h.id, h.p);
+    }
+
     void deliver(int phase, int id, eng::Vec2 p) {
         auto* d = eng::Director::getInstance();
         if (phase == 0) d->handleTouchesBegan({id}, {p});
@@ -226,12 +243,12 @@ private:
         eng::Vec2 p = toView(e->targetX, e->targetY);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !g->mouseDown_) {
             g->mouseDown_ = true;
-            g->deliver(0, 0, p);
+            g->pageTouch(0, 0, p);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && g->mouseDown_) {
-            g->deliver(1, 0, p);
+            g->pageTouch(1, 0, p);
         } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) && g->mouseDown_) {
             g->mouseDown_ = false;
-            g->deliver(2, 0, p);
+            g->pageTouch(2, 0, p);
         }
         return EM_TRUE;
     }
@@ -247,7 +264,7 @@ private:
                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
                         : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
                                                              : 3;
-            g->deliver(phase, id, toView(t.targetX, t.targetY));
+            g->pageTouch(phase, id, toView(t.targetX, t.targetY));
         }
         return EM_TRUE;  // no mouse events made up from them, no scrolling or zoom
     }
@@ -259,8 +276,23 @@ private:
         return EM_TRUE;
     }
 
-    static EM_BOOL onContextLost(int, const void*, void*) {
+    // The browser took the GL context away (a phone short of memory, a driver reset): nothing is
+    // drawn until it is back, then every graphics name is made anew; the game's state stays.
+    static EM_BOOL onContextLost(int, const void*, void* self) {
         eng::log("web: the WebGL context was lost");
+        static_cast<WebGame*>(self)->lost_ = true;
+        return EM_TRUE;  // asks the browser to restore it
+    }
+    static EM_BOOL onContextRestored(int, const void*, void* self) {
+        auto* g = static_cast<WebGame*>(self);
+        emscripten_webgl_make_context_current(g->ctx_);
+        g->renderer_.reloadGL();
+        eng::TextureCache::get().reloadAllTextures();
+        eng::NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
+        eng::Director::getInstance()->setGLDefaultValues();
+        g->lost_ = false;
+        g->last_ = -1;
+        eng::log("web: the WebGL context is back");
         return EM_TRUE;
     }
 
@@ -275,8 +307,8 @@ private:
         emscripten_set_touchend_callback(c, this, EM_TRUE, &WebGame::onTouch);
         emscripten_set_touchcancel_callback(c, this, EM_TRUE, &WebGame::onTouch);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::onKey);
-        emscripten_set_webglcontextlost_callback(c, this, EM_TRUE,
-                                                 [](int t, const void* e, void* u) { return onContextLost(t, e, u); });
+        emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, &WebGame::onContextLost);
+        emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, &WebGame::onContextRestored);
     }
 
     Options opts_;
@@ -292,7 +324,12 @@ private:
     size_t next_ = 0;
     long owed_ = 0;  // frames of a wait still to play, one an animation frame
     double last_ = -1;  // the previous frame's time (ms), or none
-    bool hidden_ = false, shown_ = false, mouseDown_ = false;
+    bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
+    struct Held {
+        int phase, id;
+        eng::Vec2 p;
+    };
+    std::vector<Held> held_;  // page input waiting for files on the way
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The game in the browser played through the browser's own input: the title, a real tap on Play,
 // the mouse, two fingers, the first touch starting the sound, the page hidden and shown, Back
 // through the history and the exit dialogue, the parent gate before a store page, a file lost on the
-// way, the canvas's fit.
+// way or slow in coming, a lost GL context, the canvas's fit.
 import { run, until, trace, scenes, waitForScene, assert } from './harness.mjs';
 
 // Page points (top left origin) of the title's buttons at 960x640: canvas y counts from the bottom.
@@ -158,6 +158,51 @@ await run({
     assert(page.logs.some((l) => l === "web: cannot fetch asset 'atlas/MainScene-0.png': HTTP 404"), 'the 404 was not logged');
     const logs = (await trace(page)).filter((e) => e.ev === 'log').map((e) => e.text);
     assert(logs.some((l) => l.includes('/assets/CowSoundParticels/background2.mp3')), logs.join('; '));
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
+  },
+
+  'on a slow network a tap waits for the files of the scenes it leads to': async ({ page, url }) => {
+    // The loading screen's files come late; the title is there long before.
+    let released = false;
+    await page.route('**/assets/atlas/LoadScene-*.png', async (r) => {
+      await new Promise((ok) => setTimeout(ok, 2500));
+      released = true;
+      await r.continue();
+    });
+    await title(page, url);
+    await page.touchscreen.tap(PLAY.x, PLAY.y);
+    await waitForScene(page, 'LoadScene');
+    assert(released, 'the loading screen came before its files');
+    const complaints = (await trace(page)).filter((e) => e.ev === 'log' && /^(texture|file)/.test(e.text));
+    assert(!complaints.length, 'the game missed files: ' + JSON.stringify(complaints));
+  },
+
+  'a lost WebGL context comes back with every picture, and the game goes on': async ({ page, url }) => {
+    await title(page, url);
+    const shot = async () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+      // Read in the frame after the game drew: the middle row's colours, a coarse look at the picture.
+      const c = document.getElementById('canvas');
+      const g = document.createElement('canvas');
+      g.width = 96;
+      g.height = 64;
+      g.getContext('2d').drawImage(c, 0, 0, 96, 64);
+      resolve(Array.from(g.getContext('2d').getImageData(0, 0, 96, 64).data));
+    })));
+    const before = await shot();
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await page.waitForTimeout(200);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await until(page, () => window.vellomarTrace.some((l) => l.includes('the WebGL context is back')));
+    await page.waitForTimeout(300);
+    const after = await shot();
+    let sum = 0;
+    for (let i = 0; i < before.length; i += 4) sum += Math.abs(before[i] - after[i]) + Math.abs(before[i + 1] - after[i + 1]) + Math.abs(before[i + 2] - after[i + 2]);
+    const mean = sum / (before.length / 4 * 3);
+    assert(mean < 20, 'the title after the context came back differs by ' + mean.toFixed(1) + ' a channel');
     await page.touchscreen.tap(PLAY.x, PLAY.y);
     await waitForScene(page, 'LoadScene');
   },

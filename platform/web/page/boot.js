@@ -92,12 +92,18 @@
   });
 
   // Every later scene's files, in the order the game reaches them, while the title plays.
+  var order = [], arrived = 1;  // the scenes in the list's order; how many groups are in
+  list.then(function (l) {
+    order = l.groups.map(function (g) { return g.scene; });
+  });
   function fetchLater(groups) {
     var chain = Promise.resolve();
     groups.forEach(function (g) {
       chain = chain.then(function () {
         return fetchGroup(g.files, function (path, bytes) {
           if (bytes) Module.vellomarAssets.write(path, bytes);
+        }).then(function () {
+          ++arrived;
         });
       });
     });
@@ -305,6 +311,17 @@
           start(r[1]);
           Module.vellomarPage.later = r[0].later;
         });
+      },
+      // Whether the files of the scenes a touch on `scene` can lead to are in: its next four in the
+      // story's order (a loading screen and the scenes that follow one another on their own). A
+      // scene the list does not know, or the loading screen (which opens any chapter), waits for
+      // every scene's files.
+      readyAfter: function (scene) {
+        if (window.vellomarAssetsDone || scriptUrl !== null) return true;
+        var scenes = order.length - 1;  // the last group is the folder's rest
+        var i = scene === 'LoadScene' ? -1 : order.indexOf(scene);
+        var need = i < 0 ? scenes : Math.min(i + 5, scenes);
+        return arrived >= need;
       },
       trace: function (line) {
         if (keepTrace) window.vellomarTrace.push(line);
