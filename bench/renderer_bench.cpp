@@ -38,6 +38,10 @@ const float kSpriteSide = [] {
     return f >= 1 && f <= 1024 ? f : 64.0f;
 }();
 constexpr int kSpriteCounts[] = {100, 1000, 5000, 10000, 20000};
+// Sprites (two triangles each) after which both sides hand the frame drawn so far to the driver.
+constexpr size_t kHandOverSprites = 4096;
+// Frames each side draws in a repetition, whatever the size: enough for a median that holds.
+constexpr int kFramesPerRepetition = 50;
 
 std::string assetDir() {
     const char* d = std::getenv("BENCH_ASSETS");
@@ -191,6 +195,7 @@ struct Sdl {
     int sizes[kPictures][2] = {};
     SDL_GLContext context = nullptr;  // null for the software renderer
     void (*finish)() = nullptr;
+    void (*flushGl)() = nullptr;
     std::string backend, glRenderer, error;
 
     bool open() {
@@ -228,6 +233,7 @@ struct Sdl {
         context = SDL_GL_GetCurrentContext();
         if (context) {
             finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            flushGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
             auto getString = reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"));
             auto getInteger = reinterpret_cast<void (*)(GLenum, GLint*)>(SDL_GL_GetProcAddress("glGetIntegerv"));
             if (getString && getString(GL_RENDERER)) glRenderer = reinterpret_cast<const char*>(getString(GL_RENDERER));
@@ -267,7 +273,14 @@ struct Sdl {
     void frame(const std::vector<Placement>& ps, long n) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        size_t drawn = 0;
         for (const Placement& p : ps) {
+            // On equal terms with ours, which hands a long frame to the driver every 8192 triangles
+            // so that the rasteriser starts while the rest is sent: SDL's batch is sent the same way.
+            if (++drawn % kHandOverSprites == 0) {
+                SDL_RenderFlush(renderer);
+                if (flushGl) flushGl();
+            }
             const int* wh = sizes[p.picture];
             float scale = p.scale * kSpriteSide / float(std::max(wh[0], wh[1]));
             float w = float(wh[0]) * scale, h = float(wh[1]) * scale;
@@ -525,7 +538,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     for (int n : kSpriteCounts)
-        benchmark::RegisterBenchmark("renderers", BM_Renderers)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("renderers", BM_Renderers)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Iterations(kFramesPerRepetition)
+            ->Unit(benchmark::kMillisecond);
     SideBySide reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
                                               : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -366,7 +366,12 @@ TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheir
     writeFile("atlas/manifest.tsv", manifest);
     TextureCache& c = TextureCache::get();
     // Decoding ahead, too, takes no more than the scene will use.
+    // Pages ahead are read a file a frame: enough frames for all that were listed.
+    auto readAll = [&c] {
+        for (int i = 0; i < 4 * Atlas::kMaxScenePages; ++i) c.advanceAhead(0);
+    };
     c.decodeAhead("Many");
+    readAll();
     EXPECT_EQ(c.aheadCount(), size_t(Atlas::kMaxScenePages));
     c.beginScene("Many");
     EXPECT_EQ(c.pageCount(), size_t(Atlas::kMaxScenePages));
@@ -379,6 +384,7 @@ TEST_F(AtlasTest, AScenesPagesBeyondItsShareAreLoggedAndTheirPicturesLoadOnTheir
     logged.clear();
     c.setScenePageLimits(Atlas::kMaxScenePages, 2 * pageBytes + pageBytes / 2);
     c.decodeAhead("Big");
+    readAll();
     EXPECT_EQ(c.aheadCount(), 2u);
     c.beginScene("Big");
     size_t held = 0;

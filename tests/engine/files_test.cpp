@@ -62,7 +62,10 @@ TEST_F(FileTest, SoundThatCannotBePlayedStaysSilentAndIsLogged) {
 // A RIFF WAVE file of `data` bytes of sound; the header claims `riffExtra` and `dataExtra` more.
 std::vector<uint8_t> wav(uint32_t data, uint32_t riffExtra = 0, uint32_t dataExtra = 0) {
     std::vector<uint8_t> w;
-    auto text = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    // A byte at a time: GCC 12 at -O1 (the race detector's tree) sees an overflow in a range insert here.
+    auto text = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
+    };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) w.push_back(uint8_t(v >> (8 * i)));
     };
