@@ -4,6 +4,8 @@
 // interiors drawn first with depth; and through SDL's own 2D renderer, with the same pictures,
 // places, angles and scales on a frame of the same size. Every frame ends with glFinish, so the
 // times include the rasterising. A table of all four and their ratios is printed after the runs.
+// With BENCH_FRAMES=FILE it first replays the game's own frames recorded in FILE (see below);
+// BENCH_GAME_ONLY=1 stops after those.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -15,7 +17,10 @@
 #include <cstring>
 #include <iterator>
 #include <ctime>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -506,6 +511,445 @@ void comparePictures() {
     ours->gl.makeCurrent();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The game's own frames: each scene's busiest frame as the game tests drew it (recorded by the
+// runner with VELLOMAR_FRAMES_DRAWN), replayed quad for quad through our renderer (the game's own
+// settings, and with every saving off) and through SDL's (SDL_RenderGeometry, a call for each run
+// of quads sharing a texture and blend), the same pictures on both sides, at two frame sizes. The
+// fill limit is measured beside it: 50 blended quads over the whole frame in one call.
+
+struct RecordedQuad {
+    eng::BlendFunc blend;
+    bool white = false;
+    float au = 1, bu = 0, av = 1, bv = 0;
+    eng::QuadVertex v[4];
+    int texture = 0;  // in Recording::textures
+    std::shared_ptr<eng::SpriteMesh> mesh;
+};
+
+struct RecordedFrame {
+    std::string scene;
+    double area = 0;  // canvas points covered, overlaps counted
+    float canvasW = 960, canvasH = 640;
+    std::vector<RecordedQuad> quads;
+};
+
+struct RecordedTexture {
+    std::string path;  // empty: made in code
+    int w = 1, h = 1;
+    std::vector<uint8_t> px;
+};
+
+struct Recording {
+    std::vector<RecordedTexture> textures;
+    std::vector<RecordedFrame> frames;  // each scene's busiest, by scene name
+    std::string error;
+};
+
+bool parseMeshPoints(std::istringstream& in, std::vector<eng::SpriteMeshPoint>& out) {
+    size_t n = 0;
+    if (!(in >> n) || n > 4096) return false;
+    out.resize(n);
+    for (auto& p : out)
+        if (!(in >> p.u >> p.v)) return false;
+    return true;
+}
+
+Recording readRecording(const std::string& file) {
+    Recording rec;
+    std::ifstream in(file);
+    if (!in) {
+        rec.error = "cannot read " + file + " (record it: VELLOMAR_FRAMES_DRAWN=FILE over the game tests)";
+        return rec;
+    }
+    std::map<std::string, int> textureIds;
+    std::map<std::string, RecordedFrame> busiest;
+    std::string line;
+    long lineNo = 0;
+    auto bad = [&](const std::string& why) {
+        rec.error = file + ":" + std::to_string(lineNo) + ": " + why;
+        return rec;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.rfind("frame ", 0) != 0) return bad("a frame was expected");
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos) return bad("no scene name");
+        RecordedFrame f;
+        f.scene = line.substr(tab + 1);
+        size_t count = 0;
+        std::istringstream head(line.substr(6, tab - 6));
+        if (!(head >> count >> f.area >> f.canvasW >> f.canvasH) || f.canvasW <= 0 || f.canvasH <= 0) return bad("bad frame line");
+        for (size_t k = 0; k < count; ++k) {
+            RecordedQuad q;
+            if (!std::getline(in, line)) return bad("the file ends within a frame");
+            ++lineNo;
+            std::string path;
+            if (size_t t = line.find('\t'); t != std::string::npos) {
+                path = line.substr(t + 1);
+                line.resize(t);
+            }
+            std::istringstream qs(line);
+            std::string word, kind;
+            int white = 0;
+            qs >> word >> q.blend.src >> q.blend.dst >> white >> q.au >> q.bu >> q.av >> q.bv;
+            for (auto& v : q.v) {
+                unsigned c[4];
+                qs >> v.x >> v.y >> v.u >> v.v >> c[0] >> c[1] >> c[2] >> c[3];
+                v.r = uint8_t(c[0]), v.g = uint8_t(c[1]), v.b = uint8_t(c[2]), v.a = uint8_t(c[3]);
+            }
+            RecordedTexture t;
+            qs >> kind >> t.w >> t.h;
+            if (!qs || word != "quad" || t.w < 0 || t.h < 0 || t.w > 8192 || t.h > 8192) return bad("bad quad line");
+            q.white = white != 0;
+            if (kind == "file") t.path = path;
+            std::string key = kind + " " + std::to_string(t.w) + " " + std::to_string(t.h) + " " + t.path;
+            auto [it, fresh] = textureIds.emplace(key, int(rec.textures.size()));
+            if (fresh) rec.textures.push_back(std::move(t));
+            q.texture = it->second;
+            if (!std::getline(in, line)) return bad("the file ends within a frame");
+            ++lineNo;
+            std::istringstream ms(line);
+            std::string opaque;
+            if (!(ms >> word >> opaque) || word != "mesh") return bad("a mesh line was expected");
+            if (opaque != "-") {
+                auto m = std::make_shared<eng::SpriteMesh>();
+                m->opaque = opaque == "1";
+                if (!parseMeshPoints(ms, m->outline) || !parseMeshPoints(ms, m->interior)) return bad("bad mesh line");
+                q.mesh = std::move(m);
+            }
+            f.quads.push_back(std::move(q));
+        }
+        RecordedFrame& b = busiest[f.scene];
+        if (f.area > b.area) b = std::move(f);
+    }
+    for (auto& [scene, f] : busiest) rec.frames.push_back(std::move(f));
+    if (rec.frames.empty()) rec.error = file + " holds no frames";
+    // The pictures from the asset folder; a texture made in code (a render texture, the white one)
+    // by its size, white when 1x1, else a see-through grey (its pixels do not change the cost).
+    for (RecordedTexture& t : rec.textures) {
+        int w = 0, h = 0;
+        std::string error;
+        if (!t.path.empty()) {
+            std::vector<uint8_t> bytes;
+            std::ifstream pf(assetDir() + "/" + t.path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(pf), {});
+            if (eng::decodePicture(bytes, t.px, w, h, error) && w == t.w && h == t.h) continue;
+            std::fprintf(stderr, "game frames: %s: %s; drawn grey\n", t.path.c_str(), error.empty() ? "another size" : error.c_str());
+        }
+        t.w = std::max(t.w, 1), t.h = std::max(t.h, 1);
+        bool one = t.w == 1 && t.h == 1;
+        t.px.assign(size_t(t.w) * size_t(t.h) * 4, 0);
+        for (size_t i = 0; i < t.px.size(); i += 4) {
+            t.px[i] = t.px[i + 1] = t.px[i + 2] = one ? 255 : 128;
+            t.px[i + 3] = one ? 255 : 200;
+        }
+    }
+    return rec;
+}
+
+// A frame of 50 quads over the whole canvas from one see-through texture: one draw call each side.
+RecordedFrame fillFrame(int texture, float cw, float ch) {
+    RecordedFrame f;
+    f.scene = "(fill: 50 blended full-frame quads)";
+    f.canvasW = cw, f.canvasH = ch;
+    f.area = 50.0 * cw * ch;
+    for (int i = 0; i < 50; ++i) {
+        RecordedQuad q;
+        q.texture = texture;
+        float xs[4] = {0, cw, 0, cw}, ys[4] = {0, 0, ch, ch};
+        for (int k = 0; k < 4; ++k) q.v[k] = {xs[k], ys[k], float(k & 1), float(k >> 1), 255, 255, 255, 255};
+        f.quads.push_back(q);
+    }
+    return f;
+}
+
+struct OursReplay {
+    platform::EglOffscreen gl;
+    eng::Renderer* renderer = nullptr;
+    std::vector<eng::Texture2D*> textures;
+    int w = 0, h = 0;
+    std::string error;
+
+    bool open(int fw, int fh, const Recording& rec) {
+        w = fw, h = fh;
+        if (!gl.create(w, h, error)) return false;
+        renderer = new eng::Renderer();
+        if (!renderer->initGL()) {
+            error = "renderer cannot initialise";
+            return false;
+        }
+        renderer->setDefaultFramebuffer(gl.framebuffer());
+        for (const RecordedTexture& t : rec.textures) {
+            auto* tex = eng::Texture2D::createWithPixels(t.px.data(), t.w, t.h, t.path);
+            tex->retain();
+            textures.push_back(tex);
+        }
+        return true;
+    }
+    // 0: the game's own settings; 1: every saving off (blending on for every quad, no depth, no culling).
+    void setMode(int m) {
+        renderer->setOpaqueUnblended(m == 0);
+        renderer->setOpaqueDepth(m == 0);
+        renderer->setHiddenCulling(m == 0);
+    }
+    void frame(const RecordedFrame& f) {
+        renderer->beginFrame(w, h, eng::Size(f.canvasW, f.canvasH));
+        for (const RecordedQuad& q : f.quads) {
+            eng::DrawSource s;
+            s.texture = textures[size_t(q.texture)];
+            s.au = q.au, s.bu = q.bu, s.av = q.av, s.bv = q.bv;
+            s.mesh = q.mesh.get();
+            s.white = q.white;
+            renderer->drawQuad(s, q.blend, q.v);
+        }
+        renderer->endFrame();
+        glFinish();
+    }
+    void close() {
+        if (!renderer) return;
+        gl.makeCurrent();
+        for (auto* t : textures) t->release();
+        textures.clear();
+        delete renderer;
+        renderer = nullptr;
+    }
+};
+
+SDL_BlendFactor sdlFactor(uint32_t f) {
+    switch (f) {
+        case eng::blend::kZero: return SDL_BLENDFACTOR_ZERO;
+        case eng::blend::kOne: return SDL_BLENDFACTOR_ONE;
+        case eng::blend::kSrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+        case eng::blend::kOneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case eng::blend::kSrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case eng::blend::kOneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case eng::blend::kDstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+        case eng::blend::kOneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case eng::blend::kDstColor: return SDL_BLENDFACTOR_DST_COLOR;
+        default: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+}
+
+struct SdlReplay {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_GLContext context = nullptr;
+    std::vector<SDL_Texture*> textures;
+    void (*finish)() = nullptr;
+    void (*flushGl)() = nullptr;
+    int w = 0, h = 0;
+    std::string error;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+
+    bool open(int fw, int fh, const Recording& rec) {
+        w = fw, h = fh;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        window = SDL_CreateWindow("game frames", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window) window = SDL_CreateWindow("game frames", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) {
+            error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        context = SDL_GL_GetCurrentContext();
+        if (context) {
+            finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            flushGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+        }
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        if (ow != w || oh != h) {
+            error = "SDL's output is " + std::to_string(ow) + "x" + std::to_string(oh);
+            return false;
+        }
+        for (const RecordedTexture& t : rec.textures) {
+            SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+            if (!tex) {
+                error = std::string("SDL texture: ") + SDL_GetError();
+                return false;
+            }
+            SDL_UpdateTexture(tex, nullptr, t.px.data(), t.w * 4);
+            textures.push_back(tex);
+        }
+        return true;
+    }
+    void takeContext() {
+        if (!context) return;
+        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_MakeCurrent(window, context);
+    }
+    void frame(const RecordedFrame& f) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        float sx = float(w) / f.canvasW, sy = float(h) / f.canvasH;
+        size_t drawn = 0;
+        for (size_t i = 0; i < f.quads.size();) {
+            const RecordedQuad& first = f.quads[i];
+            verts.clear();
+            indices.clear();
+            size_t j = i;
+            for (; j < f.quads.size() && f.quads[j].texture == first.texture && f.quads[j].blend == first.blend; ++j) {
+                const RecordedQuad& q = f.quads[j];
+                int base = int(verts.size());
+                for (const eng::QuadVertex& v : q.v)
+                    verts.push_back({{v.x * sx, float(h) - v.y * sy}, {v.r, v.g, v.b, v.a},
+                                     {q.au * v.u + q.bu, q.av * v.v + q.bv}});
+                for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
+                // The same hand-over to the driver as ours in a long frame.
+                if (++drawn % kHandOverSprites == 0) {
+                    ++j;
+                    break;
+                }
+            }
+            SDL_Texture* tex = textures[size_t(first.texture)];
+            SDL_BlendFactor s = sdlFactor(first.blend.src), d = sdlFactor(first.blend.dst);
+            SDL_SetTextureBlendMode(tex, SDL_ComposeCustomBlendMode(s, d, SDL_BLENDOPERATION_ADD, s, d, SDL_BLENDOPERATION_ADD));
+            SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+            if (drawn % kHandOverSprites == 0) {
+                SDL_RenderFlush(renderer);
+                if (flushGl) flushGl();
+            }
+            i = j;
+        }
+        SDL_RenderFlush(renderer);
+        if (finish) finish();
+    }
+    std::vector<uint8_t> pixels() {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+        return px;
+    }
+    void close() {
+        takeContext();
+        for (auto* t : textures) SDL_DestroyTexture(t);
+        textures.clear();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// Each side's median frame over `frames` frames, the sides taking turns (who goes first changes).
+constexpr int kReplaySides = 3;  // ours as the game runs it, ours with every saving off, SDL
+void timeFrame(OursReplay& o, SdlReplay& s, const RecordedFrame& f, int frames, double med[kReplaySides],
+               long& draws, long& culled) {
+    std::vector<double> wall[kReplaySides];
+    auto one = [&](int side) {
+        if (side < 2) {
+            o.gl.makeCurrent();
+            o.setMode(side);
+            o.renderer->resetDrawCalls();
+        } else {
+            s.takeContext();
+        }
+        double t0 = seconds(CLOCK_MONOTONIC);
+        if (side < 2) o.frame(f); else s.frame(f);
+        return seconds(CLOCK_MONOTONIC) - t0;
+    };
+    for (int side = 0; side < kReplaySides; ++side) one(side);  // the textures' first upload
+    for (int n = 0; n < frames; ++n)
+        for (int k = 0; k < kReplaySides; ++k) {
+            int side = (k + n) % kReplaySides;
+            wall[side].push_back(one(side));
+            if (side == 0) draws = o.renderer->drawCalls(), culled = o.renderer->culledQuads();
+        }
+    for (int side = 0; side < kReplaySides; ++side) {
+        auto& v = wall[side];
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        med[side] = v[v.size() / 2];
+    }
+}
+
+void replayGameFrames() {
+    const char* file = std::getenv("BENCH_FRAMES");
+    if (!file || !*file) return;
+    Recording rec = readRecording(file);
+    if (!rec.error.empty()) {
+        std::fprintf(stderr, "game frames: %s\n", rec.error.c_str());
+        return;
+    }
+    const char* fe = std::getenv("BENCH_GAME_FRAMES");
+    int frames = fe ? std::max(1, std::atoi(fe)) : kFramesPerRepetition;
+    // The fill frame's texture: see-through white, no mesh, so every quad blends.
+    RecordedTexture fill;
+    fill.w = fill.h = 16;
+    fill.px.assign(16 * 16 * 4, 255);
+    for (size_t i = 3; i < fill.px.size(); i += 4) fill.px[i] = 128;
+    rec.textures.push_back(fill);
+    int fillTexture = int(rec.textures.size()) - 1;
+    for (auto [fw, fh] : {std::pair{960, 640}, std::pair{2400, 1080}}) {
+        OursReplay o;
+        SdlReplay s;
+        if (!o.open(fw, fh, rec) || !s.open(fw, fh, rec)) {
+            std::fprintf(stderr, "game frames at %dx%d: %s%s\n", fw, fh, o.error.c_str(), s.error.c_str());
+            s.close();
+            o.close();
+            continue;
+        }
+        double pxPerPoint = double(fw) * fh / (double(rec.frames[0].canvasW) * rec.frames[0].canvasH);
+        RecordedFrame fillF = fillFrame(fillTexture, rec.frames[0].canvasW, rec.frames[0].canvasH);
+        double fm[kReplaySides];
+        long draws = 0, culled = 0;
+        timeFrame(o, s, fillF, frames, fm, draws, culled);
+        double fillPx = fillF.area * pxPerPoint;
+        double limit = fillPx / std::min(fm[0], fm[2]);
+        std::printf("\n### Game frames at %dx%d, %d frames a side, medians\n\n", fw, fh, frames);
+        std::printf("Fill limit (50 blended full-frame quads, one draw call): ours %.2f ms (%.2f Gpixel/s, %ld call), "
+                    "SDL %.2f ms (%.2f Gpixel/s); the limit is the faster: %.2f Gpixel/s\n\n",
+                    fm[0] * 1e3, fillPx / fm[0] * 1e-9, draws, fm[2] * 1e3, fillPx / fm[2] * 1e-9, limit * 1e-9);
+        std::printf("| scene | quads | depth | ours ms | ours, savings off ms | SDL ms | SDL / ours | SDL / savings off | "
+                    "fill share ours / off / SDL | draw calls | quads culled | pixels differ ours-SDL (>64) |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        double sum[kReplaySides] = {};
+        std::vector<double> ratios;
+        for (const RecordedFrame& f : rec.frames) {
+            double med[kReplaySides];
+            timeFrame(o, s, f, frames, med, draws, culled);
+            double px = f.area * pxPerPoint;
+            o.gl.makeCurrent();
+            o.setMode(0);
+            o.frame(f);
+            auto a = o.gl.readPixels();
+            s.takeContext();
+            s.frame(f);
+            auto b = s.pixels();
+            long differ = 0, far = 0;
+            for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+                int d = 0;
+                for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+                differ += d > 0;
+                far += d > 64;
+            }
+            double n = double(a.size() / 4);
+            std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.0f%% / %.0f%% / %.0f%% | %ld | %ld | "
+                        "%.2f%% (%.3f%%) |\n",
+                        f.scene.c_str(), f.quads.size(), f.area / (double(f.canvasW) * f.canvasH), med[0] * 1e3,
+                        med[1] * 1e3, med[2] * 1e3, med[2] / med[0], med[2] / med[1], 100 * px / med[0] / limit,
+                        100 * px / med[1] / limit, 100 * px / med[2] / limit, draws, culled, 100 * double(differ) / n,
+                        100 * double(far) / n);
+            for (int k = 0; k < kReplaySides; ++k) sum[k] += med[k];
+            ratios.push_back(med[2] / med[0]);
+        }
+        double g = 0;
+        for (double r : ratios) g += std::log(r);
+        std::printf("| **all scenes** | | | **%.2f** | **%.2f** | **%.2f** | **%.2f** | **%.2f** | | | | |\n\n", sum[0] * 1e3,
+                    sum[1] * 1e3, sum[2] * 1e3, sum[2] / sum[0], sum[2] / sum[1]);
+        std::printf("game frames %dx%d: SDL / ours over all scenes %.2f (sums), %.2f (geometric mean of the scenes)\n",
+                    fw, fh, sum[2] / sum[0], std::exp(g / double(ratios.size())));
+        std::fflush(stdout);
+        s.close();
+        o.close();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,6 +980,13 @@ int main(int argc, char** argv) {
     }
     if (ours && sdl) comparePictures();
     std::fflush(stdout);
+    if (ours && sdl) replayGameFrames();
+    // BENCH_GAME_ONLY=1: the game's frames alone.
+    if (const char* g = std::getenv("BENCH_GAME_ONLY"); g && std::strcmp(g, "1") == 0) {
+        if (sdl) sdl->close();
+        if (ours) ours->close();
+        return 0;
+    }
 
     for (int n : kSpriteCounts)
         benchmark::RegisterBenchmark("renderers", BM_Renderers)

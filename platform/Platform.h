@@ -30,6 +30,7 @@ struct Options {
     bool roam = false;  // the monkey may leave a --start scene for good (else that scene starts again)
     eng::RendererOptions renderer;  // from the environment (common/Environment.h)
     std::string picturesDrawn;      // the picture recorder's file; empty: none
+    std::string framesDrawn;        // headless: each scene's busiest frame appended here; empty: none
     bool decodeAhead = true;        // the next scene's pages decoded ahead
 };
 

@@ -4,10 +4,13 @@
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
 # calls and game-thread time a frame, its scene changes at a device's pace (latency to the new
 # scene's first frame, longest frame), each scene's draw calls with and without the atlas pages, and
-# the web build in headless Chromium (bench/web_bench.mjs).
+# the web build in headless Chromium (bench/web_bench.mjs). The renderers also replay each scene's
+# busiest frame of the game tests (recorded first with VELLOMAR_FRAMES_DRAWN) at 960x640 and 2400x1080
+# beside the fill limit, and the title's start-up to its first frame is timed (bench/startup_bench.py).
 # Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
 # passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
-# HEADLESS_BENCH_REPS sets the game runs' repetitions (3).
+# HEADLESS_BENCH_REPS sets the game runs' repetitions (3); BENCH_GAME_FRAMES the frames a side of
+# each replayed game frame (50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -24,10 +27,22 @@ if ! cmake --build build/release -j"$jobs" --target vellomar >"$out/game-build.l
     game=""
 fi
 
-build/release/bench/renderer_bench --benchmark_repetitions=3 --benchmark_min_time=1 \
+# Each scene's busiest frame, from the game tests played with the recorder on.
+frames=""
+if [[ -n "$game" ]]; then
+    rm -f "$out/frames.txt"
+    if VELLOMAR_FRAMES_DRAWN="$PWD/$out/frames.txt" ctest --test-dir build/release -j4 -L scripted >"$out/frames-record.log" 2>&1; then
+        frames="$PWD/$out/frames.txt"
+    else
+        echo "bench: recording the game's frames failed (see $out/frames-record.log)" >&2
+    fi
+fi
+BENCH_FRAMES="$frames" build/release/bench/renderer_bench --benchmark_repetitions=3 --benchmark_min_time=1 \
     --benchmark_out="$out/renderer.json" --benchmark_out_format=json "$@" | tee "$out/renderer.txt"
 bench/runner_bench.sh build/release/tests/engine_demo | tee "$out/runner.txt"
 : >"$out/headless.txt"
+: >"$out/startup.txt"
+[[ -n "$game" ]] && python3 bench/startup_bench.py "$game" build/release/assets | tee "$out/startup.txt"
 : >"$out/atlas.txt"
 if [[ -n "$game" ]]; then
     python3 bench/headless_bench.py "$game" build/release/assets --reps "${HEADLESS_BENCH_REPS:-3}" |
@@ -59,6 +74,12 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo "Renderer, one frame of N sprites (median of the repetitions):"
     echo
     sed -n '/^| sprites/,$p' "$out/renderer.txt"
+    echo
+    sed -n '/^### Game frames/,/^game frames [0-9]/p' "$out/renderer.txt"
+    echo
+    echo "Start-up to the title's first frame:"
+    echo
+    cat "$out/startup.txt"
     echo
     echo "Headless runner, engine demo:"
     echo

@@ -245,7 +245,10 @@ void Renderer::applyDefaultState() {
     colourMaskAll_ = true;
 }
 
-void Renderer::endFrame() { flush(); }
+void Renderer::endFrame() {
+    flush();
+    if (recorder_) recorder_->frameEnded();
+}
 
 bool Renderer::depthUsable() const {
     return depth_ && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
@@ -383,6 +386,7 @@ void Renderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVerte
 }
 
 void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) {
+    if (recorder_ && targets_.size() == 1) recorder_->quad(src, blend, v);
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
     // The quad is laid out in the picture's own coordinates (its mesh is made in them) and moved onto
     // the texture at the end: u' = au * u + bu.

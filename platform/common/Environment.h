@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's switches and the picture recorder's file, from the environment, for the tools that
 // compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0,
-// VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE; and the texture cache's
+// VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE, VELLOMAR_FRAMES_DRAWN=FILE (each
+// scene's busiest frame, for the renderer bench); and the texture cache's
 // VELLOMAR_DECODE_AHEAD=0.
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +41,12 @@ inline bool decodeAheadFromEnvironment() {
 // The file each scene's drawn pictures are appended to; empty: none.
 inline std::string picturesDrawnFromEnvironment() {
     const char* f = std::getenv("VELLOMAR_PICTURES_DRAWN");
+    return f ? f : "";
+}
+
+// The file each scene's busiest frame is appended to; empty: none.
+inline std::string framesDrawnFromEnvironment() {
+    const char* f = std::getenv("VELLOMAR_FRAMES_DRAWN");
     return f ? f : "";
 }
 

@@ -49,6 +49,7 @@ int printHelp(const char* program) {
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     o.renderer = rendererOptionsFromEnvironment();
     o.picturesDrawn = picturesDrawnFromEnvironment();
+    o.framesDrawn = framesDrawnFromEnvironment();
     o.decodeAhead = decodeAheadFromEnvironment();
     bool eventsGiven = false;
     for (int i = 1; i < argc; ++i) {

@@ -19,6 +19,7 @@
 
 #include "Platform.h"
 #include "common/EglOffscreen.h"
+#include "common/FrameRecorder.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
 #include "engine/Engine.h"
@@ -119,6 +120,9 @@ struct Stats {
     double cpu[2] = {0, 0}, maxCpu[2] = {0, 0};  // game-thread seconds in frames not drawn, drawn
     size_t peakCpuBytes = 0, peakGpuBytes = 0;
     double playSeconds = 0;  // wall time of the script alone, start-up and tear-down left out
+    // When the first frame ended, drawn and finished by the driver (steady clock, which is the
+    // system's monotonic one: the bench takes the process's start from it).
+    double firstFrameEnd = 0;
 
     // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
     // a device's: the input handled at its start, then the main loop. `latency` is how much later
@@ -187,11 +191,12 @@ struct Stats {
         std::fprintf(stderr,
                      "runner stats: frames=%ld drawn=%ld play_s=%.4f max_draw_calls=%ld"
                      " cpu_ms_undrawn=%.4f max_cpu_ms_undrawn=%.3f cpu_ms_drawn=%.4f max_cpu_ms_drawn=%.3f"
-                     " textures=%zu cpu_bytes=%zu gpu_bytes=%zu peak_cpu_bytes=%zu peak_gpu_bytes=%zu peak_rss_kb=%ld\n",
+                     " textures=%zu cpu_bytes=%zu gpu_bytes=%zu peak_cpu_bytes=%zu peak_gpu_bytes=%zu peak_rss_kb=%ld"
+                     " first_frame_end_s=%.6f\n",
                      played, drawn, playSeconds, maxDrawCalls, undrawn ? cpu[0] * 1e3 / double(undrawn) : 0.0, maxCpu[0] * 1e3,
                      drawn ? cpu[1] * 1e3 / double(drawn) : 0.0, maxCpu[1] * 1e3, eng::TextureCache::get().count(),
                      eng::TextureCache::get().cpuBytes(), eng::TextureCache::get().gpuBytes(), peakCpuBytes,
-                     peakGpuBytes, long(ru.ru_maxrss));
+                     peakGpuBytes, long(ru.ru_maxrss), firstFrameEnd);
         double maxLatency = 0, maxFrame = 0;
         for (const Change& c : changes) {
             std::fprintf(stderr,
@@ -294,6 +299,10 @@ public:
             // runner's throttle (a device's GPU works beside the game thread).
             auto end = std::chrono::steady_clock::now();
             if (draw) settle();
+            if (stats_ && stats_->firstFrameEnd == 0) {
+                if (draw) gl_.finish();
+                stats_->firstFrameEnd = seconds(std::chrono::steady_clock::now());
+            }
             frameOpen_ = false;
             if (stats_) {
                 stats_->sceneFrame(seconds(frameStart_), seconds(end));
@@ -547,6 +556,8 @@ int runHeadless(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
+    FrameRecorder frames(o.framesDrawn);
+    if (!o.framesDrawn.empty()) renderer.setQuadRecorder(&frames);
     eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     TestHost host(o.ads);
@@ -586,6 +597,10 @@ int runHeadless(const Options& o, const Game& game) {
         eng::trace::emit("signal", "\"signal\":" + std::to_string(int(g_stop)));
     }
 
+    if (!o.framesDrawn.empty()) {
+        renderer.setQuadRecorder(nullptr);
+        if (!frames.write()) std::fprintf(stderr, "runner: cannot write frames to '%s'\n", o.framesDrawn.c_str());
+    }
     director->reset();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();

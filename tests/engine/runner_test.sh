@@ -70,6 +70,18 @@ check "stats count the frames played and the three drawn" 'grep -q "runner stats
 check "stats report the texture cache and peak memory" 'grep -q "cpu_bytes=[0-9]* gpu_bytes=[0-9]* .*peak_rss_kb=[1-9]" "$work/stderr"'
 (cd "$work" && run --script lazy.txt --stats --draw-every-frame); code=$?
 check "every frame drawn on request, none in the background" '[ $code -eq 0 ] && grep -q "runner stats: frames=211 drawn=151 " "$work/stderr"'
+check "stats give when the first frame ended" 'grep -q " first_frame_end_s=[1-9][0-9.]*$" "$work/stderr"'
+
+# Each scene's busiest frame appended for the bench, fades left out, frames not drawn included:
+# N quads a frame, each a quad line and a mesh line, a texture of the asset folder by its path.
+rm -f "$work/frames.txt"
+(cd "$work" && VELLOMAR_FRAMES_DRAWN="$work/frames.txt" run --script good.txt); code=$?
+check "recorded frames exit 0" '[ $code -eq 0 ]'
+# (DemoB is only ever seen under its fade here.)
+check "one busiest frame a scene, none of a fade" '[ "$(grep -c "^frame .*	DemoA$" "$work/frames.txt")" = 1 ] && ! grep -q "	DemoB$" "$work/frames.txt"'
+check "each frame holds its quads whole" 'awk "/^frame /{n=\$2*2; next} /^quad /&&n%2==0{n--; next} /^mesh /&&n%2==1{n--; next} {bad=1} END{exit bad||n}" "$work/frames.txt"'
+(cd "$work" && VELLOMAR_FRAMES_DRAWN="$work/frames.txt" run --script good.txt)
+check "a second run appends its own" '[ "$(grep -c "^frame " "$work/frames.txt")" = 2 ]'
 
 printf 'wait 0.1\nshot no such folder/shot.png\nwait 1\n' >"$work/shot.txt"
 (cd "$work" && run --script shot.txt --trace t5.jsonl); code=$?

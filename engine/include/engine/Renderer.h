@@ -44,6 +44,15 @@ struct RendererOptions {
     bool opaqueUnblended = true;  // pictures opaque throughout drawn with blending off (setOpaqueUnblended)
 };
 
+// Told every quad asked of a frame's own target (frames not seen included) and each frame's end:
+// the game's frames recorded for the bench.
+class QuadRecorder {
+public:
+    virtual ~QuadRecorder() = default;
+    virtual void quad(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) = 0;
+    virtual void frameEnded() = 0;
+};
+
 class Renderer {
 public:
     explicit Renderer(const RendererOptions& options = {});
@@ -114,6 +123,8 @@ public:
     long culledQuads() const { return culled_; }
     void resetDrawCalls() { drawCalls_ = culled_ = 0; }
     bool ready() const { return program_ != 0; }
+    // Not held; null: none.
+    void setQuadRecorder(QuadRecorder* r) { recorder_ = r; }
 
 private:
     struct Target {
@@ -186,6 +197,7 @@ private:
     bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
     bool unblended_ = true;
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
+    QuadRecorder* recorder_ = nullptr;
 };
 
 }  // namespace eng
