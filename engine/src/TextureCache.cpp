@@ -1,6 +1,7 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -160,7 +161,9 @@ void TextureCache::finish(Texture2D* upTo) {
         Texture2D* t = decoding_.front();
         decoding_.pop_front();
         t->queued_ = false;
+        auto start = std::chrono::steady_clock::now();
         decoder_->wait(*t->job_);
+        waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::shared_ptr<PictureJob> j = std::move(t->job_);
         if (j->ok) {
             t->pixels_ = std::move(j->rgba);

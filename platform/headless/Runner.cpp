@@ -124,6 +124,25 @@ struct Stats {
     // system's monotonic one: the bench takes the process's start from it).
     double firstFrameEnd = 0;
 
+    // Start-up and exit on the same clock, for the start-up bench: when the runner began (main has
+    // just begun), when its graphics context, its renderer (its programs compiled), its sound and
+    // its first scene were ready, how long the first frame waited for pictures still decoding, when
+    // the script ended, and when the runner had closed what it opened (scene, pictures, sound,
+    // trace; the graphics context and the process's own end come after).
+    struct Phases {
+        double main = 0, context = 0, graphics = 0, audio = 0, scene = 0, firstFrameWait = 0, playEnd = 0, closed = 0;
+    } phases;
+    static double now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void printPhases() const {
+        std::fprintf(stderr,
+                     "runner startup: main_s=%.6f context_s=%.6f graphics_s=%.6f audio_s=%.6f scene_s=%.6f"
+                     " first_frame_wait_ms=%.3f first_frame_end_s=%.6f play_end_s=%.6f closed_s=%.6f\n",
+                     phases.main, phases.context, phases.graphics, phases.audio, phases.scene,
+                     phases.firstFrameWait * 1e3, firstFrameEnd, phases.playEnd, phases.closed);
+    }
+
     // Scene changes, from the frame that asks for the new scene until its fade ends. A frame here is
     // a device's: the input handled at its start, then the main loop. `latency` is how much later
     // than planned the first frame showing the new scene ends: its end, less the start of the frame
@@ -290,6 +309,7 @@ public:
                 continue;
             }
             beginFrame();
+            double waitedBefore = eng::TextureCache::get().decodeWaitSeconds();
             auto t0 = std::chrono::steady_clock::now();
             double c0 = threadCpuSeconds();
             if (r) r->resetDrawCalls();
@@ -302,6 +322,7 @@ public:
             if (stats_ && stats_->firstFrameEnd == 0) {
                 if (draw) gl_.finish();
                 stats_->firstFrameEnd = seconds(std::chrono::steady_clock::now());
+                stats_->phases.firstFrameWait = eng::TextureCache::get().decodeWaitSeconds() - waitedBefore;
             }
             frameOpen_ = false;
             if (stats_) {
@@ -499,6 +520,8 @@ private:
 }  // namespace
 
 int runHeadless(const Options& o, const Game& game) {
+    Stats stats;
+    stats.phases.main = Stats::now();
     StopSignals stopSignals;
     std::vector<Command> script;
     if (!o.script.empty()) {
@@ -544,13 +567,16 @@ int runHeadless(const Options& o, const Game& game) {
     EglOffscreen gl;
     std::string error;
     eng::Renderer renderer(o.renderer);
-    if (!gl.create(o.width, o.height, error) || !renderer.initGL()) {
+    bool made = gl.create(o.width, o.height, error);
+    stats.phases.context = Stats::now();
+    if (!made || !renderer.initGL()) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
         eng::trace::setSink(nullptr);
         return 1;
     }
     renderer.setDefaultFramebuffer(gl.framebuffer());
     director->setRenderer(&renderer);
+    stats.phases.graphics = Stats::now();
 
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
@@ -560,6 +586,7 @@ int runHeadless(const Options& o, const Game& game) {
     if (!o.framesDrawn.empty()) renderer.setQuadRecorder(&frames);
     eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
+    stats.phases.audio = Stats::now();
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
@@ -578,8 +605,8 @@ int runHeadless(const Options& o, const Game& game) {
     eng::GLView::getShared()->setFrameSize(float(o.width), float(o.height));
     eng::Application* app = game.createApplication();
     app->run();
+    stats.phases.scene = Stats::now();
 
-    Stats stats;
     auto t0 = std::chrono::steady_clock::now();
     Runner runner(app, gl, o.drawEveryFrame, o.stats ? &stats : nullptr, o.paceChanges);
     int code = runner.play(script);
@@ -588,6 +615,7 @@ int runHeadless(const Options& o, const Game& game) {
         code = runner.monkey(o.monkeySeed, o.monkeyEvents, [&trace] { trace.flush(); });
     }
     stats.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    stats.phases.playEnd = Stats::now();
     if (o.stats) {
         stats.sceneTimes = runner.sceneTimes();
         stats.print();
@@ -614,6 +642,10 @@ int runHeadless(const Options& o, const Game& game) {
             std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), std::strerror(errno));
             if (code == 0) code = 1;
         }
+    }
+    if (o.stats) {
+        stats.phases.closed = Stats::now();
+        stats.printPhases();
     }
     return code;
 }

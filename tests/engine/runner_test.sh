@@ -71,6 +71,9 @@ check "stats report the texture cache and peak memory" 'grep -q "cpu_bytes=[0-9]
 (cd "$work" && run --script lazy.txt --stats --draw-every-frame); code=$?
 check "every frame drawn on request, none in the background" '[ $code -eq 0 ] && grep -q "runner stats: frames=211 drawn=151 " "$work/stderr"'
 check "stats give when the first frame ended" 'grep -q " first_frame_end_s=[1-9][0-9.]*$" "$work/stderr"'
+# The start-up line comes last, its phases in the order the runner passes them.
+check "stats end with the start-up phases in order" 'tail -n1 "$work/stderr" | grep "^runner startup: " | tr " " "\n" |
+   sed -n "s/^[a-z_]*_s=//p" | sort -c -g && [ "$(tail -n1 "$work/stderr" | grep -o "_s=[1-9]" | wc -l)" = 8 ]'
 
 # Each scene's busiest frame appended for the bench, fades left out, frames not drawn included:
 # N quads a frame, each a quad line and a mesh line, a texture of the asset folder by its path.

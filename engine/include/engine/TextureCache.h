@@ -71,6 +71,8 @@ public:
     void takeDecoded(size_t uploadBytes);
     // Pictures still being decoded.
     size_t decodingCount() const { return decoding_.size(); }
+    // Wall seconds the game thread has waited for the decoder so far (for the runner's stats).
+    double decodeWaitSeconds() const { return waited_; }
     // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game
     // thread decodes its share here.
     void pumpDecoding();
@@ -164,6 +166,7 @@ private:
     DecoderMaker makeDecoder_;
     bool held_ = false;
     double decodeSeconds_ = 0.008;
+    double waited_ = 0;
     size_t uploadBytes_ = size_t(1) << 20;
     std::string drawingScene_;
     long drawIndex_ = 0;
