@@ -7,6 +7,11 @@ using namespace eng;
 
 AppDelegate::~AppDelegate() = default;
 
+std::string AppDelegate::firstScene() {
+    const std::string& start = SceneRegistry::get().startOverride();
+    return !start.empty() && SceneRegistry::get().has(start) ? start : MainScene::kName;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     Director* director = Director::getInstance();
     director->setOpenGLView(GLView::getShared());

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         IdleHint::enabled = o.hints;
     };
     game.defaultAssets = VELLOMAR_ASSET_DIR;
+    game.firstScene = [] { return AppDelegate::firstScene(); };
 #ifdef __EMSCRIPTEN__
     return platform::runWeb(opts, game);  // the page turns its address's test settings into options
 #else

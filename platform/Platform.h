@@ -45,6 +45,9 @@ struct Game {
     std::function<void(const Options&)> applyOptions;
     // Default asset folder when --assets is not given.
     std::string defaultAssets;
+    // The name of the scene the application will start on, asked once --start is known: its atlas
+    // pages decode while the graphics start. Unset: they are loaded when the scene is made.
+    std::function<std::string()> firstScene;
 };
 
 // Parses the command line; false with `error` set on a bad option.

@@ -79,6 +79,12 @@ void TextureCache::decodeAhead(const std::string& scene) {
     aheadBytes_ = 0;
 }
 
+void TextureCache::decodeFirstScene(const std::string& scene) {
+    decodeAhead(scene);
+    for (const std::string& page : aheadToRead_) readAhead(page);
+    aheadToRead_.clear();
+}
+
 void TextureCache::readAhead(const std::string& path) {
     // Quietly: a page that cannot be used here is loaded, and reported, with its scene.
     std::error_code ec;

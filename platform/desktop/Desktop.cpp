@@ -65,9 +65,18 @@ std::string userDataFolder(std::string& why) {
 }  // namespace
 
 int runDesktop(const Options& o, const Game& game) {
+    eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
+    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
+    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
+    // The first scene's pages decode while the window and its context are made.
+    if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
+    auto fail = [] {
+        eng::TextureCache::get().removeAllTextures();
+        return 1;
+    };
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
-        return 1;
+        return fail();
     }
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
@@ -82,7 +91,7 @@ int runDesktop(const Options& o, const Game& game) {
     if (!win) {
         std::fprintf(stderr, "desktop: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
-        return 1;
+        return fail();
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     eng::Renderer renderer(o.renderer);
@@ -91,13 +100,12 @@ int runDesktop(const Options& o, const Game& game) {
         if (ctx) SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(win);
         SDL_Quit();
-        return 1;
+        return fail();
     }
     SDL_GL_SetSwapInterval(1);
 
     auto* director = eng::Director::getInstance();
     director->setRenderer(&renderer);
-    eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
     std::string writable = o.writable;
     if (writable.empty()) {
         std::string why;
@@ -110,11 +118,9 @@ int runDesktop(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
-    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host;
     eng::host::setNativeHost(&host);
-    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
     if (game.applyOptions) game.applyOptions(o);
 
     int dw = 0, dh = 0;

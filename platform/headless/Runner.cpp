@@ -564,6 +564,13 @@ int runHeadless(const Options& o, const Game& game) {
     eng::trace::setClock([director] { return director->getFrameCount(); },
                          [director] { return director->getTotalTime(); });
 
+    eng::FileUtils::get().setAssetRoot(assets);
+    eng::FileUtils::get().setWritablePath(writable);
+    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
+    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
+    // The first scene's pages decode while the driver loads, which takes longer.
+    if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
+
     EglOffscreen gl;
     std::string error;
     eng::Renderer renderer(o.renderer);
@@ -571,6 +578,7 @@ int runHeadless(const Options& o, const Game& game) {
     stats.phases.context = Stats::now();
     if (!made || !renderer.initGL()) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
+        eng::TextureCache::get().removeAllTextures();
         eng::trace::setSink(nullptr);
         return 1;
     }
@@ -578,18 +586,14 @@ int runHeadless(const Options& o, const Game& game) {
     director->setRenderer(&renderer);
     stats.phases.graphics = Stats::now();
 
-    eng::FileUtils::get().setAssetRoot(assets);
-    eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
     FrameRecorder frames(o.framesDrawn);
     if (!o.framesDrawn.empty()) renderer.setQuadRecorder(&frames);
-    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     eng::AudioEngine::get().setBackend(SdlAudio::open(true));
     stats.phases.audio = Stats::now();
     TestHost host(o.ads);
     eng::host::setNativeHost(&host);
-    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
     if (game.applyOptions) game.applyOptions(o);
 
     if (o.monkey) {

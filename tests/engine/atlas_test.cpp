@@ -210,7 +210,7 @@ TEST_F(AtlasTest, TheSceneBeingMadeGetsItsOwnPagesCopyAndALeavingSceneKeepsToIts
     EXPECT_EQ(c.cpuBytes(), c.white()->cpuBytes() + size_t(12 * 16 * 4));  // the second page; regions hold none
 }
 
-TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLoadedThen) {
+TEST_F(AtlasTest, TheNextOrFirstScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLoadedThen) {
     save("pics/b.png", b);
     save("atlas/s0.png", page({{&a, 1}}, 12, 8));
     save("atlas/t0.png", page({{&b, 1}}, 12, 16));
@@ -232,12 +232,21 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
                                         row("T", "pics/d.png", "atlas/t1.png", 1, 1, 7, 9) +
                                         row("T", "pics/e.png", "atlas/t2.png", 1, 1, 7, 9));
     TextureCache& c = TextureCache::get();
-    std::vector<std::string> logs[2];
-    for (bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded with its scene");
-        c.beginScene("S");
+    std::vector<std::string> logs[3];
+    enum { kWithItsScene, kAhead, kFirst };
+    for (int mode : {kWithItsScene, kAhead, kFirst}) {
+        SCOPED_TRACE(mode == kAhead ? "decoded ahead" : mode == kFirst ? "decoded as the first scene" : "loaded with its scene");
+        if (mode != kFirst) c.beginScene("S");
         logged.clear();
-        if (ahead) {
+        if (mode == kFirst) {
+            // Before any scene, every page read at once.
+            c.decodeFirstScene("T");
+            EXPECT_EQ(c.aheadCount(), 2u);
+            EXPECT_TRUE(logged.empty());
+            // Taken as read then, not read again with the scene.
+            std::filesystem::remove(std::filesystem::path(assets) / "atlas/t0.png");
+        }
+        if (mode == kAhead) {
             c.decodeAhead("T");
             EXPECT_EQ(c.aheadCount(), 0u);  // read a page a frame
             for (int i = 0; i < 4; ++i) c.advanceAhead(0);
@@ -261,11 +270,13 @@ TEST_F(AtlasTest, TheNextScenesPagesDecodeAheadQuietlyAndTheSceneTakesThemAsIfLo
         EXPECT_TRUE(t->isDecoded());
         EXPECT_FALSE(t->page()->isPlaceholder());
         EXPECT_TRUE(c.addImage("pics/e.png")->page()->isPlaceholder());
-        logs[ahead] = logged;
+        logs[mode] = logged;
         ReleasePool::get().drain();
         c.removeAllTextures();
+        if (mode == kFirst) save("atlas/t0.png", page({{&b, 1}}, 12, 16));
     }
-    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(logs[kAhead], logs[kWithItsScene]);
+    EXPECT_EQ(logs[kFirst], logs[kWithItsScene]);
     // Another scene made instead drops the pages decoded ahead.
     c.beginScene("S");
     c.decodeAhead("T");

@@ -96,6 +96,9 @@ public:
     // scene ahead at most: another call, or another scene made, drops them. Quiet: a page that
     // cannot be used is left for its scene to load and report. "" drops them.
     void decodeAhead(const std::string& scene);
+    // The same for the scene the program starts on, every page read at once: they decode while the
+    // graphics and the sound start, and the scene takes them when it is made.
+    void decodeFirstScene(const std::string& scene);
     // Off: decodeAhead does nothing (for comparisons).
     void setDecodeAheadOn(bool on) { aheadOn_ = on; }
     // In a frame without a fade: reads the next page to decode ahead, takes those decoded and
