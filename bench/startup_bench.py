@@ -34,6 +34,8 @@ PHASES = [
     ('context ended, process gone', 'closed_s', 'end'),
 ]
 
+WAIT_PHASES = ['`wait 60`: closing', '`wait 60`: context ended, process gone']
+
 
 def run(game, assets, work, size, script, draw_all):
     path = os.path.join(work, 'script.txt')
@@ -66,6 +68,8 @@ def once(game, assets, work, size):
     if 'play_end_s' in w:
         r['w_exit'] = (w['end'] - w['play_end_s']) * 1e3
         r['w_sum'] = r['w_start'] + r['w_exit']
+        r[WAIT_PHASES[0]] = (w['closed_s'] - w['play_end_s']) * 1e3
+        r[WAIT_PHASES[1]] = (w['end'] - w['closed_s']) * 1e3
     for name, since, until in PHASES:
         if since is None:
             if until in a:
@@ -118,7 +122,7 @@ def main():
     print()
     print('| phase of the first-frame run, median ms | %s |' % ' | '.join(name for name, _ in progs))
     print('|---|%s' % ('---:|' * len(progs)))
-    for phase, _, _ in PHASES:
+    for phase in [p[0] for p in PHASES] + WAIT_PHASES:
         print('| %s | %s |' % (phase, ' | '.join(fmt(med(runs[name], phase)) for name, _ in progs)))
 
 

@@ -571,6 +571,9 @@ int runHeadless(const Options& o, const Game& game) {
     // The first scene's pages decode while the driver loads, which takes longer.
     if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
 
+    // Closing the audio device waits for its thread to end a buffer: it is closed beside the rest of
+    // the closing and waited for last, after the graphics context below.
+    std::jthread audioClosing;
     EglOffscreen gl;
     std::string error;
     eng::Renderer renderer(o.renderer);
@@ -634,10 +637,10 @@ int runHeadless(const Options& o, const Game& game) {
         if (!frames.write()) std::fprintf(stderr, "runner: cannot write frames to '%s'\n", o.framesDrawn.c_str());
     }
     director->reset();
+    audioClosing = std::jthread([audio = eng::AudioEngine::get().takeBackend()]() mutable { audio.reset(); });
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
     eng::TextureCache::get().setDrawRecorder(nullptr);
-    eng::AudioEngine::get().setBackend(nullptr);
     eng::host::setNativeHost(nullptr);
     eng::trace::setSink(nullptr);
     if (trace.is_open()) {

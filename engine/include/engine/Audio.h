@@ -32,6 +32,8 @@ public:
     // Installs the platform's backend (none: everything stays silent but is still traced).
     void setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
     AudioBackend* backend() const { return backend_.get(); }
+    // Hands the backend over, to be closed elsewhere; everything stays silent from here on.
+    std::unique_ptr<AudioBackend> takeBackend() { return std::move(backend_); }
 
     // Plays an asset once or looping; a file that cannot be played stays silent and is logged.
     void playEffect(const std::string& path, bool loop = false);
