@@ -65,19 +65,24 @@ std::string userDataFolder(std::string& why) {
 }  // namespace
 
 int runDesktop(const Options& o, const Game& game) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    // SDL's start (its session bus) and the audio device's (a sound server) may fork a helper, whose
+    // child can hang on a lock a thread of ours held at that moment: both come before the decoding
+    // threads start. The first scene's pages then decode while the window and its context are made.
+    eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
     eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
     if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
-    // The first scene's pages decode while the window and its context are made.
     if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
     auto fail = [] {
         eng::TextureCache::get().removeAllTextures();
+        eng::AudioEngine::get().setBackend(nullptr);
+        SDL_Quit();
         return 1;
     };
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
-        return fail();
-    }
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -90,7 +95,6 @@ int runDesktop(const Options& o, const Game& game) {
                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         std::fprintf(stderr, "desktop: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
         return fail();
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
@@ -99,7 +103,6 @@ int runDesktop(const Options& o, const Game& game) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(win);
-        SDL_Quit();
         return fail();
     }
     SDL_GL_SetSwapInterval(1);
@@ -118,7 +121,6 @@ int runDesktop(const Options& o, const Game& game) {
     eng::FileUtils::get().setWritablePath(writable);
     PictureRecorder recorder(o.picturesDrawn);
     if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
-    eng::AudioEngine::get().setBackend(SdlAudio::open(false));
     DesktopHost host;
     eng::host::setNativeHost(&host);
     if (game.applyOptions) game.applyOptions(o);
