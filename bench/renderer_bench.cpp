@@ -690,6 +690,7 @@ struct OursReplay {
     // 0: the game's own settings; 1: every saving off (blending on for every quad, no depth, no culling).
     void setMode(int m) {
         renderer->setOpaqueUnblended(m == 0);
+        renderer->setUntintedWhite(m == 0);
         renderer->setOpaqueDepth(m == 0);
         renderer->setHiddenCulling(m == 0);
     }
