@@ -118,7 +118,8 @@ struct Ours {
     std::string error;
 
     bool open() {
-        if (!gl.create(kFrameW, kFrameH, error)) return false;
+        // A surface of the window system's kind, as SDL draws into (see EglOffscreen::Target).
+        if (!gl.create(kFrameW, kFrameH, error, platform::EglOffscreen::Target::surface)) return false;
         renderer = new eng::Renderer();
         if (!renderer->initGL()) {
             error = "renderer cannot initialise";
@@ -673,7 +674,7 @@ struct OursReplay {
 
     bool open(int fw, int fh, const Recording& rec) {
         w = fw, h = fh;
-        if (!gl.create(w, h, error)) return false;
+        if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return false;
         renderer = new eng::Renderer();
         if (!renderer->initGL()) {
             error = "renderer cannot initialise";
