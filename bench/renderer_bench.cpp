@@ -118,7 +118,9 @@ struct Ours {
     std::string error;
 
     bool open() {
-        if (!gl.create(kFrameW, kFrameH, error)) return false;
+        // A surface of the window system's kind, as SDL draws into (see EglOffscreen::Target).
+        // A surface of the window system's kind, as SDL draws into (see EglOffscreen::Target).
+        if (!gl.create(kFrameW, kFrameH, error, platform::EglOffscreen::Target::surface)) return false;
         renderer = new eng::Renderer();
         if (!renderer->initGL()) {
             error = "renderer cannot initialise";
@@ -193,6 +195,17 @@ struct Ours {
 // ---------------------------------------------------------------------------------------------
 // SDL's 2D renderer, on its offscreen video driver and Mesa's GLES2 when it can have them.
 
+// SDL's settings on both of its sides.
+void sdlHints() {
+    // The offscreen driver needs no display; the caller's environment may name another.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // SDL batches its draws only by default when no driver is named; it must not lose that.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // The same filtering as our textures.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
 struct Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -204,13 +217,7 @@ struct Sdl {
     std::string backend, glRenderer, error;
 
     bool open() {
-        // The offscreen driver needs no display; the caller's environment may name another.
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        // SDL batches its draws only by default when no driver is named; it must not lose that.
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        // The same filtering as our textures.
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        sdlHints();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL video: ") + SDL_GetError();
             return false;
@@ -664,6 +671,10 @@ RecordedFrame fillFrame(int texture, float cw, float ch) {
     return f;
 }
 
+// The replay's sides, in turns: ours as the game runs it, ours with every saving off, SDL's renderer,
+// and ours with one more step on: the opaque pass and culling at any depth, or outlines.
+enum ReplaySide { kReplayOurs, kReplaySavingsOff, kReplaySdl, kReplayAnyDepth, kReplayOutlines, kReplaySides };
+
 struct OursReplay {
     platform::EglOffscreen gl;
     eng::Renderer* renderer = nullptr;
@@ -673,7 +684,7 @@ struct OursReplay {
 
     bool open(int fw, int fh, const Recording& rec) {
         w = fw, h = fh;
-        if (!gl.create(w, h, error)) return false;
+        if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return false;
         renderer = new eng::Renderer();
         if (!renderer->initGL()) {
             error = "renderer cannot initialise";
@@ -687,11 +698,17 @@ struct OursReplay {
         }
         return true;
     }
-    // 0: the game's own settings; 1: every saving off (blending on for every quad, no depth, no culling).
+    // The replay's sides drawn by ours (see kReplaySides): the game's own settings; every saving off
+    // (every quad blended and coloured, no depth, no culling); the game's settings with the opaque
+    // pass and culling at any depth, or with outlines on large quads.
     void setMode(int m) {
-        renderer->setOpaqueUnblended(m == 0);
-        renderer->setOpaqueDepth(m == 0);
-        renderer->setHiddenCulling(m == 0);
+        bool saving = m != kReplaySavingsOff;
+        renderer->setOpaqueUnblended(saving);
+        renderer->setUntintedWhite(saving);
+        renderer->setOpaqueDepth(saving);
+        renderer->setHiddenCulling(saving);
+        renderer->setMinOverdraw(m == kReplayAnyDepth ? 0 : eng::RendererOptions{}.minOverdraw);
+        renderer->setMeshes(m == kReplayOutlines);
     }
     void frame(const RecordedFrame& f) {
         renderer->beginFrame(w, h, eng::Size(f.canvasW, f.canvasH));
@@ -745,6 +762,8 @@ struct SdlReplay {
 
     bool open(int fw, int fh, const Recording& rec) {
         w = fw, h = fh;
+        sdlHints();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL video: ") + SDL_GetError();
             return false;
@@ -837,13 +856,13 @@ struct SdlReplay {
     }
 };
 
-// Each side's median frame over `frames` frames, the sides taking turns (who goes first changes).
-constexpr int kReplaySides = 3;  // ours as the game runs it, ours with every saving off, SDL
+// Each side's median frame over `frames` frames, the first `sides` sides taking turns (who goes first
+// changes).
 void timeFrame(OursReplay& o, SdlReplay& s, const RecordedFrame& f, int frames, double med[kReplaySides],
-               long& draws, long& culled) {
+               long& draws, long& culled, int sides = kReplaySides) {
     std::vector<double> wall[kReplaySides];
     auto one = [&](int side) {
-        if (side < 2) {
+        if (side != kReplaySdl) {
             o.gl.makeCurrent();
             o.setMode(side);
             o.renderer->resetDrawCalls();
@@ -851,17 +870,17 @@ void timeFrame(OursReplay& o, SdlReplay& s, const RecordedFrame& f, int frames, 
             s.takeContext();
         }
         double t0 = seconds(CLOCK_MONOTONIC);
-        if (side < 2) o.frame(f); else s.frame(f);
+        if (side != kReplaySdl) o.frame(f); else s.frame(f);
         return seconds(CLOCK_MONOTONIC) - t0;
     };
-    for (int side = 0; side < kReplaySides; ++side) one(side);  // the textures' first upload
+    for (int side = 0; side < sides; ++side) one(side);  // the textures' first upload
     for (int n = 0; n < frames; ++n)
-        for (int k = 0; k < kReplaySides; ++k) {
-            int side = (k + n) % kReplaySides;
+        for (int k = 0; k < sides; ++k) {
+            int side = (k + n) % sides;
             wall[side].push_back(one(side));
-            if (side == 0) draws = o.renderer->drawCalls(), culled = o.renderer->culledQuads();
+            if (side == kReplayOurs) draws = o.renderer->drawCalls(), culled = o.renderer->culledQuads();
         }
-    for (int side = 0; side < kReplaySides; ++side) {
+    for (int side = 0; side < sides; ++side) {
         auto& v = wall[side];
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         med[side] = v[v.size() / 2];
@@ -898,16 +917,18 @@ void replayGameFrames() {
         RecordedFrame fillF = fillFrame(fillTexture, rec.frames[0].canvasW, rec.frames[0].canvasH);
         double fm[kReplaySides];
         long draws = 0, culled = 0;
-        timeFrame(o, s, fillF, frames, fm, draws, culled);
+        timeFrame(o, s, fillF, frames, fm, draws, culled, kReplaySdl + 1);
         double fillPx = fillF.area * pxPerPoint;
-        double limit = fillPx / std::min(fm[0], fm[2]);
+        double limit = fillPx / std::min(fm[kReplayOurs], fm[kReplaySdl]);
         std::printf("\n### Game frames at %dx%d, %d frames a side, medians\n\n", fw, fh, frames);
         std::printf("Fill limit (50 blended full-frame quads, one draw call): ours %.2f ms (%.2f Gpixel/s, %ld call), "
                     "SDL %.2f ms (%.2f Gpixel/s); the limit is the faster: %.2f Gpixel/s\n\n",
-                    fm[0] * 1e3, fillPx / fm[0] * 1e-9, draws, fm[2] * 1e3, fillPx / fm[2] * 1e-9, limit * 1e-9);
+                    fm[kReplayOurs] * 1e3, fillPx / fm[kReplayOurs] * 1e-9, draws, fm[kReplaySdl] * 1e3, fillPx / fm[kReplaySdl] * 1e-9,
+                    limit * 1e-9);
         std::printf("| scene | quads | depth | ours ms | ours, savings off ms | SDL ms | SDL / ours | SDL / savings off | "
-                    "fill share ours / off / SDL | draw calls | quads culled | pixels differ ours-SDL (>64) |\n"
-                    "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                    "fill share ours / off / SDL | draw calls | quads culled | pixels differ ours-SDL (>64) | "
+                    "opaque pass at any depth ms | outlines ms |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
         double sum[kReplaySides] = {};
         std::vector<double> ratios;
         for (const RecordedFrame& f : rec.frames) {
@@ -930,20 +951,24 @@ void replayGameFrames() {
             }
             double n = double(a.size() / 4);
             std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.0f%% / %.0f%% / %.0f%% | %ld | %ld | "
-                        "%.2f%% (%.3f%%) |\n",
-                        f.scene.c_str(), f.quads.size(), f.area / (double(f.canvasW) * f.canvasH), med[0] * 1e3,
-                        med[1] * 1e3, med[2] * 1e3, med[2] / med[0], med[2] / med[1], 100 * px / med[0] / limit,
-                        100 * px / med[1] / limit, 100 * px / med[2] / limit, draws, culled, 100 * double(differ) / n,
-                        100 * double(far) / n);
+                        "%.2f%% (%.3f%%) | %.2f | %.2f |\n",
+                        f.scene.c_str(), f.quads.size(), f.area / (double(f.canvasW) * f.canvasH), med[kReplayOurs] * 1e3,
+                        med[kReplaySavingsOff] * 1e3, med[kReplaySdl] * 1e3, med[kReplaySdl] / med[kReplayOurs], med[kReplaySdl] / med[kReplaySavingsOff],
+                        100 * px / med[kReplayOurs] / limit, 100 * px / med[kReplaySavingsOff] / limit, 100 * px / med[kReplaySdl] / limit,
+                        draws, culled, 100 * double(differ) / n, 100 * double(far) / n, med[kReplayAnyDepth] * 1e3,
+                        med[kReplayOutlines] * 1e3);
             for (int k = 0; k < kReplaySides; ++k) sum[k] += med[k];
-            ratios.push_back(med[2] / med[0]);
+            ratios.push_back(med[kReplaySdl] / med[kReplayOurs]);
         }
         double g = 0;
         for (double r : ratios) g += std::log(r);
-        std::printf("| **all scenes** | | | **%.2f** | **%.2f** | **%.2f** | **%.2f** | **%.2f** | | | | |\n\n", sum[0] * 1e3,
-                    sum[1] * 1e3, sum[2] * 1e3, sum[2] / sum[0], sum[2] / sum[1]);
-        std::printf("game frames %dx%d: SDL / ours over all scenes %.2f (sums), %.2f (geometric mean of the scenes)\n",
-                    fw, fh, sum[2] / sum[0], std::exp(g / double(ratios.size())));
+        std::printf("| **all scenes** | | | **%.2f** | **%.2f** | **%.2f** | **%.2f** | **%.2f** | | | | | **%.2f** | **%.2f** |\n\n",
+                    sum[kReplayOurs] * 1e3, sum[kReplaySavingsOff] * 1e3, sum[kReplaySdl] * 1e3, sum[kReplaySdl] / sum[kReplayOurs],
+                    sum[kReplaySdl] / sum[kReplaySavingsOff], sum[kReplayAnyDepth] * 1e3, sum[kReplayOutlines] * 1e3);
+        std::printf("game frames %dx%d: SDL / ours over all scenes %.2f (sums), %.2f (geometric mean of the scenes); "
+                    "SDL / ours with the opaque pass at any depth %.2f, with outlines %.2f (sums)\n",
+                    fw, fh, sum[kReplaySdl] / sum[kReplayOurs], std::exp(g / double(ratios.size())), sum[kReplaySdl] / sum[kReplayAnyDepth],
+                    sum[kReplaySdl] / sum[kReplayOutlines]);
         std::fflush(stdout);
         s.close();
         o.close();
@@ -956,6 +981,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     eng::trace::setSink(nullptr);
+    // The game's frames first, each size on contexts of its own that are gone before the sprites'
+    // are made: ending our EGL display also ends SDL's contexts on it (it is the same display).
+    replayGameFrames();
+    // BENCH_GAME_ONLY=1: the game's frames alone.
+    if (const char* g = std::getenv("BENCH_GAME_ONLY"); g && std::strcmp(g, "1") == 0) return 0;
 
     ours = new Ours();
     if (!ours->open()) {
@@ -980,13 +1010,6 @@ int main(int argc, char** argv) {
     }
     if (ours && sdl) comparePictures();
     std::fflush(stdout);
-    if (ours && sdl) replayGameFrames();
-    // BENCH_GAME_ONLY=1: the game's frames alone.
-    if (const char* g = std::getenv("BENCH_GAME_ONLY"); g && std::strcmp(g, "1") == 0) {
-        if (sdl) sdl->close();
-        if (ours) ours->close();
-        return 0;
-    }
 
     for (int n : kSpriteCounts)
         benchmark::RegisterBenchmark("renderers", BM_Renderers)

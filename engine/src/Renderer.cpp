@@ -12,7 +12,7 @@
 namespace eng {
 
 namespace {
-// Two programs. The plain one interpolates the picture's coordinates between vertices. The mapped
+// Three programs. The plain one interpolates the picture's coordinates between vertices. The mapped
 // one takes them from the pixel's own place through the quad's map from frame pixels to picture
 // (constant over the quad): then any triangles covering a pixel, the quad's two or its outline's,
 // sample the picture at exactly one place. With meshes on, a quad that may take an outline draws
@@ -38,6 +38,28 @@ varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
     gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+// Quads whose corners are all plain white take the picture as it is: multiplying by one changes no
+// value, and on a software rasteriser the colour's interpolation and product are a good share of a
+// fragment's cost.
+const char* kUntintedVertexShader = R"(
+attribute vec3 a_pos;
+attribute float a_u;
+attribute float a_v;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_pos.x * u_proj.x - 1.0, a_pos.y * u_proj.y - 1.0, a_pos.z, 1.0);
+    v_uv = vec2(a_u, a_v);
+}
+)";
+const char* kUntintedFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv);
 }
 )";
 const char* kMappedVertexShader = R"(
@@ -113,12 +135,13 @@ GLuint compile(GLenum type, const char* src) {
 
 Renderer::Renderer(const RendererOptions& o)
     : minOverdraw_(o.minOverdraw), meshes_(o.meshes), depth_(o.opaqueDepth), cull_(o.hiddenCulling),
-      handOver_(o.handOver), unblended_(o.opaqueUnblended) {}
+      handOver_(o.handOver), unblended_(o.opaqueUnblended), skipTint_(o.untintedWhite) {}
 
 Renderer::~Renderer() {
     if (program_) {
         glDeleteProgram(plain_.name);
         if (mapped_.name) glDeleteProgram(mapped_.name);
+        if (untinted_.name) glDeleteProgram(untinted_.name);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
     }
@@ -157,6 +180,9 @@ bool Renderer::initGL() {
         return false;
     }
     program_ = plain_.name;
+    // Without it every quad keeps the plain program.
+    if (!untinted_.build(kUntintedVertexShader, kUntintedFragmentShader, {"a_pos", "a_u", "a_v"}))
+        untinted_.name = 0;
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     return true;
@@ -180,7 +206,7 @@ bool Renderer::mappedReady() {
 void Renderer::reloadGL() {
     // The old context took its names with it.
     program_ = vbo_ = ibo_ = 0;
-    plain_.name = mapped_.name = 0;
+    plain_.name = mapped_.name = untinted_.name = 0;
     items_.clear();
     itemVerts_.clear();
     itemIndices_.clear();
@@ -215,7 +241,7 @@ void Renderer::setMinOverdraw(float times) {
 void Renderer::applyTarget(Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
-    for (Program* p : {&mapped_, &plain_}) {
+    for (Program* p : {&mapped_, &untinted_, &plain_}) {
         if (!p->name) continue;
         glUseProgram(p->name);
         glUniform4f(p->locProj, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
@@ -405,7 +431,7 @@ void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex
     bool moved = au != 1 || bu != 0 || av != 1 || bv != 0;
     bool depth = depthUsable();
     if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
-    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, false};
+    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, Shading::plain};
     // A parallelogram (every transform of a sprite gives one) maps onto the picture as one plane:
     // only then do the picture's outline and interior lie where its two triangles sample them.
     float ex = v[0].x + v[3].x - v[1].x - v[2].x, ey = v[0].y + v[3].y - v[1].y - v[2].y;
@@ -435,7 +461,11 @@ void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex
     Map m{};
     if (outline) {
         m = mapOf(v[0], v[1], v[2]);
-        item.mapped = true;
+        item.shading = Shading::mapped;
+    } else if (skipTint_ && untinted_.name) {
+        bool white = true;
+        for (int i = 0; i < 4 && white; ++i) white = v[i].r == 255 && v[i].g == 255 && v[i].b == 255 && v[i].a == 255;
+        if (white) item.shading = Shading::untinted;
     }
     if (outline && outlines_) {
         size_t before = itemIndices_.size();
@@ -458,7 +488,7 @@ void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex
     if (moved) {
         for (size_t k = item.firstVertex; k < itemVerts_.size(); ++k) {
             Vertex& o = itemVerts_[k];
-            if (item.mapped) {
+            if (item.shading == Shading::mapped) {
                 // The map's coefficients take the page's scale; its constant the offset as well.
                 for (int i = 0; i < 3; ++i) {
                     o.mapU[i] *= au;
@@ -488,14 +518,14 @@ void Renderer::drawFullRect(const DrawSource& white, Color4F c) {
     drawQuad(white, BlendFunc::alphaBlend(), v);
 }
 
-void Renderer::emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,
+void Renderer::emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
                     uint32_t ni, float z) {
-    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || mapped != batchMapped_ ||
+    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || shading != batchShading_ ||
                             batch_.size() + n > kMaxBatchVertices))
         drawBatch();
     batchTex_ = tex;
     batchBlend_ = blend;
-    batchMapped_ = mapped;
+    batchShading_ = shading;
     auto base = uint16_t(batch_.size());
     for (uint32_t i = 0; i < n; ++i) {
         batch_.push_back(v[i]);
@@ -506,7 +536,8 @@ void Renderer::emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* 
 
 void Renderer::drawBatch() {
     if (batch_.empty()) return;
-    glUseProgram(batchMapped_ ? mapped_.name : plain_.name);
+    unsigned program = batchShading_ == Shading::mapped ? mapped_.name : batchShading_ == Shading::untinted ? untinted_.name : 0;
+    glUseProgram(program ? program : plain_.name);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
     bool replace = batchBlend_ == kReplace;
@@ -519,7 +550,7 @@ void Renderer::drawBatch() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint16_t)), batchIndices_.data(),
                  GL_STREAM_DRAW);
-    GLint width = batchMapped_ ? 3 : 1;  // the map, or u and v alone
+    GLint width = batchShading_ == Shading::mapped ? 3 : 1;  // the map, or u and v alone
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, width, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapU)));
     glVertexAttribPointer(2, width, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mapV)));
@@ -574,7 +605,7 @@ void Renderer::flush() {
             const Item& it = items_[i];
             if (it.interior < 0 || !shown(i)) continue;
             for (uint32_t q = 0; q < it.interiorQuads; ++q)
-                emit(nullptr, kReplace, false, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6, zOf(i));
+                emit(nullptr, kReplace, Shading::untinted, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6, zOf(i));
         }
         drawBatch();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -586,7 +617,7 @@ void Renderer::flush() {
     for (size_t i = 0; i < n; ++i) {
         const Item& it = items_[i];
         if (!shown(i)) continue;
-        emit(it.tex, it.blend, it.mapped, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
+        emit(it.tex, it.blend, it.shading, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
              it.indexCount, zOf(i));
     }
     drawBatch();

@@ -35,12 +35,13 @@ EglOffscreen::~EglOffscreen() {
         if (tex_) glDeleteTextures(1, &tex_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface_) eglDestroySurface(display_, surface_);
         if (context_) eglDestroyContext(display_, context_);
         eglTerminate(display_);
     }
 }
 
-bool EglOffscreen::create(int w, int h, std::string& error) {
+bool EglOffscreen::create(int w, int h, std::string& error, Target target) {
     w_ = w;
     h_ = h;
     auto getPlatformDisplay =
@@ -55,11 +56,18 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
     display_ = dpy;
     dl_iterate_phdr(keepDriver, nullptr);
     eglBindAPI(EGL_OPENGL_ES_API);
+    bool surface = target == Target::surface;
+    // The surface's depth buffer is as the framebuffer's: 24 bits.
     const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                            EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, 0, EGL_NONE};
+                            EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_SURFACE_TYPE, surface ? EGL_PBUFFER_BIT : 0,
+                            EGL_DEPTH_SIZE, surface ? 24 : 0, EGL_NONE};
     EGLConfig cfg = nullptr;
     EGLint n = 0;
-    if (!eglChooseConfig(dpy, attrs, &cfg, 1, &n) || n == 0) {
+    if ((!eglChooseConfig(dpy, attrs, &cfg, 1, &n) || n == 0) && surface) {
+        error = "no EGL config for a GLES2 pbuffer";
+        return false;
+    }
+    if (n == 0) {
         const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
         if (!eglChooseConfig(dpy, any, &cfg, 1, &n) || n == 0) {
             error = "no EGL config for GLES2";
@@ -74,6 +82,13 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
         return false;
     }
     context_ = ctx;
+    if (surface) {
+        if (!makeSurface()) {
+            error = "cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " pbuffer surface";
+            return false;
+        }
+        return true;
+    }
     if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
         error = "cannot make the GLES2 context current without a surface";
         return false;
@@ -86,8 +101,20 @@ bool EglOffscreen::create(int w, int h, std::string& error) {
     return true;
 }
 
+bool EglOffscreen::makeSurface() {
+    if (surface_) {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(display_, surface_);
+    }
+    const EGLint size[] = {EGL_WIDTH, w_, EGL_HEIGHT, h_, EGL_NONE};
+    surface_ = eglCreatePbufferSurface(display_, config_, size);
+    if (surface_ == EGL_NO_SURFACE) surface_ = nullptr;
+    complete_ = surface_ && eglMakeCurrent(display_, surface_, surface_, context_);
+    return complete_;
+}
+
 bool EglOffscreen::makeCurrent() {
-    return display_ && context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    return display_ && context_ && eglMakeCurrent(display_, surface_, surface_, context_);
 }
 
 bool EglOffscreen::recreate(std::string& error) {
@@ -96,11 +123,11 @@ bool EglOffscreen::recreate(std::string& error) {
     fbo_ = tex_ = depth_ = 0;
     const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, ctxAttrs);
-    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+    if (context_ == EGL_NO_CONTEXT || !eglMakeCurrent(display_, surface_, surface_, context_)) {
         error = "cannot re-create the GLES2 context";
         return false;
     }
-    makeFramebuffer();
+    if (!surface_) makeFramebuffer();
     return true;
 }
 
@@ -137,7 +164,8 @@ void EglOffscreen::makeFramebuffer() {
 void EglOffscreen::resize(int w, int h) {
     w_ = w;
     h_ = h;
-    makeFramebuffer();
+    if (surface_) makeSurface();
+    else makeFramebuffer();
 }
 
 void EglOffscreen::finish() const { glFinish(); }

@@ -14,9 +14,14 @@ namespace platform {
 
 class EglOffscreen {
 public:
+    // Where frames go: a framebuffer object of the context's own (rows bottom first in memory), or
+    // a surface of the window system's kind, as a window's or SDL's offscreen one (rows top first).
+    // Mesa's software rasteriser shades a frame's tiles in memory order, so the two are not always
+    // equally fast on one frame: comparisons with a window system's renderer take the second.
+    enum class Target { framebuffer, surface };
     ~EglOffscreen();
-    // Creates the context, makes it current and makes a w x h framebuffer; false (with `error`) on failure.
-    bool create(int w, int h, std::string& error);
+    // Creates the context, makes it current and makes a w x h target; false (with `error`) on failure.
+    bool create(int w, int h, std::string& error, Target target = Target::framebuffer);
     // Makes this context current on the calling thread again (after another context was used there).
     bool makeCurrent();
     // The framebuffer frames are drawn into.
@@ -36,9 +41,11 @@ public:
 
 private:
     void makeFramebuffer();
+    bool makeSurface();
     void* display_ = nullptr;
     void* context_ = nullptr;
     void* config_ = nullptr;
+    void* surface_ = nullptr;  // Target::surface: the pbuffer drawn into
     unsigned fbo_ = 0, tex_ = 0, depth_ = 0;
     bool complete_ = false;
     int w_ = 0, h_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's switches and the picture recorder's file, from the environment, for the tools that
 // compare runs: VELLOMAR_DEPTH=0, VELLOMAR_CULL=0, VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0,
+// VELLOMAR_UNTINTED=0,
 // VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N, VELLOMAR_PICTURES_DRAWN=FILE, VELLOMAR_FRAMES_DRAWN=FILE (each
 // scene's busiest frame, for the renderer bench); and the texture cache's
 // VELLOMAR_DECODE_AHEAD=0.
@@ -25,6 +26,7 @@ inline eng::RendererOptions rendererOptionsFromEnvironment() {
     o.hiddenCulling = on("VELLOMAR_CULL");
     o.handOver = on("VELLOMAR_HANDOVER");
     o.opaqueUnblended = on("VELLOMAR_UNBLENDED");
+    o.untintedWhite = on("VELLOMAR_UNTINTED");
     if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
         float f = std::strtof(v, nullptr);
         if (std::isfinite(f) && f >= 0) o.minOverdraw = f;

@@ -1,5 +1,6 @@
-// Tight meshes and opaque interiors drawn with depth must give the frame the plain quads give, pixel
-// for pixel: a busy frame of pictures with transparent margins, meshed by the asset step's own tool.
+// Tight meshes, opaque interiors drawn with depth, opaque pictures unblended and white quads without
+// their colour must give the frame the plain quads give, pixel for pixel: a busy frame of pictures
+// with transparent margins, meshed by the asset step's own tool.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -132,28 +133,32 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     // each family gives one frame whichever other steps are on.
     struct Mode {
         const char* name;
-        bool meshes, outlines, depth, cull, unblended = true;
+        bool meshes, outlines, depth, cull, unblended = true, untinted = true;
     };
-    const Mode modes[] = {{"plain", false, false, false, false, false},  {"opaque unblended", false, false, false, false},
+    const Mode modes[] = {{"plain", false, false, false, false, false, false},
+                          {"opaque unblended", false, false, false, false, true, false},
+                          {"white untinted", false, false, false, false, false, true},
+                          {"opaque unblended and white untinted", false, false, false, false},
                           {"depth", false, false, true, false},          {"culling", false, false, false, true},
                           {"depth and culling", false, false, true, true}, {"meshed quads whole", true, false, false, false},
                           {"outlines", true, true, false, false},        {"outlines and depth", true, true, true, false},
                           {"all", true, true, true, true}};
     std::vector<uint8_t> plain, meshedWhole;
-    long plainDraws = 0;
+    long shallowDraws = 0;  // the default steps without depth: the opaque pass must add to them
     for (const Mode& m : modes) {
         renderer->setMeshes(m.meshes);
         renderer->setOutlines(m.outlines);
         renderer->setOpaqueDepth(m.depth);
         renderer->setHiddenCulling(m.cull);
         renderer->setOpaqueUnblended(m.unblended);
+        renderer->setUntintedWhite(m.untinted);
         renderer->resetDrawCalls();
         testing_support::frames(1);
         gl->finish();
         auto px = gl->readPixels();
+        if (!m.meshes && !m.depth && !m.cull && m.unblended && m.untinted) shallowDraws = renderer->drawCalls();
         if (plain.empty()) {
             plain = px;
-            plainDraws = renderer->drawCalls();
             continue;
         }
         if (m.meshes && meshedWhole.empty()) {
@@ -169,7 +174,7 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
             }
         EXPECT_EQ(differ, 0) << m.name << ": first at x " << first % 960 << ", row " << first / 960 << " from the top";
         if (m.depth && !m.cull) {
-            EXPECT_GT(renderer->drawCalls(), plainDraws) << m.name << ": no opaque pass was drawn";
+            EXPECT_GT(renderer->drawCalls(), shallowDraws) << m.name << ": no opaque pass was drawn";
         }
         if (m.cull) {
             EXPECT_GT(renderer->culledQuads(), 5) << m.name << ": too few hidden quads to tell";

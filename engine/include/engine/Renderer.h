@@ -42,6 +42,7 @@ struct RendererOptions {
     bool handOver = true;       // long frames handed to the driver in parts (setHandOver)
     float minOverdraw = 12;     // the depth of frame from which the last two pay (setMinOverdraw)
     bool opaqueUnblended = true;  // pictures opaque throughout drawn with blending off (setOpaqueUnblended)
+    bool untintedWhite = true;    // quads in plain white drawn without their colour (setUntintedWhite)
 };
 
 // Told every quad asked of a frame's own target (frames not seen included) and each frame's end:
@@ -111,6 +112,12 @@ public:
         flush();
         unblended_ = on;
     }
+    // Quads whose corners are all plain white (255 in every channel) drawn by a program that leaves
+    // the colour out: the same pixels, a cheaper fragment (on by default).
+    void setUntintedWhite(bool on) {
+        flush();
+        skipTint_ = on;
+    }
     // Hands long frames to the driver in parts as they are drawn (on by default).
     void setHandOver(bool on) { handOver_ = on; }
     // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
@@ -144,6 +151,8 @@ private:
     struct Map {
         float u[3], v[3];
     };
+    // Which program draws a quad: colour times picture, the picture alone, or sampled by the pixel's place.
+    enum class Shading : uint8_t { plain, untinted, mapped };
     // A quad kept until the flush: its vertices and triangles (indices from its first vertex), and
     // its opaque interior's four vertices if it has one.
     struct Item {
@@ -152,7 +161,7 @@ private:
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         int32_t interior;  // first of its interior's vertices in interiors_, or -1
         uint32_t interiorQuads;
-        bool mapped;
+        Shading shading;
     };
     void applyTarget(Target& t);
     bool depthUsable() const;
@@ -162,7 +171,7 @@ private:
     static Vertex vertex(const QuadVertex& q, const Map& m);
     void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
                     std::vector<uint16_t>* indices);
-    void emit(Texture2D* tex, BlendFunc blend, bool mapped, const Vertex* v, uint32_t n, const uint16_t* idx,
+    void emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
               uint32_t ni, float z);
     void drawBatch();
     std::vector<Item> items_;
@@ -180,14 +189,14 @@ private:
     std::vector<uint16_t> batchIndices_;
     Texture2D* batchTex_ = nullptr;
     BlendFunc batchBlend_;
-    bool batchMapped_ = false;
+    Shading batchShading_ = Shading::plain;
     std::vector<Target> targets_;
     struct Program {
         unsigned name = 0;
         int locProj = -1, locTex = -1;
         bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
     };
-    Program plain_, mapped_;
+    Program plain_, mapped_, untinted_;
     bool mappedFailed_ = false;
     bool mappedReady();
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
@@ -196,6 +205,7 @@ private:
     bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
     bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
     bool unblended_ = true;
+    bool skipTint_ = true;
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
     QuadRecorder* recorder_ = nullptr;
 };
