@@ -10,6 +10,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -25,6 +26,10 @@ int keepDriver(dl_phdr_info* info, size_t, void*) {
         dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return 0;
 }
+// A process has one display per platform: every context of ours, and any other library's on the same
+// platform (SDL's offscreen driver), lives on it, and ending it ends them all. It ends with the last
+// of ours.
+std::atomic<int> openDisplays{0};
 }  // namespace
 
 EglOffscreen::~EglOffscreen() {
@@ -37,7 +42,7 @@ EglOffscreen::~EglOffscreen() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_) eglDestroySurface(display_, surface_);
         if (context_) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+        if (--openDisplays == 0) eglTerminate(display_);
     }
 }
 
@@ -54,6 +59,7 @@ bool EglOffscreen::create(int w, int h, std::string& error, Target target) {
         return false;
     }
     display_ = dpy;
+    ++openDisplays;
     dl_iterate_phdr(keepDriver, nullptr);
     eglBindAPI(EGL_OPENGL_ES_API);
     bool surface = target == Target::surface;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <GLES2/gl2.h>
 #include <stb_image.h>
 
 #include "support.h"
@@ -177,6 +178,40 @@ TEST_F(RenderTest, RenderTexturesWorkAgainAfterTheContextIsReloaded) {
     EXPECT_EQ(px[(15 * 16 + 1) * 4 + 0], 255);  // red in the lower-left corner
     EXPECT_EQ(px[(0 * 16 + 15) * 4 + 2], 255);  // the clear colour elsewhere
     rt->release();
+}
+
+TEST_F(RenderTest, AWindowSystemSurfaceReadsBackTopRowFirstAndItsEndLeavesTheOtherContext) {
+    {
+        platform::EglOffscreen surface;
+        std::string error;
+        ASSERT_TRUE(surface.create(64, 32, error, platform::EglOffscreen::Target::surface)) << error;
+        EXPECT_EQ(surface.framebuffer(), 0u);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Red in the upper half, in the graphics interface's own upward rows.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 16, 64, 16);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        surface.finish();
+        auto px = surface.readPixels();
+        ASSERT_EQ(px.size(), size_t(64 * 32 * 4));
+        EXPECT_EQ(px[(2 * 64 + 5) * 4], 255);   // a top row
+        EXPECT_EQ(px[(29 * 64 + 5) * 4], 0);    // a bottom row
+        surface.resize(32, 16);
+        EXPECT_EQ(surface.readPixels().size(), size_t(32 * 16 * 4));
+    }
+    // Both lived on the process's one display: ending the second must not end the first's context.
+    ASSERT_TRUE(gl->makeCurrent());
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer());
+    glViewport(0, 0, 960, 640);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gl->finish();
+    auto px = gl->readPixels();
+    EXPECT_EQ(px[(320 * 960 + 480) * 4 + 1], 255);
+    EXPECT_EQ(px[(320 * 960 + 480) * 4 + 0], 0);
 }
 
 TEST_F(RenderTest, UnusedTexturesAreDroppedWhenMemoryIsNeeded) {
