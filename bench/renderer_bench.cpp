@@ -110,6 +110,20 @@ float angleAt(const Placement& p, long frame) { return std::fmod(p.rotation + fl
 // ---------------------------------------------------------------------------------------------
 // Our engine.
 
+// Our context on a surface of the window system's kind, as SDL draws into (see
+// EglOffscreen::Target), and our renderer drawing into it; null (with `error`) when either fails.
+eng::Renderer* openOurs(platform::EglOffscreen& gl, int w, int h, std::string& error) {
+    if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return nullptr;
+    auto* r = new eng::Renderer();
+    if (!r->initGL()) {
+        error = "renderer cannot initialise";
+        delete r;
+        return nullptr;
+    }
+    r->setDefaultFramebuffer(gl.framebuffer());
+    return r;
+}
+
 struct Ours {
     platform::EglOffscreen gl;
     eng::Renderer* renderer = nullptr;
@@ -118,15 +132,8 @@ struct Ours {
     std::string error;
 
     bool open() {
-        // A surface of the window system's kind, as SDL draws into (see EglOffscreen::Target).
-        // A surface of the window system's kind, as SDL draws into (see EglOffscreen::Target).
-        if (!gl.create(kFrameW, kFrameH, error, platform::EglOffscreen::Target::surface)) return false;
-        renderer = new eng::Renderer();
-        if (!renderer->initGL()) {
-            error = "renderer cannot initialise";
-            return false;
-        }
-        renderer->setDefaultFramebuffer(gl.framebuffer());
+        renderer = openOurs(gl, kFrameW, kFrameH, error);
+        if (!renderer) return false;
         auto* view = eng::GLView::getShared();
         view->setFrameSize(kFrameW, kFrameH);
         view->setDesignResolutionSize(kFrameW, kFrameH, eng::ResolutionPolicy::ExactFit);
@@ -684,13 +691,8 @@ struct OursReplay {
 
     bool open(int fw, int fh, const Recording& rec) {
         w = fw, h = fh;
-        if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return false;
-        renderer = new eng::Renderer();
-        if (!renderer->initGL()) {
-            error = "renderer cannot initialise";
-            return false;
-        }
-        renderer->setDefaultFramebuffer(gl.framebuffer());
+        renderer = openOurs(gl, w, h, error);
+        if (!renderer) return false;
         for (const RecordedTexture& t : rec.textures) {
             auto* tex = eng::Texture2D::createWithPixels(t.px.data(), t.w, t.h, t.path);
             tex->retain();
