@@ -36,13 +36,31 @@ await shot('3-chosen');
 await waitForScene(page, 'WashScene', 60000);
 await page.waitForTimeout(17000);
 await shot('4-wash');
-const path1 = [[840, 488]];
-for (let i = 0; i < 40; i++) path1.push([150 + (i % 8) * 60, 120 + Math.floor(i / 8) * 50]);
-await drag(path1);
-await shot('5-wash-wiping');
-await touch('touchEnd');
+// The washing's five stages with real drags, at the places the chapter test uses, then Next to the vet.
+const CLOTH = [840.141, 488.5], BRUSH = [846.9, 360.5], SPONGE = [811.41, 262.5], SHOWER = [816, 62];
+const DIRT = [[123.5, 68.5], [152.3, 166.5], [280.7, 188.5], [324.6, 300.5], [89.7, 380.5], [241.8, 330.5], [203, 266.5]];
+const INSECTS = [[177.6, 218.5], [344.9, 126.5], [81.3, 288.5], [270.6, 288.5], [211.4, 66.5], [263.8, 354.5], [169.2, 390.5], [111.7, 158.5]];
+const LATHER = Array.from({ length: 205 }, (_, i) => [305 + i, 264]);
+async function stroke(points, frames = 2, shotName = null) {
+  await drag(points, frames);
+  if (shotName) await shot(shotName);
+  await touch('touchEnd');
+}
+await stroke([CLOTH, ...DIRT], 6, '5-wash-cloth');
+await page.waitForTimeout(1300);
+await stroke([BRUSH, ...INSECTS], 6, '6-wash-brush');
+await page.waitForTimeout(1300);
+await stroke([SPONGE, ...LATHER], 1, '7-wash-sponge');
+await page.waitForTimeout(600);
+await stroke([SHOWER, [600, 264], [300, 264]], 20, '8-wash-shower');
+await page.waitForTimeout(800);
+await stroke([CLOTH, [429.4, 356]], 10, '9-wash-dry');
 await page.waitForTimeout(1500);
-await shot('6-wash-after-wipe');
+await shot('10-wash-done');
+await tap(890.64, 580.33);
+await waitForScene(page, 'VeternaityScene', 60000);
+await page.waitForTimeout(2500);
+await shot('11-vet');
 console.log('box', JSON.stringify(box));
 await browser.close();
 await server.stop();
