@@ -20,7 +20,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setProjection(0);
     // Tools may name another first scene; the game itself always starts on the title.
     const std::string& start = SceneRegistry::get().startOverride();
-    Scene* first = start.empty() ? nullptr : SceneRegistry::get().create(start);
+    Scene* first = firstScene() == start ? SceneRegistry::get().create(start) : nullptr;
     if (!start.empty() && !first) log("no scene class named %s; starting on the title", start.c_str());
     director->runWithScene(first ? first : MainScene::scene());
     return true;

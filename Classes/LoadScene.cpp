@@ -76,13 +76,12 @@ void LoadScene::changeTime() {
 
 void LoadScene::goToNextScene() {
     // Each chapter reads sceneNum afresh.
-    for (const story::Step& step : story::kOrder) {
-        if (step.chapter == 0 || sceneNum != step.chapter) continue;
-        if (Scene* next = SceneRegistry::get().create(step.scene))
-            Director::getInstance()->replaceScene(transitionFade(0.1, next));
-        else
-            log("%s: no scene class of that name", step.scene);
-    }
+    const char* scene = story::chapterScene(sceneNum);
+    if (!scene) return;
+    if (Scene* next = SceneRegistry::get().create(scene))
+        Director::getInstance()->replaceScene(transitionFade(0.1, next));
+    else
+        log("%s: no scene class of that name", scene);
 }
 
 VELLOMAR_REGISTER_SCENE(LoadScene);

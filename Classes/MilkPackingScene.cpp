@@ -55,7 +55,7 @@ bool MilkPackingScene::init() {
     Sprite* const slots[3] = {boxSlot1, boxSlot2, boxSlot3};
     for (int i = 0; i < 3; ++i) {
         // The slot is hidden, but its box counts all the same.
-        Drag::Def d = PressLine::carry(packs[i].node, slots[i], &packs[i].picked, &packs[i].placed,
+        Drag::Def d = PressLine::carry(packs[i].node, slots[i], &packs[i].placed,
                                        [this] { return boxingAllowed; });
         d.onPlaced = [pack = d.node, slot = d.target] {
             pack->setVisible(false);
@@ -106,10 +106,6 @@ void MilkPackingScene::menuNextBack(Ref* sender) {
         leaveTo(&StoreScene::scene);
     } else if (sender == backButton) {
         leaveTo(&MilkFillingScene::scene);
-    } else if (sender == startSwitch) {
-        pressStart();
-    } else if (sender == stopSwitch) {
-        pressStop();
     }
 }
 

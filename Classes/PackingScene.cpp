@@ -67,9 +67,10 @@ bool PackingScene::init() {
 
     Sprite* const dropBoxes[3] = {storedTub2, storedTub3, storedTub2};
     for (int i = 0; i < 3; ++i) {
-        Drag::Def d = PressLine::carry(packs[i].node, dropBoxes[i], &packs[i].picked, &packs[i].placed,
+        Drag::Def d = PressLine::carry(packs[i].node, dropBoxes[i], &packs[i].placed,
                                        [this] { return !dragLocked && doorOpened; });
         d.snapTo = kFridgePlaces[i];
+        d.onMove = [this](Vec2) { doorHand->setVisible(false); };
         d.onPlaced = [tub = d.node] {
             tub->setScale(0.4f);
             tub->setLocalZOrder(2);
@@ -101,10 +102,7 @@ void PackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
     Vec2 p = touches[0]->getLocation();
     Vec2 previous = touches[0]->getPreviousLocation();
-    for (Drag& d : packDrags) {
-        if (d.isDragging() && !d.isPlaced()) doorHand->setVisible(false);
-        d.moved(p, previous);
-    }
+    for (Drag& d : packDrags) d.moved(p, previous);
     if (allPlaced() && !dragLocked) {
         dragLocked = true;
         // The door stays open 3 s in all, then closes on the full fridge.
@@ -138,10 +136,6 @@ void PackingScene::menuNextBack(Ref* sender) {
         leaveTo(&MilkFillingScene::scene);
     } else if (sender == backButton) {
         leaveTo(&FillingScene::scene);
-    } else if (sender == startSwitch) {
-        pressStart();
-    } else if (sender == stopSwitch) {
-        pressStop();
     }
 }
 

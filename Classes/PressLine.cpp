@@ -60,11 +60,10 @@ void PressLine::arrived(bool& flag) {
     start_->setEnabled(true);
 }
 
-Drag::Def PressLine::carry(Sprite* item, Sprite* target, bool* picked, bool* placed, std::function<bool()> open) {
+Drag::Def PressLine::carry(Sprite* item, Sprite* target, bool* placed, std::function<bool()> open) {
     Drag::Def d;
     d.node = item;
     d.target = target;
-    d.dragging = picked;
     d.placed = placed;
     d.open = std::move(open);
     d.click = nullptr;
@@ -97,8 +96,8 @@ Menu* PressScene::startLine(const Def& def, std::function<void(Ref*)> handler) {
     def_ = &def;
     packs[0].node->runAction(sequence(moveTo(def.rideTime, def.under), call(this, &PressScene::Pack1CallBack)));
     Menu* menu = addNextBack(20, handler);
-    stopSwitch = switches::makeStop(def.switches, handler);
-    startSwitch = switches::makeStart(def.switches, handler, false);
+    stopSwitch = switches::makeStop(def.switches, [this](Ref*) { pressStop(); });
+    startSwitch = switches::makeStart(def.switches, [this](Ref*) { pressStart(); }, false);
     menu->addChild(stopSwitch);
     menu->addChild(startSwitch);
     return menu;

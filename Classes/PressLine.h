@@ -40,8 +40,7 @@ public:
     // Carrying a pressed item off the belt into its target: a pick keeps it until it is placed
     // (lifting the finger does not drop it), and the hand takes it off the belt, so an item picked
     // while it still rides must not ride on. The scene adds the rest (snap, placing, its own gate).
-    static Drag::Def carry(eng::Sprite* item, eng::Sprite* target, bool* picked, bool* placed,
-                           std::function<bool()> open);
+    static Drag::Def carry(eng::Sprite* item, eng::Sprite* target, bool* placed, std::function<bool()> open);
 
 private:
     eng::Sprite* idle_ = nullptr;
@@ -88,17 +87,15 @@ protected:
         eng::Sprite* node = nullptr;  // owned by the scene graph
         bool arrived = false;         // it has stopped under the press
         bool pressed = false;         // the press came down on it
-        // A picked item follows every later movement until it is placed: lifting the finger keeps it.
-        bool picked = false;
         bool placed = false;
     };
 
     // The room, the belt and the press, first of the scene's nodes: the rack at z `rackZ`, the
     // press body and its head pictures at `pressZ`.
     void buildRoom(int rackZ, int pressZ);
-    // After the scene's first layout rows: item 1 sets off for the press, and Next, Back and the
-    // two switches (the start switch inert until an item waits) go into one menu at z 20, all
-    // calling `handler`. Returns the menu.
+    // After the scene's first layout rows: item 1 sets off for the press, and Next and Back (calling
+    // `handler`) and the two switches (pressStart, pressStop; the start switch inert until an item
+    // waits) go into one menu at z 20. Returns the menu.
     eng::Menu* startLine(const Def& def, std::function<void(eng::Ref*)> handler);
     // After the rest of the layout: the belt runs and the press is ready.
     void startBelt();

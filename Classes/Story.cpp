@@ -8,9 +8,8 @@ namespace story {
 
 std::string nextScene(const std::string& scene) {
     if (scene == "LoadScene") {
-        for (const Step& step : kOrder)
-            if (step.chapter != 0 && step.chapter == LoadScene::sceneNum) return step.scene;
-        return "";
+        const char* opened = chapterScene(LoadScene::sceneNum);
+        return opened ? opened : "";
     }
     for (auto it = std::begin(kOrder); it != std::end(kOrder); ++it) {
         if (scene != it->scene) continue;
@@ -19,6 +18,12 @@ std::string nextScene(const std::string& scene) {
         return next->chapter != 0 ? "LoadScene" : next->scene;
     }
     return "";
+}
+
+const char* chapterScene(int sceneNum) {
+    for (const Step& step : kOrder)
+        if (step.chapter != 0 && step.chapter == sceneNum) return step.scene;
+    return nullptr;
 }
 
 }  // namespace story

@@ -40,5 +40,7 @@ inline constexpr Step kOrder[] = {
 // after the last), so that its pictures can be decoded while this one plays; "" for a scene not in
 // the story. The loading screen's follower depends on LoadScene::sceneNum, read now.
 std::string nextScene(const std::string& scene);
+// The scene that opens chapter `sceneNum` through the loading screen; null: none.
+const char* chapterScene(int sceneNum);
 
 }  // namespace story

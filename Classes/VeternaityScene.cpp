@@ -91,7 +91,6 @@ void VeternaityScene::buildDrags() {
     // into the box when let go.
     Drag::Def tube;
     tube.node = creamTube;
-    tube.dragging = &tubeDragging;
     tube.open = [this] { return !creamDone; };
     tube.onPicked = [this] {
         lowerWoundHand->setVisible(true);
@@ -115,7 +114,6 @@ void VeternaityScene::buildDrags() {
         closedBox->setVisible(true);
         if (lowerCreamed && upperCreamed && !creamDone) {
             creamDone = true;
-            closedBox->setVisible(true);
             lowerWoundHand->setVisible(true);
             upperWoundHand->setVisible(true);
         }
@@ -124,10 +122,9 @@ void VeternaityScene::buildDrags() {
 
     // A bandage lands on the first free wound it touches, the lower one tested first; the second
     // can be taken once the first lies on a wound.
-    auto bandage = [this](Sprite* node, bool* dragging, bool* placed, std::function<bool()> open) {
+    auto bandage = [this](Sprite* node, bool* placed, std::function<bool()> open) {
         Drag::Def d;
         d.node = node;
-        d.dragging = dragging;
         d.placed = placed;
         d.open = std::move(open);
         d.onMove = [node](Vec2) { node->setVisible(true); };
@@ -145,9 +142,9 @@ void VeternaityScene::buildDrags() {
         d.targets = {onto(lowerWound, lowerBandaged), onto(upperWound, upperBandaged)};
         return Drag(std::move(d));
     };
-    bandageDrags[0] = bandage(firstBandage, &firstBandageDragging, &firstBandagePlaced,
+    bandageDrags[0] = bandage(firstBandage, &firstBandagePlaced,
                               [this] { return upperSpread && lowerSpread; });
-    bandageDrags[1] = bandage(secondBandage, &secondBandageDragging, &secondBandagePlaced,
+    bandageDrags[1] = bandage(secondBandage, &secondBandagePlaced,
                               [this] { return upperSpread && lowerSpread && firstBandagePlaced; });
 
     // The injection goes first to the filler, then, filled, to the spot the hand shows on the cow.
@@ -155,7 +152,6 @@ void VeternaityScene::buildDrags() {
     // so once the filling has ended the next move of any touch carries it on.
     Drag::Def shot;
     shot.node = injection;
-    shot.dragging = &injectionDragging;
     shot.placed = &injectionBusy;
     shot.open = [this] { return firstBandagePlaced && secondBandagePlaced; };
     shot.release = Drag::Drop;
@@ -206,7 +202,6 @@ void VeternaityScene::buildDrags() {
     Drag::Def box;
     box.node = finalBox;
     box.target = boxHand;
-    box.dragging = &finalBoxDragging;
     box.placed = &finalBoxPlaced;
     box.open = [this] { return injectionBusy && injectionGiven; };
     box.snapTo = Vec2(310.98566f, 251.99988f);

@@ -60,19 +60,17 @@ private:
     eng::Sprite* boxHand = nullptr;
     eng::Sprite* lowerWoundHand = nullptr;
 
-    bool tubeDragging = false;
     bool creamDone = false;
     bool lowerCreamed = false, upperCreamed = false;
     bool bandagesOut = false;
     bool upperSpread = false;
     bool lowerSpread = false;
-    bool firstBandageDragging = false, firstBandagePlaced = false;
-    bool secondBandageDragging = false, secondBandagePlaced = false;
-    bool injectionDragging = false;
+    bool firstBandagePlaced = false;
+    bool secondBandagePlaced = false;
     bool injectionBusy = false;  // stays set once the injection has been given
     bool injectionFilled = false;
     bool injectionGiven = false;
-    bool finalBoxDragging = false, finalBoxPlaced = false;
+    bool finalBoxPlaced = false;
     int injectionPhase = 0;  // 1 from creation until the injection is filled, then 10
 
     eng::Sprite* cow = nullptr;
