@@ -78,12 +78,11 @@ void Atlas::readManifest() {
             if (ok) *nums[i] = std::atoi(n.c_str());
         }
         if (ok) ok = r.w > 0 && r.h > 0 && r.x + r.w <= kMaxPictureSide && r.y + r.h <= kMaxPictureSide;
-        if (!ok) {
-            if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
-            continue;
+        if (ok) {
+            r.page = normalPagePath(f[2]);
+            ok = !r.page.empty();
         }
-        r.page = normalPagePath(f[2]);
-        if (r.page.empty()) {
+        if (!ok) {
             if (bad++ < 5) log("texture: atlas manifest '%s' line %zu is broken; skipped", kManifest, lineNo);
             continue;
         }

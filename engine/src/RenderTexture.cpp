@@ -160,11 +160,6 @@ bool writePngFile(const std::string& path, const std::vector<uint8_t>& rgba, int
     return FileUtils::writeFileWhole(path, png, why);
 }
 
-std::vector<uint8_t> RenderTexture::encodePng() {
-    if (!fbo_) return {};
-    return eng::encodePng(readPixels(), w_, h_);
-}
-
 bool RenderTexture::saveToFile(const std::string& path, std::string* why) {
     std::string reason;
     if (!fbo_) reason = "no graphics context";

@@ -271,7 +271,8 @@ DrawSource TextureCache::drawSource(Texture2D* tex) {
     s.texture = tex;
     if (!tex) return s;
     s.mesh = tex->mesh();
-    if (auto* region = dynamic_cast<AtlasRegion*>(tex)) {
+    if (tex->page()) {
+        auto* region = static_cast<AtlasRegion*>(tex);  // only a region has a page
         // Both pictures and pictureless drawing come from the page, so they batch with its pictures.
         s.texture = region->page();
         region->pageUV(s.bu, s.bv);

@@ -35,8 +35,6 @@ public:
     Sprite* getSprite() const { return sprite_; }
     // Pixels, RGBA, rows top first.
     std::vector<uint8_t> readPixels();
-    // The texture as a PNG file's bytes, the right way up; empty without a graphics context.
-    std::vector<uint8_t> encodePng();
     // Saves the texture as a PNG the right way up, whole or not at all (an earlier file at the path
     // stays as it was when the save fails); false (logged, reason in `why` if given) on failure.
     bool saveToFile(const std::string& fullPath, std::string* why = nullptr);
