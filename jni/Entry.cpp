@@ -51,9 +51,7 @@ void surfaceRecreated(JNIEnv* env) {
     }
     g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
     g_renderer->reloadGL();  // forgets the cached state, then shaders and buffers anew
-    eng::TextureCache::get().reloadAllTextures();
-    eng::NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
-    eng::Director::getInstance()->setGLDefaultValues();
+    eng::Director::getInstance()->contextRecreated();
 }
 
 bool started() { return eng::Application::getInstance() != nullptr; }

@@ -6,6 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/Notification.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
@@ -210,6 +211,12 @@ void Director::mainLoop(double dt, bool draw) {
 
 void Director::setGLDefaultValues() {
     if (renderer_) renderer_->applyDefaultState();
+}
+
+void Director::contextRecreated() {
+    TextureCache::get().reloadAllTextures();
+    NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
+    setGLDefaultValues();
 }
 
 void Director::setRunning(RefPtr<Scene> s) {

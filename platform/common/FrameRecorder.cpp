@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -19,9 +18,8 @@ namespace {
 std::string textureField(const eng::Texture2D* t) {
     if (!t) return "none 0 0";
     const std::string& path = t->getPath();
-    struct stat st {};
     if (!t->isPlaceholder() && !path.empty() && path.find('\t') == std::string::npos &&
-        stat((eng::FileUtils::get().getAssetRoot() + "/" + path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        eng::FileUtils::get().assetExists(path))
         return "file " + std::to_string(t->getPixelsWide()) + " " + std::to_string(t->getPixelsHigh()) + "\t" + path;
     return "made " + std::to_string(t->getPixelsWide()) + " " + std::to_string(t->getPixelsHigh());
 }

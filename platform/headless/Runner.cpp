@@ -115,6 +115,11 @@ double threadCpuSeconds() {
 }
 
 // What a run cost, for the benchmarks (--stats).
+// A time of the steady clock, the system's monotonic one, in seconds.
+double seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
 struct Stats {
     long played = 0, drawn = 0, maxDrawCalls = 0;
     double cpu[2] = {0, 0}, maxCpu[2] = {0, 0};  // game-thread seconds in frames not drawn, drawn
@@ -132,9 +137,7 @@ struct Stats {
     struct Phases {
         double main = 0, context = 0, graphics = 0, audio = 0, scene = 0, firstFrameWait = 0, playEnd = 0, closed = 0;
     } phases;
-    static double now() {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
+    static double now() { return seconds(std::chrono::steady_clock::now()); }
     void printPhases() const {
         std::fprintf(stderr,
                      "runner startup: main_s=%.6f context_s=%.6f graphics_s=%.6f audio_s=%.6f scene_s=%.6f"
@@ -383,9 +386,6 @@ public:
         }
         frameDue_ = now + kFramePeriod;
         frameStart_ = std::chrono::steady_clock::now();
-    }
-    static double seconds(std::chrono::steady_clock::time_point t) {
-        return std::chrono::duration<double>(t.time_since_epoch()).count();
     }
 
     // Plays one command, drawing its last frame when `seen`; returns an exit code to stop with, or

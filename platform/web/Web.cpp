@@ -5,7 +5,6 @@
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +117,7 @@ public:
     // The script's player.
     void frames(long n, bool seen) override {
         auto* d = eng::Director::getInstance();
-        for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, opts_.paceChanges || (seen && i == n - 1));
+        for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, opts_.drawEveryFrame || (seen && i == n - 1));
     }
     void touch(int phase, double x, double y, int finger) override {
         deliver(phase, finger, eng::GLView::getShared()->canvasToView({float(x), float(y)}));
@@ -133,9 +132,7 @@ public:
         size_t row = size_t(w) * 4;
         for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
         for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the canvas is opaque
-        if (stbi_write_png(file.c_str(), w, h, 4, flipped.data(), int(row)) != 0) return true;
-        if (why) *why = "the page's file system refused it";
-        return false;
+        return eng::writePngFile(file, flipped, w, h, why);  // whole or not at all
     }
     bool stopped() const override { return false; }
 
@@ -287,9 +284,7 @@ private:
         auto* g = static_cast<WebGame*>(self);
         emscripten_webgl_make_context_current(g->ctx_);
         g->renderer_.reloadGL();
-        eng::TextureCache::get().reloadAllTextures();
-        eng::NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
-        eng::Director::getInstance()->setGLDefaultValues();
+        eng::Director::getInstance()->contextRecreated();
         g->lost_ = false;
         g->last_ = -1;
         eng::log("web: the WebGL context is back");

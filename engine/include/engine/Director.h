@@ -64,6 +64,9 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     // After the graphics context was re-created: the renderer's drawing state back to its defaults.
     void setGLDefaultValues();
+    // After the graphics context was re-created and the renderer reloaded: every picture uploaded
+    // anew, the game told it is back in front ("event_come_to_foreground"), the drawing state reset.
+    void contextRecreated();
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return scheduler_.actions(); }
