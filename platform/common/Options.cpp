@@ -160,6 +160,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--monkey plays headless only: add --headless";
         return false;
     }
+    // Headless with nothing to play would end at once, saying nothing.
+    if (o.headless && o.script.empty() && !o.monkey && !o.help && !o.listScenes) {
+        error = "--headless needs --script FILE, the commands to play (docs/runner.md; "
+                "tools/examples/first-lap.txt plays the first lap), or --monkey SEED";
+        return false;
+    }
     return true;
 }
 
