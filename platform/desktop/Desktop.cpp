@@ -115,7 +115,7 @@ int runDesktop(const Options& o, const Game& game) {
         writable = userDataFolder(why);
         if (writable.empty()) {
             std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
-            writable = ".";
+            writable.assign(1, '.');  // not = ".": GCC 12 sees a false overlap (-Wrestrict) there
         }
     }
     eng::FileUtils::get().setWritablePath(writable);
