@@ -35,8 +35,8 @@ status=0
 # look-ahead runs that aim the germ taps: they go the same way, only faster.
 export VELLOMAR_PLAN_BIN="$PWD/build/debug/app/vellomar"
 (cd build/asan && ctest --output-on-failure -j"$jobs") || status=1
-# Briefly under the race detector: the engine's tests and the scene changes, where the decoding
-# threads work (tools/soak.sh runs every test there).
-(cd build/tsan && ctest --output-on-failure -j"$jobs" -L 'engine|threads') || status=1
+# Briefly under the race detector: the engine's and the platform's tests and the scene changes,
+# where the decoding threads work (tools/soak.sh runs every test there).
+(cd build/tsan && ctest --output-on-failure -j"$jobs" -L 'engine|platform|threads') || status=1
 bash tools/fuzz.sh "$fuzz_seconds" || status=1
 exit $status
