@@ -48,9 +48,9 @@ tests web  # the browser tests
 # look-ahead runs that aim the germ taps: they go the same way, only faster.
 export VELLOMAR_PLAN_BIN="$PWD/build/debug/app/vellomar"
 tests asan
-# Briefly under the race detector: the engine's tests and the scene changes, where the decoding
-# threads work (tools/soak.sh runs every test there).
-tests tsan -L 'engine|threads'
+# Briefly under the race detector: the engine's and the platform's tests and the scene changes,
+# where the decoding threads work (tools/soak.sh runs every test there).
+tests tsan -L 'engine|platform|threads'
 if [ -n "${broken[fuzz]:-}" ]; then
   summary+=("fuzz=!${broken[fuzz]}")
 else
