@@ -133,7 +133,16 @@ for opts in "--script adir" "--script nowhere.txt" "--size 10x10junk" "--size -5
   (cd "$work" && run $opts </dev/null); code=$?
   check "bad runner input '$opts' exits 2 with a message" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
 done
+# What is not a plain file is refused before it is opened: a named pipe would wait for a writer or a
+# reader for ever, a device may never end.
+mkfifo "$work/pipe"
 printf 'wait 0.5\n' >"$work/short.txt"
+for what in "script pipe" "script /dev/zero" "trace pipe"; do
+  opt=${what% *} path=${what#* }
+  (cd "$work" && timeout 20 "$demo" --headless --assets "$work" --script short.txt --$opt "$path" </dev/null 2>"$work/stderr"); code=$?
+  check "a $opt at $path is refused at once: exit 2, with its path and why" \
+    '[ $code -eq 2 ] && grep -q "$opt .$path.: .*not a plain file" "$work/stderr"'
+done
 (cd "$work" && run --script short.txt --trace /dev/full); code=$?
 check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
 
