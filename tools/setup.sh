@@ -6,7 +6,7 @@ pkgs=(g++ cmake make pkg-config python3 git
       libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
       libstb-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
       default-jdk-headless librsvg2-bin lame xvfb xauth
-      clang libclang-rt-14-dev)
+      libxtst-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

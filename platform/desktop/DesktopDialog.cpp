@@ -114,27 +114,35 @@ OpenedHook& openedHook() {
 
 // Runs the window until `pressed` says it is answered (returns 1 or 0); -1 when the game is asked
 // to quit or the window cannot be shown.
-// SDL may draw a window's surface through a GL context of its own, made current on the dialogue's
-// window and gone with it: the game's context is made current again once the dialogue closes,
-// whichever way it closes, or the game's window would never draw again.
-class KeepsGraphicsContext {
+// What a dialogue takes from the game's window is given back when it closes, whichever way it
+// closes. SDL may draw a window's surface through a GL context of its own, made current on the
+// dialogue's window and gone with it: without the game's context current again its window never
+// draws again. And the keyboard goes back to the game's window (with no window manager, nothing
+// else would give it back, and the Back key would be lost).
+class HandsBackTheGame {
 public:
-    KeepsGraphicsContext() : window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()) {}
-    ~KeepsGraphicsContext() {
+    HandsBackTheGame()
+        : window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()), keyboard_(SDL_GetKeyboardFocus()) {}
+    ~HandsBackTheGame() {
         if (context_ && SDL_GL_MakeCurrent(window_, context_) != 0)
             eng::log("desktop: cannot draw the game again after a dialogue: %s", SDL_GetError());
+        if (keyboard_) {
+            SDL_RaiseWindow(keyboard_);
+            SDL_SetWindowInputFocus(keyboard_);
+        }
     }
-    KeepsGraphicsContext(const KeepsGraphicsContext&) = delete;
-    KeepsGraphicsContext& operator=(const KeepsGraphicsContext&) = delete;
+    HandsBackTheGame(const HandsBackTheGame&) = delete;
+    HandsBackTheGame& operator=(const HandsBackTheGame&) = delete;
 
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
+    SDL_Window* keyboard_;
 };
 
 template <class F>
 int run(const char* what, const Scene& sc, F&& pressed) {
-    KeepsGraphicsContext keep;
+    HandsBackTheGame handsBack;
     SDL_Window* w = SDL_CreateWindow("Vellomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                      SDL_WINDOW_ALWAYS_ON_TOP);
     if (!w || !SDL_GetWindowSurface(w)) {
