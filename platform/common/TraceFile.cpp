@@ -42,8 +42,9 @@ bool TraceFile::open(const std::string& path, std::string& why) {
         why = errno == ENXIO ? "it is a named pipe, not a plain file" : std::strerror(errno);
         return false;
     }
-    if (::fstat(fd, &st) != 0 || *refusal(st.st_mode)) {
-        why = *refusal(st.st_mode) ? refusal(st.st_mode) : std::strerror(errno);
+    bool seen = ::fstat(fd, &st) == 0;
+    if (!seen || *refusal(st.st_mode)) {
+        why = seen ? refusal(st.st_mode) : std::strerror(errno);
         ::close(fd);
         return false;
     }
