@@ -22,27 +22,32 @@ CANCEL = (280, 296)
 
 class Game:
     def __init__(self, args):
-        self.xdrive, self.work = args.xdrive, args.work
+        self.tool, self.work = args.xdrive, args.work
         self.trace = os.path.join(self.work, 'trace.jsonl')
         self.log = open(os.path.join(self.work, 'game.log'), 'w')
         env = dict(os.environ, SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
         self.proc = subprocess.Popen([args.bin, '--assets', args.assets, '--writable', self.work,
                                       '--trace', self.trace, '--size', '%dx%d' % GAME],
                                      stdout=self.log, stderr=subprocess.STDOUT, env=env)
+        self.window, self.x, self.y = None, 0, 0
+
+    def shows_the_title(self):
         self.window, self.x, self.y = self.find(GAME, 20)
         self.wait_for(lambda e: e['ev'] == 'entered' and e['name'] == 'MainScene', 'the title')
 
-    def x_(self, *argv):
-        out = subprocess.run([self.xdrive, *map(str, argv)], capture_output=True, text=True, timeout=60)
+    def xdrive(self, *argv):
+        out = subprocess.run([self.tool, *map(str, argv)], capture_output=True, text=True, timeout=60)
         return out.returncode, out.stdout.strip(), out.stderr.strip()
 
     def find(self, size, seconds=10):
-        code, out, err = self.x_('find', size[0], size[1], seconds)
+        code, out, err = self.xdrive('find', size[0], size[1], seconds)
         assert code == 0, 'no window of %dx%d showed: %s' % (size[0], size[1], err)
         w, x, y = out.split()
         return w, int(x), int(y)
 
     def events(self):
+        if not os.path.exists(self.trace):
+            return []
         with open(self.trace, encoding='utf-8') as fh:
             return [json.loads(line) for line in fh if line.endswith('\n')]
 
@@ -62,10 +67,10 @@ class Game:
         self.wait_until(lambda: any(match(e) for e in self.events()), what, seconds)
 
     def click_canvas(self, point):
-        self.x_('click', self.x + round(point[0]), self.y + GAME[1] - round(point[1]))
+        self.xdrive('click', self.x + round(point[0]), self.y + GAME[1] - round(point[1]))
 
     def picture(self, name):
-        code, out, err = self.x_('hash', self.window, os.path.join(self.work, name + '.ppm'))
+        code, out, err = self.xdrive('hash', self.window, os.path.join(self.work, name + '.ppm'))
         assert code == 0, err
         return out
 
@@ -81,10 +86,10 @@ class Game:
         w, x, y = self.find(DIALOGUE)
         time.sleep(0.3)  # as a person would: it is drawn, then read
         if how == 'close':
-            self.x_('close', w)
+            self.xdrive('close', w)
         else:
-            self.x_('click', x + how[0], y + how[1])
-        code, _, _ = self.x_('gone', w, 10)
+            self.xdrive('click', x + how[0], y + how[1])
+        code, _, _ = self.xdrive('gone', w, 10)
         assert code == 0, 'the dialogue stayed open'
 
     def end(self):
@@ -106,6 +111,7 @@ def main():
     os.makedirs(args.work)
     game = Game(args)
     try:
+        game.shows_the_title()
         game.draws_on('the title')
         backs = 0
         for what, ask, how in [('the exit dialogue\'s No', 'back', NO),
@@ -113,7 +119,7 @@ def main():
                                ('the exit dialogue closed', 'back', 'close'),
                                ('the gate closed', 'store', 'close')]:
             if ask == 'back':
-                game.x_('key', 'Escape', game.x + GAME[0] // 2, game.y + GAME[1] // 2)
+                game.xdrive('key', 'Escape', game.x + GAME[0] // 2, game.y + GAME[1] // 2)
             else:
                 game.click_canvas(STORE)
             game.answer(how)
