@@ -10,6 +10,7 @@
 #include "JniHost.h"
 #include "JvmDesktop.h"
 #include "common/Environment.h"
+#include "common/Session.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -24,31 +25,33 @@ void throwJava(JNIEnv* env, const std::string& message) {
     }
 }
 
+// Fails with a Java exception the host sees, and the line in the log.
+void refuse(JNIEnv* env, const std::string& error) {
+    eng::log("vellomar: %s", error.c_str());
+    throwJava(env, "vellomar: " + error);
+}
+
 void firstStart(JNIEnv* env, int w, int h) {
+    platform::SessionSettings settings;
     std::string error;
-    if (!jvmdesktop::setUp(env, w, h, error)) {
-        eng::log("vellomar: %s", error.c_str());
-        throwJava(env, "vellomar: " + error);
-        return;
-    }
+    if (!jvmdesktop::readSettings(env, settings, error)) return refuse(env, error);
+    platform::Game game;
+    game.createApplication = [] { return new AppDelegate(); };
+    game.firstScene = [] { return AppDelegate::firstScene(); };
+    // Never stopped: the host may call in until the process ends, and the VM unloads nothing.
+    auto* session = new platform::Session();
+    session->open(std::move(settings), std::move(game));
+    if (!jvmdesktop::makeSurface(w, h, error)) return refuse(env, error);
     g_renderer = new eng::Renderer(platform::rendererOptionsFromEnvironment());
     g_renderer->initGL();
     g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
-    eng::Director::getInstance()->setRenderer(g_renderer);
-
-    eng::GLView::getShared()->setFrameSize(float(w), float(h));
-    eng::Application* app = new AppDelegate();
-    app->run();
+    session->start(*g_renderer, float(w), float(h));
 }
 
 // The old context is gone with every graphics name in it; the running scene and the game's state stay.
 void surfaceRecreated(JNIEnv* env) {
     std::string error;
-    if (!jvmdesktop::renewOwnSurface(error)) {
-        eng::log("vellomar: %s", error.c_str());
-        throwJava(env, "vellomar: " + error);
-        return;
-    }
+    if (!jvmdesktop::renewOwnSurface(error)) return refuse(env, error);
     g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
     g_renderer->reloadGL();  // forgets the cached state, then shaders and buffers anew
     eng::Director::getInstance()->contextRecreated();

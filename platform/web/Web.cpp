@@ -15,8 +15,9 @@
 #include "Platform.h"
 #include "engine/Engine.h"
 #include "engine/TextureCache.h"
-#include "headless/Script.h"
-#include "headless/TestHost.h"
+#include "common/Session.h"
+#include "common/Script.h"
+#include "common/TestHost.h"
 #include "web/WebAudio.h"
 #include "web/WebHost.h"
 
@@ -49,6 +50,19 @@ public:
             std::fprintf(stderr, "web: no scene class named '%s'\n", opts_.start.c_str());
             return 2;
         }
+        SessionSettings settings = settingsFrom(opts_, game_);
+        if (opts_.assets.empty()) settings.assets = "/assets";
+        if (opts_.writable.empty()) settings.writable = "/save";
+        settings.audio = [] { return std::make_unique<WebAudio>(); };
+#ifndef __EMSCRIPTEN_PTHREADS__
+        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
+        settings.decoder = &eng::makeGameThreadDecoder;
+#endif
+        // A scripted run records host calls exactly as the headless runner does.
+        if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
+        settings.host = scripted() ? static_cast<eng::NativeHost*>(testHost_.get()) : &host_;
+        eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
+        session_.open(std::move(settings), game_, opts_);
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.alpha = EM_FALSE;
@@ -66,29 +80,10 @@ public:
             std::fprintf(stderr, "web: cannot create a WebGL context\n");
             return 1;
         }
-        auto* d = eng::Director::getInstance();
-        d->setRenderer(&renderer_);
-#ifndef __EMSCRIPTEN_PTHREADS__
-        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
-        eng::TextureCache::get().setDecoderMaker(&eng::makeGameThreadDecoder);
-#endif
-        eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
-        eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
-        eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
-        eng::FileUtils::get().setWritablePath(opts_.writable.empty() ? "/save" : opts_.writable);
-        eng::AudioEngine::get().setBackend(std::make_unique<WebAudio>());
-        // A scripted run records host calls exactly as the headless runner does.
-        if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
-        eng::host::setNativeHost(scripted() ? static_cast<eng::NativeHost*>(testHost_.get()) : &host_);
-        if (!opts_.start.empty()) eng::SceneRegistry::get().setStartOverride(opts_.start);
-        if (game_.applyOptions) game_.applyOptions(opts_);
-
         int w = 0, h = 0;
         emscripten_get_canvas_element_size("#canvas", &w, &h);
-        eng::GLView::getShared()->setFrameSize(float(w), float(h));
         listen();
-        app_ = game_.createApplication();
-        app_->run();
+        app_ = session_.start(renderer_, float(w), float(h));
         emscripten_request_animation_frame_loop(&WebGame::onFrame, this);
         return 0;
     }
@@ -308,6 +303,7 @@ private:
 
     Options opts_;
     Game game_;
+    Session session_;  // never stopped: the page keeps the game until it closes
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_ = 0;
     eng::Renderer renderer_;
     WebHost host_;
