@@ -21,7 +21,7 @@ import tempfile
 import time
 
 # The `runner startup:` line's fields, in order, and the phases between them.
-FIELDS = ['main_s', 'context_s', 'graphics_s', 'audio_s', 'scene_s', 'first_frame_end_s', 'play_end_s', 'closed_s']
+FIELDS = ['main_s', 'audio_s', 'context_s', 'graphics_s', 'scene_s', 'first_frame_end_s', 'play_end_s', 'closed_s']
 # The start's own steps, each from the one that ended before it: the audio device opens before the
 # graphics context in some builds and after it in others.
 STEPS = [

@@ -114,8 +114,9 @@ struct Stats {
     double firstFrameEnd = 0;
 
     // Start-up and exit on the same clock, for the start-up bench: when the runner began (main has
-    // just begun), when its graphics context, its renderer (its programs compiled), its sound and
-    // its first scene were ready, how long the first frame waited for pictures still decoding, when
+    // just begun), when its sound (opened first, with the folders set and the first scene's pages
+    // on their way), its graphics context, its renderer (its programs compiled) and its first scene
+    // were ready, how long the first frame waited for pictures still decoding, when
     // the script ended, and when the runner had closed what it opened (scene, pictures, sound,
     // trace; the graphics context and the process's own end come after).
     struct Phases {
@@ -124,9 +125,9 @@ struct Stats {
     static double now() { return seconds(std::chrono::steady_clock::now()); }
     void printPhases() const {
         std::fprintf(stderr,
-                     "runner startup: main_s=%.6f context_s=%.6f graphics_s=%.6f audio_s=%.6f scene_s=%.6f"
+                     "runner startup: main_s=%.6f audio_s=%.6f context_s=%.6f graphics_s=%.6f scene_s=%.6f"
                      " first_frame_wait_ms=%.3f first_frame_end_s=%.6f play_end_s=%.6f closed_s=%.6f\n",
-                     phases.main, phases.context, phases.graphics, phases.audio, phases.scene,
+                     phases.main, phases.audio, phases.context, phases.graphics, phases.scene,
                      phases.firstFrameWait * 1e3, firstFrameEnd, phases.playEnd, phases.closed);
     }
 
