@@ -133,9 +133,7 @@ GLuint compile(GLenum type, const char* src) {
 }
 }  // namespace
 
-Renderer::Renderer(const RendererOptions& o)
-    : minOverdraw_(o.minOverdraw), meshes_(o.meshes), depth_(o.opaqueDepth), cull_(o.hiddenCulling),
-      handOver_(o.handOver), unblended_(o.opaqueUnblended), skipTint_(o.untintedWhite) {}
+Renderer::Renderer(const RendererOptions& o) : options_(o) {}
 
 Renderer::~Renderer() {
     if (program_) {
@@ -218,26 +216,6 @@ void Renderer::reloadGL() {
     initGL();
 }
 
-void Renderer::setMeshes(bool on) {
-    flush();
-    meshes_ = on;
-}
-
-void Renderer::setOpaqueDepth(bool on) {
-    flush();
-    depth_ = on;
-}
-
-void Renderer::setHiddenCulling(bool on) {
-    flush();
-    cull_ = on;
-}
-
-void Renderer::setMinOverdraw(float times) {
-    flush();
-    minOverdraw_ = times;
-}
-
 void Renderer::applyTarget(Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
@@ -277,10 +255,10 @@ void Renderer::endFrame() {
 }
 
 bool Renderer::depthUsable() const {
-    return depth_ && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
+    return options_.opaqueDepth && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
 }
 
-bool Renderer::interiorsWanted() const { return colourMaskAll_ && !targets_.empty() && (cull_ || depthUsable()); }
+bool Renderer::interiorsWanted() const { return colourMaskAll_ && !targets_.empty() && (options_.hiddenCulling || depthUsable()); }
 
 namespace {
 constexpr int kCell = 8;  // frame pixels a side of a culling cell
@@ -451,23 +429,23 @@ void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex
     }
     // A picture opaque throughout, in one opaque colour, under a blend that then keeps nothing of the
     // frame: the same pixels without blending, which spares reading the frame back.
-    if (unblended_ && mesh && mesh->opaque && v[0].a == 255 && coversWhenOpaque(blend)) item.blend = kReplace;
+    if (options_.opaqueUnblended && mesh && mesh->opaque && v[0].a == 255 && coversWhenOpaque(blend)) item.blend = kReplace;
     float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
     float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
     float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
     itemPixels_ += pixels;
-    bool outline = meshes_ && mesh && !mesh->outline.empty() && keepsFrameUnderZero(blend) &&
+    bool outline = options_.meshes && mesh && !mesh->outline.empty() && keepsFrameUnderZero(blend) &&
                    pixels >= kMinOutlinePixels && mappedReady();
     Map m{};
     if (outline) {
         m = mapOf(v[0], v[1], v[2]);
         item.shading = Shading::mapped;
-    } else if (skipTint_ && untinted_.name) {
+    } else if (options_.untintedWhite && untinted_.name) {
         bool white = true;
         for (int i = 0; i < 4 && white; ++i) white = v[i].r == 255 && v[i].g == 255 && v[i].b == 255 && v[i].a == 255;
         if (white) item.shading = Shading::untinted;
     }
-    if (outline && outlines_) {
+    if (outline && options_.outlines) {
         size_t before = itemIndices_.size();
         appendMesh(mesh->outline.data(), mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
         item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
@@ -520,12 +498,16 @@ void Renderer::drawFullRect(const DrawSource& white, Color4F c) {
 
 void Renderer::emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
                     uint32_t ni, float z) {
-    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || shading != batchShading_ ||
+    // Plain and untinted quads share a batch, which then draws plain: a program of its own for the
+    // white ones would cost a draw call at every change, more than their cheaper fragments save.
+    bool mappedChange = (shading == Shading::mapped) != (batchShading_ == Shading::mapped);
+    if (!batch_.empty() && (tex != batchTex_ || !(blend == batchBlend_) || mappedChange ||
                             batch_.size() + n > kMaxBatchVertices))
         drawBatch();
+    if (batch_.empty() || shading == Shading::mapped) batchShading_ = shading;
+    else if (shading != batchShading_) batchShading_ = Shading::plain;
     batchTex_ = tex;
     batchBlend_ = blend;
-    batchShading_ = shading;
     auto base = uint16_t(batch_.size());
     for (uint32_t i = 0; i < n; ++i) {
         batch_.push_back(v[i]);
@@ -558,7 +540,7 @@ void Renderer::drawBatch() {
     glDrawElements(GL_TRIANGLES, GLsizei(batchIndices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     unflushed_ += batchIndices_.size() / 3;
-    if (handOver_ && unflushed_ >= kHandOverTriangles) {
+    if (options_.handOver && unflushed_ >= kHandOverTriangles) {
         glFlush();
         unflushed_ = 0;
     }
@@ -581,10 +563,10 @@ void Renderer::flush() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     // Where the quads hardly overlap, little lies behind anything to be skipped.
-    bool deep = !targets_.empty() && itemPixels_ >= double(minOverdraw_) * targets_.back().w * targets_.back().h;
+    bool deep = !targets_.empty() && itemPixels_ >= double(options_.minOverdraw) * targets_.back().w * targets_.back().h;
     bool depth = deep && anyInterior_ && depthUsable();
     size_t n = items_.size();
-    bool cull = deep && anyInterior_ && cull_ && colourMaskAll_;
+    bool cull = deep && anyInterior_ && options_.hiddenCulling && colourMaskAll_;
     if (cull) cullHidden();
     auto shown = [&](size_t i) { return !cull || !hidden_[i]; };
     // Quad i lies at depth 1 - (i + 1) / (n + 1): later quads nearer, each at a depth of its own.
