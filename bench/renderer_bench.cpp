@@ -711,7 +711,8 @@ struct OursReplay {
     void setMode(int m) {
         bool saving = m != kReplaySavingsOff;
         eng::RendererOptions o = renderer->options();
-        o.opaqueUnblended = o.untintedWhite = o.opaqueDepth = o.hiddenCulling = saving;
+        o.opaqueUnblended = o.untintedWhite = saving;
+        o.opaqueDepth = o.hiddenCulling = m == kReplayAnyDepth;
         o.minOverdraw = m == kReplayAnyDepth ? 0 : eng::RendererOptions{}.minOverdraw;
         o.meshes = m == kReplayOutlines;
         renderer->setOptions(o);

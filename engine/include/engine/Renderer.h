@@ -1,11 +1,12 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
-// Pictures have meshes (see SpriteMesh). On a target with a depth buffer the opaque interiors of the
-// quads kept since the last flush are drawn first, front to back, depth only, so that the quads
-// then skip every pixel an opaque picture in front covers; quads wholly hidden behind later opaque
-// interiors are left out. Neither changes a pixel. With meshes on, large quads draw as their
-// pictures' outlines, pixel for pixel as the same quads drawn whole. Each has a switch
-// (RendererOptions).
+// Pictures opaque throughout draw with blending off, white quads without their colour. For deep
+// frames (the bench's, not the game's) it has passes of its own, each behind a switch of
+// RendererOptions and off by default (RendererPasses.cpp): pictures' meshes (see SpriteMesh) let
+// large quads draw as their outlines, pixel for pixel as the same quads drawn whole; on a target with
+// a depth buffer the opaque interiors of the quads kept since the last flush are drawn first, front
+// to back, depth only, so that the quads then skip every pixel an opaque picture in front covers;
+// quads wholly hidden behind later opaque interiors are left out. None changes a pixel.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -44,10 +45,12 @@ struct RendererOptions {
     // pixel for pixel as with their outlines.
     bool outlines = true;
     // Opaque interiors front to back with depth, where the target has a depth buffer, so that later
-    // quads skip every pixel an opaque picture in front covers.
-    bool opaqueDepth = true;
-    // Quads wholly hidden behind the opaque interiors of later ones not drawn at all, on any target.
-    bool hiddenCulling = true;
+    // quads skip every pixel an opaque picture in front covers. Off: it pays only from about 12
+    // deep, and the game's frames are 1 to 4 (bench/RESULTS.md).
+    bool opaqueDepth = false;
+    // Quads wholly hidden behind the opaque interiors of later ones not drawn at all, on any target
+    // (off, as the opaque pass).
+    bool hiddenCulling = false;
     // Long frames handed to the driver in parts as they are drawn.
     bool handOver = true;
     // The opaque pass and culling cost a pass over the quads: they are used on a flush whose quads
@@ -152,8 +155,16 @@ private:
         Shading shading;
     };
     void applyTarget(Target& t);
+    // The passes for deep frames (RendererPasses.cpp).
     bool depthUsable() const;
     bool interiorsWanted() const;
+    bool takesOutline(const SpriteMesh& mesh, BlendFunc blend, float pixels);
+    void appendOutline(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
+    void keepInterior(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
+    // Whether this flush takes the opaque pass and culling (the latter run at once).
+    void planDeepFlush(bool& depth, bool& cull);
+    float depthOf(size_t item) const;
+    void drawOpaquePass(bool cull);
     void cullHidden();
     Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
     static Vertex vertex(const QuadVertex& q, const Map& m);
