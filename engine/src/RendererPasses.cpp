@@ -81,7 +81,9 @@ bool Renderer::depthUsable() const {
     return options_.opaqueDepth && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
 }
 
-bool Renderer::interiorsWanted() const { return colourMaskAll_ && !targets_.empty() && (options_.hiddenCulling || depthUsable()); }
+bool Renderer::interiorsWanted() const {
+    return colourMaskAll_ && !targets_.empty() && (options_.hiddenCulling || depthUsable());
+}
 
 namespace {
 constexpr int kCell = 8;  // frame pixels a side of a culling cell
@@ -106,8 +108,10 @@ void Renderer::cullHidden() {
             y1 = std::max(y1, v.y * sy);
         }
         // Every cell holding a pixel centre the quad could cover, with a pixel to spare.
-        int cx0 = std::max(0, int(std::floor((x0 - 1) / kCell))), cx1 = std::min(gw - 1, int(std::floor((x1 + 1) / kCell)));
-        int cy0 = std::max(0, int(std::floor((y0 - 1) / kCell))), cy1 = std::min(gh - 1, int(std::floor((y1 + 1) / kCell)));
+        int cx0 = std::max(0, int(std::floor((x0 - 1) / kCell))),
+            cx1 = std::min(gw - 1, int(std::floor((x1 + 1) / kCell)));
+        int cy0 = std::max(0, int(std::floor((y0 - 1) / kCell))),
+            cy1 = std::min(gh - 1, int(std::floor((y1 + 1) / kCell)));
         bool hidden = true;
         for (int cy = cy0; cy <= cy1 && hidden; ++cy)
             for (int cx = cx0; cx <= cx1 && hidden; ++cx) hidden = covered_[size_t(cy) * size_t(gw) + size_t(cx)] != 0;
@@ -137,8 +141,10 @@ void Renderer::cullHidden() {
             };
             float ix0 = std::min({px[0], px[1], px[2], px[3]}), ix1 = std::max({px[0], px[1], px[2], px[3]});
             float iy0 = std::min({py[0], py[1], py[2], py[3]}), iy1 = std::max({py[0], py[1], py[2], py[3]});
-            int ax0 = std::max(0, int(std::ceil(ix0 / kCell))), ax1 = std::min(gw - 1, int(std::floor(ix1 / kCell)) - 1);
-            int ay0 = std::max(0, int(std::ceil(iy0 / kCell))), ay1 = std::min(gh - 1, int(std::floor(iy1 / kCell)) - 1);
+            int ax0 = std::max(0, int(std::ceil(ix0 / kCell))),
+                ax1 = std::min(gw - 1, int(std::floor(ix1 / kCell)) - 1);
+            int ay0 = std::max(0, int(std::ceil(iy0 / kCell))),
+                ay1 = std::min(gh - 1, int(std::floor(iy1 / kCell)) - 1);
             if (ax0 > ax1 || ay0 > ay1) continue;
             // Each cell corner once: a cell is covered when its four corners are inside.
             int cw = ax1 - ax0 + 2, ch = ay1 - ay0 + 2;
@@ -232,7 +238,8 @@ void Renderer::keepInterior(Item& item, const SpriteMesh& mesh, const QuadVertex
 
 void Renderer::planDeepFlush(bool& depth, bool& cull) {
     // Where the quads hardly overlap, little lies behind anything to be skipped.
-    bool deep = !targets_.empty() && itemPixels_ >= double(options_.minOverdraw) * targets_.back().w * targets_.back().h;
+    bool deep =
+        !targets_.empty() && itemPixels_ >= double(options_.minOverdraw) * targets_.back().w * targets_.back().h;
     depth = deep && depthUsable();
     cull = deep && options_.hiddenCulling && colourMaskAll_;
     if (cull) cullHidden();

@@ -154,7 +154,8 @@ int runDesktop(const Options& o, const Game& game) {
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) mouse(eng::TouchPhase::Moved, e.motion.x, e.motion.y);
+                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                        mouse(eng::TouchPhase::Moved, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
