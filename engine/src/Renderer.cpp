@@ -146,13 +146,7 @@ void Renderer::reloadGL() {
     // The old context took its names with it.
     program_ = vbo_ = ibo_ = 0;
     plain_.name = mapped_.name = untinted_.name = 0;
-    items_.clear();
-    itemVerts_.clear();
-    itemIndices_.clear();
-    interiors_.clear();
-    held_.clear();
-    anyInterior_ = false;
-    itemPixels_ = 0;
+    dropKept();
     targets_.clear();
     initGL();
 }
@@ -346,15 +340,19 @@ void Renderer::drawBatch() {
     batchIndices_.clear();
 }
 
+void Renderer::dropKept() {
+    items_.clear();
+    itemVerts_.clear();
+    itemIndices_.clear();
+    interiors_.clear();
+    held_.clear();
+    anyInterior_ = false;
+    itemPixels_ = 0;
+}
+
 void Renderer::flush() {
     if (items_.empty() || !program_) {
-        items_.clear();
-        itemVerts_.clear();
-        itemIndices_.clear();
-        interiors_.clear();
-        held_.clear();
-        anyInterior_ = false;
-        itemPixels_ = 0;
+        dropKept();
         return;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -383,13 +381,7 @@ void Renderer::flush() {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
-    items_.clear();
-    itemVerts_.clear();
-    itemIndices_.clear();
-    interiors_.clear();
-    held_.clear();
-    anyInterior_ = false;
-    itemPixels_ = 0;
+    dropKept();
     batchTex_ = nullptr;
 }
 

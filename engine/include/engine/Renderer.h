@@ -173,6 +173,8 @@ private:
     void emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
               uint32_t ni, float z);
     void drawBatch();
+    // Forgets the quads kept since the last flush (drawn or not).
+    void dropKept();
     std::vector<Item> items_;
     std::vector<Vertex> itemVerts_, interiors_;
     std::vector<uint16_t> itemIndices_;
