@@ -6,7 +6,6 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
 
 namespace eng {
 
@@ -21,7 +20,6 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int w, int h, const 
 }
 
 Texture2D::~Texture2D() {
-    if (queued_) TextureCache::get().forget(this);
     if (name_ && !external_) glDeleteTextures(1, &name_);
 }
 
@@ -45,7 +43,11 @@ bool loadPicture(const std::string& path, std::vector<uint8_t>& out, int& w, int
 }  // namespace
 
 void Texture2D::upload() {
-    if (job_) TextureCache::get().finishDecodingUpTo(this);
+    // Whoever draws a picture has its decoding finished first (the cache's drawing source).
+    if (job_) {
+        logAssert(false, "a picture was bound before its decoding was finished");
+        return;
+    }
     if (pixels_.empty() && fromFile_) {
         // Dropped after the first upload: the context was lost, so the file is read again.
         std::vector<uint8_t> px;

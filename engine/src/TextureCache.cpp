@@ -49,7 +49,7 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxByte
         return nullptr;
     }
     Texture2D* tex = decodeLater(path, std::move(*data), w, h);
-    decoding_.push_back(tex);
+    decoding_.emplace_back(tex);
     tex->autorelease();
     return tex;
 }
@@ -62,7 +62,6 @@ Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_
     tex->fromFile_ = true;
     tex->job_ = std::make_shared<PictureJob>();
     tex->job_->file = std::move(file);
-    tex->queued_ = true;
     decoder().add(tex->job_);
     return tex;
 }
@@ -120,9 +119,8 @@ Texture2D* TextureCache::takeAhead(const std::string& path) {
         return nullptr;
     }
     // From here on it is one of the scene's pictures, as if asked for now.
-    if (t->job_) decoding_.push_back(t);
-    else if (!t->onGpu()) toUpload_.push_back(t);
-    else t->queued_ = false;
+    if (t->job_) decoding_.emplace_back(t);
+    else if (!t->onGpu()) toUpload_.emplace_back(t);
     t->autorelease();
     return t;
 }
@@ -156,17 +154,21 @@ size_t TextureCache::uploadSome(Texture2D* t, size_t bytes) {
 
 void TextureCache::finishDecoding() {
     finish(nullptr);
-    for (Texture2D* t : toUpload_) t->queued_ = false;
     toUpload_.clear();
 }
 
 void TextureCache::finish(Texture2D* upTo) {
     if (upTo && upTo->page()) upTo = upTo->page();  // a region waits for its page
     if (upTo && !upTo->job_) return;
+    sweep();
     while (!decoding_.empty()) {
-        Texture2D* t = decoding_.front();
+        Queued q = std::move(decoding_.front());
         decoding_.pop_front();
-        t->queued_ = false;
+        if (q.gone()) {
+            decoder_->cancel(*q.job);
+            continue;
+        }
+        Texture2D* t = q.tex;
         auto start = std::chrono::steady_clock::now();
         decoder_->wait(*t->job_);
         waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -187,10 +189,11 @@ void TextureCache::finish(Texture2D* upTo) {
 }
 
 void TextureCache::takeDecoded(size_t uploadBytes) {
+    sweep();
     // A picture that failed stays for finish(), to be logged in its turn; the others log nothing and
     // may go ahead of it.
     for (auto it = decoding_.begin(); it != decoding_.end();) {
-        Texture2D* t = *it;
+        Texture2D* t = it->tex;
         if (!decoder_->isDone(*t->job_) || !t->job_->ok) {
             ++it;
             continue;
@@ -198,25 +201,34 @@ void TextureCache::takeDecoded(size_t uploadBytes) {
         t->pixels_ = std::move(t->job_->rgba);
         t->job_.reset();
         it = decoding_.erase(it);
-        toUpload_.push_back(t);
+        toUpload_.emplace_back(t);
     }
     if (!uploadBytes) return;
     // In the order decoded, each a slice at a time: a large page goes up over several frames.
     size_t sent = 0;
     auto it = toUpload_.begin();
     for (; it != toUpload_.end(); ++it) {
-        Texture2D* t = *it;
+        Texture2D* t = it->tex;
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
         if (!t->onGpu() && !t->pixels_.empty()) break;
-        t->queued_ = false;
     }
     toUpload_.erase(toUpload_.begin(), it);
 }
 
-void TextureCache::forget(Texture2D* tex) {
-    if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
-    std::erase(decoding_, tex);
-    std::erase(toUpload_, tex);
+void TextureCache::sweep() {
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (!it->gone()) {
+            ++it;
+            continue;
+        }
+        if (decoder_) decoder_->cancel(*it->job);
+        it = decoding_.erase(it);
+    }
+    std::erase_if(toUpload_, [](const Queued& q) { return q.gone(); });
+}
+
+size_t TextureCache::decodingCount() const {
+    return size_t(std::count_if(decoding_.begin(), decoding_.end(), [](const Queued& q) { return !q.gone(); }));
 }
 
 void TextureCache::beginScene(const std::string& name) {
@@ -375,7 +387,25 @@ PictureDecoder& TextureCache::decoder() {
     return *decoder_;
 }
 
+void TextureCache::frameStep(bool behindFade, bool fading, bool drawn) {
+    pumpDecoding();
+    // Only to a frame drawn: the others would upload what may never be shown.
+    size_t upload = drawn ? uploadBytes_ : 0;
+    if (behindFade) {
+        // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
+        // share a frame.
+        takeDecoded(upload);
+        return;
+    }
+    // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
+    finishDecoding();
+    // The next scene's pages are decoded ahead once the fade is over: during it the new scene's own
+    // pictures have the processors.
+    if (!fading) advanceAhead(upload);
+}
+
 void TextureCache::pumpDecoding() {
+    sweep();  // a picture whose texture is gone is not worth decoding
     if (decoder_ && (!decoding_.empty() || !ahead_.empty())) decoder_->pump(decodeSeconds_);
 }
 

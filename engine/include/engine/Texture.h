@@ -56,6 +56,9 @@ public:
         v = float(whiteY_) / float(h_);
         return true;
     }
+    // Expires when the texture goes: lists that keep a texture without holding it (the cache's
+    // pictures being decoded and uploaded) look at it before they touch the texture.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
     // The picture's mesh, if the asset step made one; null otherwise.
     const SpriteMesh* mesh() const { return mesh_.get(); }
     void setMesh(std::shared_ptr<const SpriteMesh> m) { mesh_ = std::move(m); }
@@ -76,10 +79,10 @@ protected:
     bool placeholder_ = false;
     bool external_ = false;  // owned by a render texture: no pixels of its own
     bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again
-    bool queued_ = false;    // in the cache's lists of pictures being decoded or to upload
     std::shared_ptr<PictureJob> job_;  // while its pixels are being decoded
     std::string path_;
     std::shared_ptr<const SpriteMesh> mesh_;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<const char>(0);
 };
 
 }  // namespace eng
