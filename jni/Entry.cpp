@@ -15,8 +15,9 @@
 
 namespace {
 
-// Made on the first surface and kept for the process, like the application object.
-eng::Renderer* g_renderer = nullptr;
+// Made on the first surface and never stopped, like the application object: the host may call in
+// until the process ends, and the VM unloads nothing.
+platform::Session* g_session = nullptr;
 
 void throwJava(JNIEnv* env, const std::string& message) {
     if (jclass error = env->FindClass("java/lang/IllegalStateException")) {
@@ -38,22 +39,20 @@ void firstStart(JNIEnv* env, int w, int h) {
     platform::Game game;
     game.createApplication = [] { return new AppDelegate(); };
     game.firstScene = [] { return AppDelegate::firstScene(); };
-    // Never stopped: the host may call in until the process ends, and the VM unloads nothing.
-    auto* session = new platform::Session();
-    session->open(std::move(settings), std::move(game));
+    settings.renderer = platform::rendererOptionsFromEnvironment();
+    if (!g_session) g_session = new platform::Session();
+    g_session->open(std::move(settings), std::move(game));
     if (!jvmdesktop::makeSurface(w, h, error)) return refuse(env, error);
-    g_renderer = new eng::Renderer(platform::rendererOptionsFromEnvironment());
-    g_renderer->initGL();
-    g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
-    session->start(*g_renderer, float(w), float(h));
+    if (!g_session->startGraphics(jvmdesktop::framebuffer())) return refuse(env, "the renderer cannot start");
+    g_session->start(float(w), float(h));
 }
 
 // The old context is gone with every graphics name in it; the running scene and the game's state stay.
 void surfaceRecreated(JNIEnv* env) {
     std::string error;
     if (!jvmdesktop::renewOwnSurface(error)) return refuse(env, error);
-    g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
-    g_renderer->reloadGL();  // forgets the cached state, then shaders and buffers anew
+    g_session->renderer()->setDefaultFramebuffer(jvmdesktop::framebuffer());
+    g_session->renderer()->reloadGL();  // forgets the cached state, then shaders and buffers anew
     eng::Director::getInstance()->contextRecreated();
 }
 

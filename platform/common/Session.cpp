@@ -10,6 +10,7 @@ SessionSettings settingsFrom(const Options& o, const Game& game) {
     s.writable = o.writable;
     s.decodeAhead = o.decodeAhead;
     s.start = o.start;
+    s.renderer = o.renderer;
     return s;
 }
 
@@ -34,8 +35,18 @@ void Session::open(SessionSettings settings, Game game, Options options) {
     if (game_.firstScene) cache.decodeFirstScene(game_.firstScene());
 }
 
-eng::Application* Session::start(eng::Renderer& renderer, float frameWidth, float frameHeight) {
-    eng::Director::getInstance()->setRenderer(&renderer);
+bool Session::startGraphics(unsigned framebuffer) {
+    renderer_ = std::make_unique<eng::Renderer>(settings_.renderer);
+    if (!renderer_->initGL()) {
+        renderer_.reset();
+        return false;
+    }
+    renderer_->setDefaultFramebuffer(framebuffer);
+    return true;
+}
+
+eng::Application* Session::start(float frameWidth, float frameHeight) {
+    eng::Director::getInstance()->setRenderer(renderer_.get());
     if (settings_.pictures) eng::TextureCache::get().setDrawRecorder(settings_.pictures);
     if (settings_.host) eng::host::setNativeHost(settings_.host);
     if (game_.applyOptions) game_.applyOptions(options_);
@@ -53,6 +64,7 @@ std::unique_ptr<eng::AudioBackend> Session::stop() {
     std::unique_ptr<eng::AudioBackend> audio = eng::AudioEngine::get().takeBackend();
     director->setRenderer(nullptr);
     eng::TextureCache::get().removeAllTextures();
+    renderer_.reset();
     eng::TextureCache::get().setDrawRecorder(nullptr);
     if (settings_.host) eng::host::setNativeHost(nullptr);
     return audio;

@@ -1,7 +1,7 @@
 #pragma once
 // How every program brings the game up and down, in one order. A platform gives only what is its
-// own: the graphics context (made between `open` and `start`), the audio backend, the host, and the
-// frame loop with its input (run between `start` and `stop`).
+// own: the graphics context (made current between `open` and `startGraphics`), the audio backend,
+// the host, and the frame loop with its input (run between `start` and `stop`).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +29,7 @@ struct SessionSettings {
     std::string start;                        // the scene class to start on; empty: the game's own
     eng::NativeHost* host = nullptr;          // null: the one already set stays (the JNI load hook's)
     eng::DrawRecorder* pictures = nullptr;    // told each picture drawn; null: none
+    eng::RendererOptions renderer;            // the renderer's switches
 };
 
 // The settings every program takes from its command line (or the page's address); the platform
@@ -46,11 +47,17 @@ public:
     // Before the graphics context: the trace's clock, the audio backend, the folders, the decoder,
     // the scene to start on, and the first scene's pages, which decode while the context is made.
     void open(SessionSettings settings, Game game, Options options = {});
-    // Once the context exists: the renderer, the host, the game's options, the view's frame size in
-    // pixels, then the application runs (the first scene is made). Returns the application.
-    eng::Application* start(eng::Renderer& renderer, float frameWidth, float frameHeight);
-    // The director reset, then every picture dropped and the renderer, the recorder and the host
-    // let go. Returns the audio backend for the caller to close (closing may wait for its thread);
+    // Once the platform's context is current: the renderer, with the settings' switches, drawing
+    // into `framebuffer` (0: the context's own). False when it cannot start.
+    bool startGraphics(unsigned framebuffer = 0);
+    // The renderer startGraphics made (null before, and after stop).
+    eng::Renderer* renderer() const { return renderer_.get(); }
+    // Once the graphics have started: the director's renderer, the host, the game's options, the
+    // view's frame size in pixels, then the application runs (the first scene is made). Returns the
+    // application.
+    eng::Application* start(float frameWidth, float frameHeight);
+    // The director reset, then every picture dropped, the renderer ended (while the context is still
+    // current), the recorder and the host let go. Returns the audio backend for the caller to close (closing may wait for its thread);
     // dropping it closes it at once. Safe to call at any point, and more than once.
     std::unique_ptr<eng::AudioBackend> stop();
 
@@ -58,6 +65,7 @@ private:
     SessionSettings settings_;
     Game game_;
     Options options_;
+    std::unique_ptr<eng::Renderer> renderer_;
     bool opened_ = false;
 };
 

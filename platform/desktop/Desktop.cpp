@@ -116,8 +116,7 @@ int runDesktop(const Options& o, const Game& game) {
         return fail();
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    eng::Renderer renderer(o.renderer);
-    if (!ctx || !renderer.initGL()) {
+    if (!ctx || !session.startGraphics()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(win);
@@ -127,7 +126,7 @@ int runDesktop(const Options& o, const Game& game) {
 
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(win, &dw, &dh);
-    eng::Application* app = session.start(renderer, float(dw), float(dh));
+    eng::Application* app = session.start(float(dw), float(dh));
     auto* director = eng::Director::getInstance();
 
     bool mouseDown = false, background = false;

@@ -548,16 +548,15 @@ int runHeadless(const Options& o, const Game& game) {
 
     EglOffscreen gl;
     std::string error;
-    eng::Renderer renderer(o.renderer);
     bool made = gl.create(o.width, o.height, error);
     stats.phases.context = Stats::now();
-    if (!made || !renderer.initGL()) {
+    if (!made || !session.startGraphics(gl.framebuffer())) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
         session.stop();  // while the context, if any, is still there
         return 1;
     }
-    renderer.setDefaultFramebuffer(gl.framebuffer());
     stats.phases.graphics = Stats::now();
+    eng::Renderer& renderer = *session.renderer();
     FrameRecorder frames(o.framesDrawn);
     if (!o.framesDrawn.empty()) renderer.setQuadRecorder(&frames);
 
@@ -571,7 +570,7 @@ int runHeadless(const Options& o, const Game& game) {
         }
     }
 
-    eng::Application* app = session.start(renderer, float(o.width), float(o.height));
+    eng::Application* app = session.start(float(o.width), float(o.height));
     stats.phases.scene = Stats::now();
 
     auto t0 = std::chrono::steady_clock::now();

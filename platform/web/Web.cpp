@@ -76,14 +76,14 @@ public:
         a.minorVersion = 0;
         ctx_ = emscripten_webgl_create_context("#canvas", &a);
         if (ctx_ <= 0 || emscripten_webgl_make_context_current(ctx_) != EMSCRIPTEN_RESULT_SUCCESS ||
-            !renderer_.initGL()) {
+            !session_.startGraphics()) {
             std::fprintf(stderr, "web: cannot create a WebGL context\n");
             return 1;
         }
         int w = 0, h = 0;
         emscripten_get_canvas_element_size("#canvas", &w, &h);
         listen();
-        app_ = session_.start(renderer_, float(w), float(h));
+        app_ = session_.start(float(w), float(h));
         emscripten_request_animation_frame_loop(&WebGame::onFrame, this);
         return 0;
     }
@@ -271,7 +271,7 @@ private:
     static EM_BOOL onContextRestored(int, const void*, void* self) {
         auto* g = static_cast<WebGame*>(self);
         emscripten_webgl_make_context_current(g->ctx_);
-        g->renderer_.reloadGL();
+        g->session_.renderer()->reloadGL();
         eng::Director::getInstance()->contextRecreated();
         g->lost_ = false;
         g->last_ = -1;
@@ -298,7 +298,6 @@ private:
     Game game_;
     Session session_;  // never stopped: the page keeps the game until it closes
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_ = 0;
-    eng::Renderer renderer_;
     WebHost host_;
     std::unique_ptr<TestHost> testHost_;
     eng::Application* app_ = nullptr;

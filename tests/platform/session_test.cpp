@@ -116,16 +116,19 @@ TEST_F(SessionTest, OpensStartsAndStopsInOneOrder) {
     EXPECT_EQ(eng::host::nativeHost(), nullptr) << "the host comes with the context, not before";
 
     g_steps.clear();
-    eng::Application* started = session.start(*renderer, 480, 320);
+    ASSERT_TRUE(session.startGraphics(gl->framebuffer()));
+    EXPECT_EQ(g_steps, std::vector<std::string>{}) << "the graphics start nothing of the game's";
+    eng::Application* started = session.start(480, 320);
     EXPECT_EQ(started, app);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"options cow 2", "launch 480x320 with a host"}));
-    EXPECT_EQ(eng::Director::getInstance()->getRenderer(), renderer);
+    EXPECT_EQ(eng::Director::getInstance()->getRenderer(), session.renderer());
     ASSERT_NE(eng::Director::getInstance()->getRunningScene(), nullptr);
 
     std::unique_ptr<eng::AudioBackend> closed = session.stop();
     EXPECT_EQ(closed.get(), audio) << "the backend is handed back for closing, not closed here";
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_EQ(eng::Director::getInstance()->getRenderer(), nullptr);
+    EXPECT_EQ(session.renderer(), nullptr);
     EXPECT_EQ(eng::TextureCache::get().count(), 0u);
     EXPECT_EQ(eng::host::nativeHost(), nullptr);
     EXPECT_EQ(session.stop(), nullptr) << "a second stop has nothing left to stop";
@@ -150,7 +153,8 @@ TEST_F(SessionTest, KeepsAHostSetBefore) {
     s.host = nullptr;
     platform::Session session;
     session.open(std::move(s), game());
-    session.start(*renderer, 960, 640);
+    ASSERT_TRUE(session.startGraphics(gl->framebuffer()));
+    session.start(960, 640);
     EXPECT_EQ(eng::host::nativeHost(), &early);
     session.stop();
     EXPECT_EQ(eng::host::nativeHost(), &early);
