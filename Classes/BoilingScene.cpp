@@ -3,19 +3,9 @@
 #include "Layout.h"
 #include "LoadScene.h"
 #include "LoadingScene.h"
+#include "SeprationScene.h"
 
 using namespace eng;
-
-namespace {
-
-// Touches take any one point of the set.
-Vec2 pointOf(const std::vector<Touch*>& touches) { return touches[0]->getLocation(); }
-
-bool hits(Node* n, Vec2 p) { return n->getBoundingBox().containsPoint(p); }
-
-void click() { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); }
-
-}  // namespace
 
 bool BoilingScene::init() {
     if (!initFrame()) return false;
@@ -163,7 +153,7 @@ void BoilingScene::milkAnimation1() {
 
 void BoilingScene::menuNextBack(Ref* sender) {
     if (sender == nextButton) {
-        LoadScene::sceneNum = 3;
+        LoadScene::sceneNum = story::chapterOf(SeprationScene::kName);
         leaveTo(&LoadScene::scene, true);
     } else if (sender == backButton) {
         leaveTo(&LoadingScene::scene, true);

@@ -6,13 +6,6 @@
 
 using namespace eng;
 
-namespace {
-
-// Touches take any one point of the set.
-Vec2 pointOf(const std::vector<Touch*>& touches) { return touches[0]->getLocation(); }
-
-}  // namespace
-
 bool FillingScene::init() {
     if (!initFrame()) return false;
     hideAddBanner();
@@ -75,7 +68,7 @@ void FillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     const Vec2 p = pointOf(touches);
     auto pull = [&](Sprite* lever, bool placed, bool& started, Sprite* stream, Sprite* fill,
                     void (FillingScene::*stop)()) {
-        if (!lever->getBoundingBox().containsPoint(p) || !placed || started) return false;
+        if (!hits(lever, p) || !placed || started) return false;
         AudioEngine::get().playEffect("CowSoundParticels/color_category_chancge-01.mp3");
         started = true;
         stream->setVisible(true);

@@ -102,9 +102,9 @@ bool LoadingScene::init() {
 
 void LoadingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each test stands alone; a flag set by one counts for the ones after it.
-    if (handle->getBoundingBox().containsPoint(p) && !gateOpen) {
+    if (hits(handle, p) && !gateOpen) {
         gateOpen = true;
         openGate->setVisible(true);
         closedGate->setVisible(false);
@@ -116,7 +116,7 @@ void LoadingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void LoadingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     // The way is shown until the first drum is carried; it does not come back.
     if (drum1Dragging && !drum1Placed) indicationHand2->setVisible(false);

@@ -4,6 +4,7 @@
 #include "Conveyor.h"
 #include "Layout.h"
 #include "LoadScene.h"
+#include "MilkPackingScene.h"
 
 using namespace eng;
 
@@ -81,7 +82,7 @@ bool MilkFillingScene::init() {
 
 void MilkFillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each lever is tested on its own; only one of them can be ready at a time.
     for (int i = 0; i < 3; ++i) pullLever(i, p);
 }
@@ -89,7 +90,7 @@ void MilkFillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*
 void MilkFillingScene::pullLever(int i, Vec2 p) {
     const Station& s = kStations[i];
     Sprite* lever = this->*s.lever;
-    if (!lever->getBoundingBox().containsPoint(p) || !(this->*s.placed) || this->*s.filling) return;
+    if (!hits(lever, p) || !(this->*s.placed) || this->*s.filling) return;
     AudioEngine::get().playEffect("CowSoundParticels/color_category_chancge-01.mp3");
     this->*s.filling = true;
     indicationHand->setVisible(false);
@@ -163,7 +164,7 @@ void MilkFillingScene::menuNextBack(Ref* sender) {
     // The old scene runs on under the fade: a pack still filling must not finish there.
     if (sender == nextButton) {
         unscheduleAllCallbacks();
-        LoadScene::sceneNum = 4;
+        LoadScene::sceneNum = story::chapterOf(MilkPackingScene::kName);
         leaveTo(&LoadScene::scene);
     } else if (sender == backButton) {
         unscheduleAllCallbacks();

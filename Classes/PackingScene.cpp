@@ -86,8 +86,8 @@ bool PackingScene::init() {
 
 void PackingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
-    if (fridgeDoor->getBoundingBox().containsPoint(p) && fridgeReady && !doorOpened) {
+    Vec2 p = pointOf(touches);
+    if (hits(fridgeDoor, p) && fridgeReady && !doorOpened) {
         doorOpened = true;
         fridgeDoor->runAction(sequence(delay(1), call(this, &P::doorAnimation), delay(2), call(this, &P::doorAnimation1)));
         dragLocked = false;
@@ -100,7 +100,7 @@ void PackingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void PackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     for (Drag& d : packDrags) d.moved(p, previous);
     if (allPlaced() && !dragLocked) {

@@ -58,7 +58,7 @@ void SeprationScene::menuNextBack(Ref* sender) {
         // Every start bursts again, not only the first.
         showParitcles();
         startSwitch->setEnabled(false);
-        AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
+        click();
         switches::showStop(startSwitch, stopSwitch);
         indicationHand->setVisible(false);
         nextButton->setVisible(true);
@@ -75,7 +75,7 @@ void SeprationScene::menuNextBack(Ref* sender) {
     }
     if (sender == stopSwitch) {
         startSwitch->setEnabled(true);
-        AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
+        click();
         switches::showStart(startSwitch, stopSwitch);
         for (Node* n : {static_cast<Node*>(rightSeparator), static_cast<Node*>(leftSeparator),
                         static_cast<Node*>(rightMotor), static_cast<Node*>(leftMotor)})

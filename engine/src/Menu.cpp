@@ -1,5 +1,8 @@
 #include "engine/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Json.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -41,6 +44,18 @@ void ImageButton::activate() {
     }
 }
 
+bool ImageButton::takes(Vec2 p, float reach) const {
+    Rect box = getBoundingBox();
+    if (!round_ && reach <= box.size.width && reach <= box.size.height) return box.containsPoint(p);
+    Vec2 c(box.getMidX(), box.getMidY());
+    Vec2 d = p - c;
+    if (round_) {
+        float r = std::max({box.size.width / 2, box.size.height / 2, reach / 2});
+        return d.x * d.x + d.y * d.y <= r * r;
+    }
+    return std::abs(d.x) <= std::max(box.size.width, reach) / 2 && std::abs(d.y) <= std::max(box.size.height, reach) / 2;
+}
+
 void ImageButton::dumpFields(JsonWriter& out) const {
     out.str("pic", normal_ ? normal_->getPicturePath() : std::string());
     out.boolean("enabled", enabled_);
@@ -61,9 +76,14 @@ bool Menu::init() {
 ImageButton* Menu::itemForTouch(Vec2 p) {
     Vec2 local = convertToNodeSpace(p);
     auto& kids = getChildren();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* b = dynamic_cast<ImageButton*>(*it);
-        if (b && b->isVisible() && b->isEnabled() && b->getBoundingBox().containsPoint(local)) return b;
+    // Every button's own picture before any button's reach, so that a reach never takes a touch
+    // from a neighbour's picture; a hidden or disabled neighbour holds no place.
+    for (float reach : {0.0f, reach_}) {
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            auto* b = dynamic_cast<ImageButton*>(*it);
+            if (b && b->isVisible() && b->isEnabled() && b->takes(local, reach)) return b;
+        }
+        if (reach_ <= 0) break;
     }
     return nullptr;
 }
