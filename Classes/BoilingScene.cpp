@@ -45,7 +45,7 @@ bool BoilingScene::init() {
 
     milkCan->runAction(moveTo(2, {200.32396f, 300}));
     // The hands pulse from the start, seen or not.
-    for (Sprite* h : {indicationHand, valveHand1, valveHand2, boilerHand}) h->runAction(pulse(0.6f, 0.5f));
+    for (Sprite* h : {indicationHand, valveHand1, valveHand2, boilerHand}) h->runAction(hint::pulse(0.6f, 0.5f));
     // From the can's resting spot towards the open lid.
     canHand->runAction(repeatForever(sequence(moveTo(0, {200.32396f, 300}), moveTo(2, {140.09845f, 450}))));
 

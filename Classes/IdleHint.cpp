@@ -4,6 +4,8 @@ using namespace eng;
 
 bool IdleHint::enabled = true;
 
+ActionPtr hint::pulse(float to, float back) { return repeatForever(sequence(scaleTo(1, to), scaleTo(1, back))); }
+
 namespace {
 
 // The picture a hint copies: a sprite's own, or an image button's normal one.

@@ -7,6 +7,12 @@
 
 #include "engine/Engine.h"
 
+namespace hint {
+// What a pointing hand (or a shelf's tool) does while it shows the way: scale to `to` over 1 s,
+// back to `back` over 1 s, forever.
+eng::ActionPtr pulse(float to, float back);
+}  // namespace hint
+
 class IdleHint {
 public:
     // Seconds without a touch (counted from when the scene began waiting for these things) before

@@ -53,7 +53,7 @@ bool Loading2Scene::init() {
     tractor.spinWheels(Turn::Clockwise);
     lifter.spinWheels(Turn::Anticlockwise);
     // Pulses while hidden too, so it is already pulsing when it appears.
-    indicationHand->runAction(layout::pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
 
     setTouchEnabled(true);
     return true;

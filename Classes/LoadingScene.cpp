@@ -48,7 +48,7 @@ bool LoadingScene::init() {
 
     farmerEyes->runAction(repeatForever(sequence(fadeOut(0), delay(2), fadeIn(0), delay(0.2))));
     farmerArm->runAction(repeatForever(sequence(rotateTo(1, 3), rotateTo(1, -3))));
-    indicationHand->runAction(pulse(0.9f, 1.0f));
+    indicationHand->runAction(hint::pulse(0.9f, 1.0f));
     // Runs while hidden, so the hand is already on its way when it appears.
     indicationHand2->runAction(
         repeatForever(sequence(moveTo(2, {84.50693f, 226}), moveTo(0, {216.33792f, 69.999985f}))));

@@ -43,11 +43,11 @@ bool MilkFillingScene::init() {
     // clang-format off
     build(this, canvasSize, {
         {&background,    "background",    "milk filling scene/bg.png",         nullptr, kCentre,                   0},
-        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                nullptr, {478.30988f, 20},          1},
-        {&gear1,         "gear1",         conveyor::kGear,                     nullptr, {248.45071f, 20},          2},
-        {&gear2,         "gear2",         conveyor::kGear,                     nullptr, {579.71826f, 20},          2},
-        {&gear3,         "gear3",         conveyor::kGear,                     nullptr, {904.22534f, 20},          2},
-        {&belt,          "belt",          conveyor::kBelt,                     nullptr, {479.99997f, 80},          3},
+        {&line.mechanism, "beltMechanism", conveyor::kMechanism,                nullptr, {478.30988f, 20},          1},
+        {&line.gear1,    "gear1",         conveyor::kGear,                     nullptr, {248.45071f, 20},          2},
+        {&line.gear2,    "gear2",         conveyor::kGear,                     nullptr, {579.71826f, 20},          2},
+        {&line.gear3,    "gear3",         conveyor::kGear,                     nullptr, {904.22534f, 20},          2},
+        {&line.belt,     "belt",          conveyor::kBelt,                     nullptr, {479.99997f, 80},          3},
         {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
         {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
         {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
@@ -65,13 +65,12 @@ bool MilkFillingScene::init() {
         {&indicationHand, "indicationHand", "indication-hand.png",                           nullptr, {196.05637f, 256.00003f}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
 
     milkPack1->runAction(sequence(moveTo(5, {194.36618f, 140.00002f}), call(this, &M::milk1Placed)));
     // One stream flickers for all three, seen or not.
     milkStream1->runAction(repeatForever(
         sequence(call(this, &M::MilkAnimation1), delay(0.2), call(this, &M::MilkAnimation2), delay(0.2))));
-    line = Conveyor(gear1, gear2, gear3);
     line.run(0.4f);
 
     setTouchEnabled(true);

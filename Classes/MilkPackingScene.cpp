@@ -49,7 +49,7 @@ bool MilkPackingScene::init() {
         {&indicationHand, "indicationHand", "indication-hand.png", nullptr, {471.39438f, 340}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
     startBelt();
 
     Sprite* const slots[3] = {boxSlot1, boxSlot2, boxSlot3};

@@ -61,8 +61,8 @@ bool PackingScene::init() {
         {&sideFridge, "sideFridge", "fridge.png",                                       nullptr, {800.4788f, 268},        1},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
-    doorHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
+    doorHand->runAction(hint::pulse(0.6f, 0.5f));
     startBelt();
 
     Sprite* const dropBoxes[3] = {storedTub2, storedTub3, storedTub2};

@@ -26,7 +26,7 @@ bool SeprationScene::init() {
         {&leftSeparator,  "leftSeparator",  "factory scene/separation scene/1.png",     &leftMotor,  {349.85907f, 66},        4},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
     leftMotor->setFlippedX(true);
 
     Menu* menu = addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 580.3299f},

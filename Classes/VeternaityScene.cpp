@@ -69,10 +69,10 @@ void VeternaityScene::buildLayout() {
         {&upperWoundHand,    "upperWoundHand",   "indication-hand.png",                                   nullptr,   {562.8167f, 257.99982f},   11,  Hidden,            0.5f, 0.5f, 90},
     });
     // clang-format on
-    injectionHand->runAction(pulse(0.9f, 1.0f));
-    boxHand->runAction(pulse(0.6f, 0.5f));
-    lowerWoundHand->runAction(pulse(0.5f, 0.6f));
-    upperWoundHand->runAction(pulse(0.5f, 0.6f));
+    injectionHand->runAction(hint::pulse(0.9f, 1.0f));
+    boxHand->runAction(hint::pulse(0.6f, 0.5f));
+    lowerWoundHand->runAction(hint::pulse(0.5f, 0.6f));
+    upperWoundHand->runAction(hint::pulse(0.5f, 0.6f));
 }
 
 // --- drags --------------------------------------------------------------------------------------
