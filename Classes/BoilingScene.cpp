@@ -149,6 +149,21 @@ void BoilingScene::milkAnimation1() {
     showParitcles();
 }
 
+std::vector<Node*> BoilingScene::waitingFor() {
+    auto unless = [](Sprite* hand, Node* what) { return hand->isVisible() ? std::vector<Node*>{} : std::vector<Node*>{what}; };
+    switch (stage) {
+        case Stage::LidShut: return unless(indicationHand, lidButton3);
+        case Stage::LidOpen: return unless(canHand, milkCan);
+        case Stage::Pouring: return {};
+        case Stage::Poured: return unless(indicationHand, lidButton2);
+        case Stage::LidClosed: return unless(valveHand1, valve1);
+        case Stage::ValveOpen: return unless(boilerHand, boilerButton3);
+        case Stage::Boiling: return unless(valveHand2, valve2);
+        case Stage::Done: break;
+    }
+    return SceneFrameBase::waitingFor();
+}
+
 // --- leaving ------------------------------------------------------------------------------------
 
 void BoilingScene::menuNextBack(Ref* sender) {

@@ -181,6 +181,16 @@ void GermMiniGameScene::playRandomSound() {
         runAction(sequence(delay(3), call(this, &GermMiniGameScene::playRandomSound)));
 }
 
+std::vector<Node*> GermMiniGameScene::waitingFor() {
+    for (const Gun& g : guns) {
+        if (!g.gun->isVisible()) continue;
+        std::vector<Node*> out;
+        for (size_t i = 0; i < g.germs->count(); ++i) out.push_back(g.germs->at<Sprite>(i));
+        return out;
+    }
+    return SceneFrameBase::waitingFor();
+}
+
 // --- leaving ------------------------------------------------------------------------------------
 
 void GermMiniGameScene::menuNextBack(Ref* sender) {
