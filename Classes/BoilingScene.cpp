@@ -150,7 +150,9 @@ void BoilingScene::milkAnimation1() {
 }
 
 std::vector<Node*> BoilingScene::waitingFor() {
-    auto unless = [](Sprite* hand, Node* what) { return hand->isVisible() ? std::vector<Node*>{} : std::vector<Node*>{what}; };
+    auto unless = [](Sprite* hand, Node* what) {
+        return hand->isVisible() ? std::vector<Node*>{} : std::vector<Node*>{what};
+    };
     switch (stage) {
         case Stage::LidShut: return unless(indicationHand, lidButton3);
         case Stage::LidOpen: return unless(canHand, milkCan);

@@ -121,6 +121,13 @@ void MilkScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
     for (Drag& d : machines) d.ended();
 }
 
+std::vector<Node*> MilkScene::waitingFor() {
+    if (indicationHand->isVisible()) return {};
+    if (!machine2Placed) return {machine1Placed ? machine2 : machine1};
+    if (!machine3Placed) return {machine3};
+    return SceneFrameBase::waitingFor();
+}
+
 void MilkScene::menuNextBack(Ref* sender) {
     if (sender == nextButton)
         leaveTo(&LoadingScene::scene, true);

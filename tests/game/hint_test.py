@@ -83,9 +83,9 @@ def box_pack(k):
                                                                            tx, ty, tx, ty)
 
 
-def milk_machines():
+def milk_machines(n=3):
     return 'wait 0.3\n'.join('down %d %d\nmove 300 120\nmove %d %d\nup %d %d\n' % (STACK + UNDER_COW + UNDER_COW)
-                              for _ in range(3))
+                              for _ in range(n))
 
 
 def cases(game):
@@ -114,6 +114,9 @@ def cases(game):
         # The shop counter: the drop-down's toggle, then its three buttons once they have slid open.
         ('EndScene', '', ['menuToggleButton']),
         ('EndScene', tap(TOGGLE) + 'wait 0.8\n', ['cameraButton', 'homeButton', 'replayButton']),
+        # Milking: once its moving hand has gone at the first touch, the machine on top of the stack.
+        ('MilkScene', 'down %d %d\nmove 300 120\nup 300 120\n' % STACK, ['machine1']),
+        ('MilkScene', milk_machines(1), ['machine2']),
         # Next, once shown.
         ('MilkScene', milk_machines(), ['nextButton']),
         ('MilkPackingScene', press_all() + 'wait 2.2\n' + box_pack(0) + box_pack(2) + box_pack(1), ['nextButton']),
