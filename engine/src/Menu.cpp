@@ -76,14 +76,20 @@ bool Menu::init() {
 ImageButton* Menu::itemForTouch(Vec2 p) {
     Vec2 local = convertToNodeSpace(p);
     auto& kids = getChildren();
-    // Every button's own picture before any button's reach, so that a reach never takes a touch
-    // from a neighbour's picture; a hidden or disabled neighbour holds no place.
-    for (float reach : {0.0f, reach_}) {
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            auto* b = dynamic_cast<ImageButton*>(*it);
-            if (b && b->isVisible() && b->isEnabled() && b->takes(local, reach)) return b;
-        }
-        if (reach_ <= 0) break;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* b = dynamic_cast<ImageButton*>(*it);
+        if (b && b->isVisible() && b->isEnabled() && b->takes(local)) return b;
+    }
+    if (reach_ <= 0) return nullptr;
+    // A reach never takes a touch from a neighbour's own picture, even a disabled one's: the
+    // child meant that picture.
+    for (Node* n : kids) {
+        auto* b = dynamic_cast<ImageButton*>(n);
+        if (b && b->isVisible() && b->takes(local)) return nullptr;
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* b = dynamic_cast<ImageButton*>(*it);
+        if (b && b->isVisible() && b->isEnabled() && b->takes(local, reach_)) return b;
     }
     return nullptr;
 }

@@ -43,8 +43,9 @@ def middle(tree, name):
 CASES = [
     ('cream lever', 'FillingScene', 'wait 5.2\n', 'creamHandle', AROUND),
     ('milk pack lever', 'MilkFillingScene', 'wait 5.5\n', 'handle1', AROUND),
-    ('warehouse up arrow', 'StoreScene', 'wait 0.5\n', 'upButton1', AROUND),
-    # Once the shutter is up its down arrow works too; above it lies the up arrow's own picture.
+    # The two arrows stand 50 points apart: below the up arrow lies the down arrow's own picture,
+    # above the down arrow the up arrow's.
+    ('warehouse up arrow', 'StoreScene', 'wait 0.5\n', 'upButton1', [(OFF, 0), (-OFF, 0), (0, OFF)]),
     ('warehouse down arrow', 'StoreScene', 'wait 0.5\ntap 402.254 450\nwait 5.2\n', 'downButton1',
      [(OFF, 0), (-OFF, 0), (0, -OFF)]),
     ('drum trolley handle', 'LoadingScene', 'wait 0.5\n', 'handle', AROUND),
@@ -85,13 +86,19 @@ def test_a_tap_off_the_middle_of_a_small_target_does_what_one_on_its_middle_does
 
 
 def test_a_reach_leaves_a_neighbours_own_picture_alone(game):
-    # Both warehouse arrows work: a tap 30 points above the down arrow's middle is on the up arrow's
-    # own picture and raises nothing more than the up arrow would.
+    # Both warehouse arrows working, a tap 30 points above the down arrow's middle is on the up
+    # arrow's own picture and does what the up arrow does.
     before = 'wait 0.5\ntap 402.254 450\nwait 5.2\n'
     r = game.play(before + 'dump\n', start='StoreScene', size=VIEW)
     tree = r.trees()[0]
     up, down = middle(tree, 'upButton1'), middle(tree, 'downButton1')
     assert tap_at(game, 'StoreScene', before, (down[0], down[1] + OFF)) == tap_at(game, 'StoreScene', before, up)
+    # Before the shutter is up the down arrow does nothing, and a tap on its picture, within the up
+    # arrow's reach, raises nothing.
+    r = game.play('dump\n', start='StoreScene', size=VIEW)
+    b = box(node(r.trees()[0], 'downButton1'))
+    top = ((b[0] + b[2]) / 2, b[3] - 3)
+    assert tap_at(game, 'StoreScene', 'wait 0.5\n', top) == tap_at(game, 'StoreScene', 'wait 0.5\n', (5, 5))
 
 
 def test_the_round_back_arrow_leaves_the_cow_under_its_corner(game):
