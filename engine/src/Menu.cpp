@@ -53,7 +53,8 @@ bool ImageButton::takes(Vec2 p, float reach) const {
         float r = std::max({box.size.width / 2, box.size.height / 2, reach / 2});
         return d.x * d.x + d.y * d.y <= r * r;
     }
-    return std::abs(d.x) <= std::max(box.size.width, reach) / 2 && std::abs(d.y) <= std::max(box.size.height, reach) / 2;
+    return std::abs(d.x) <= std::max(box.size.width, reach) / 2 &&
+           std::abs(d.y) <= std::max(box.size.height, reach) / 2;
 }
 
 void ImageButton::dumpFields(JsonWriter& out) const {
@@ -81,8 +82,8 @@ ImageButton* Menu::itemForTouch(Vec2 p) {
         if (b && b->isVisible() && b->isEnabled() && b->takes(local)) return b;
     }
     if (reach_ <= 0) return nullptr;
-    // A reach never takes a touch from a neighbour's own picture, even a disabled one's: the
-    // child meant that picture.
+    // A reach never takes a touch from a neighbour's own picture, even a disabled one's: that
+    // picture is what the player meant.
     for (Node* n : kids) {
         auto* b = dynamic_cast<ImageButton*>(n);
         if (b && b->isVisible() && b->takes(local)) return nullptr;
