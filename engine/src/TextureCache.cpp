@@ -279,20 +279,12 @@ DrawSource TextureCache::drawSource(Texture2D* tex) {
     if (recorder_ && tex && (tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
         recorder_->pictureDrawn(drawingScene_, tex->path_, drawIndex_);
     ++drawIndex_;
+    if (tex && tex->page()) return static_cast<AtlasRegion*>(tex)->drawSource();  // only a region has a page
     DrawSource s;
     s.texture = tex;
     if (!tex) return s;
     s.mesh = tex->mesh();
-    if (tex->page()) {
-        auto* region = static_cast<AtlasRegion*>(tex);  // only a region has a page
-        // Both pictures and pictureless drawing come from the page, so they batch with its pictures.
-        s.texture = region->page();
-        region->pageUV(s.bu, s.bv);
-        float u1 = 1, v1 = 1;
-        region->pageUV(u1, v1);
-        s.au = u1 - s.bu;
-        s.av = v1 - s.bv;
-    } else if (tex == white_) {
+    if (tex == white_) {
         s.white = true;
         Texture2D* first = scenePage();
         float u = 0, v = 0;

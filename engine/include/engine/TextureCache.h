@@ -11,7 +11,7 @@
 #include "engine/Atlas.h"
 #include "engine/Mesh.h"
 #include "engine/PictureDecoder.h"
-#include "engine/Renderer.h"
+#include "engine/DrawSource.h"
 #include "engine/Texture.h"
 
 namespace eng {
