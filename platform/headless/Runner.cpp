@@ -24,6 +24,7 @@
 #include "common/Session.h"
 #include "common/TraceFile.h"
 #include "engine/Engine.h"
+#include "engine/TextureCache.h"
 #include "headless/Monkey.h"
 #include "common/Script.h"
 #include "common/TestHost.h"
