@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PictureDecoder.h"
 
 namespace eng {
 
@@ -17,6 +18,36 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int w, int h, const 
     t->pixels_.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
     t->autorelease();
     return t;
+}
+
+Texture2D* Texture2D::createPlaceholder(int w, int h, const std::string& path) {
+    auto px = placeholderPixels(w, h);
+    Texture2D* t = createWithPixels(px.data(), w, h, path);
+    t->placeholder_ = true;
+    return t;
+}
+
+Texture2D* Texture2D::createDecoding(const std::string& path, int w, int h, std::shared_ptr<PictureJob> job) {
+    auto* t = new Texture2D();
+    t->w_ = w;
+    t->h_ = h;
+    t->path_ = path;
+    t->fromFile_ = true;
+    t->job_ = std::move(job);
+    return t;
+}
+
+void Texture2D::takeDecoded() {
+    std::shared_ptr<PictureJob> j = std::move(job_);
+    if (j->ok) {
+        pixels_ = std::move(j->rgba);
+        return;
+    }
+    // Drawn from these pixels ever after: the file would fail again.
+    pixels_ = placeholderPixels(w_, h_);
+    placeholder_ = true;
+    fromFile_ = false;
+    mesh_.reset();  // the checker has no margins
 }
 
 Texture2D::~Texture2D() {

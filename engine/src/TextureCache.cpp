@@ -15,8 +15,7 @@ namespace eng {
 namespace {
 Texture2D* makePlaceholder(const std::string& path) {
     constexpr int n = 64;
-    auto px = placeholderPixels(n, n);
-    return Texture2D::createWithPixels(px.data(), n, n, path);
+    return Texture2D::createPlaceholder(n, n, path);
 }
 }  // namespace
 
@@ -55,15 +54,10 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxByte
 }
 
 Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h) {
-    auto* tex = new Texture2D();
-    tex->w_ = w;
-    tex->h_ = h;
-    tex->path_ = path;
-    tex->fromFile_ = true;
-    tex->job_ = std::make_shared<PictureJob>();
-    tex->job_->file = std::move(file);
-    decoder().add(tex->job_);
-    return tex;
+    auto job = std::make_shared<PictureJob>();
+    job->file = std::move(file);
+    decoder().add(job);
+    return Texture2D::createDecoding(path, w, h, std::move(job));
 }
 
 void TextureCache::decodeAhead(const std::string& scene) {
@@ -109,17 +103,17 @@ void TextureCache::dropAhead() {
 }
 
 Texture2D* TextureCache::takeAhead(const std::string& path) {
-    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->path_ == path; });
+    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->getPath() == path; });
     if (it == ahead_.end()) return nullptr;
     Texture2D* t = *it;
     ahead_.erase(it);
-    if (t->job_ && decoder_->isDone(*t->job_) && !t->job_->ok) {
+    if (const auto& job = t->decodeJob(); job && decoder_->isDone(*job) && !job->ok) {
         // Loaded anew as any picture, so that its failure is reported in its turn.
         t->release();
         return nullptr;
     }
     // From here on it is one of the scene's pictures, as if asked for now.
-    if (t->job_) decoding_.emplace_back(t);
+    if (t->decodeJob()) decoding_.emplace_back(t);
     else if (!t->onGpu()) toUpload_.emplace_back(t);
     t->autorelease();
     return t;
@@ -133,10 +127,9 @@ void TextureCache::advanceAhead(size_t uploadBytes) {
     }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
-        if (t->job_) {
-            if (!decoder_->isDone(*t->job_) || !t->job_->ok) continue;
-            t->pixels_ = std::move(t->job_->rgba);
-            t->job_.reset();
+        if (const auto& job = t->decodeJob()) {
+            if (!decoder_->isDone(*job) || !job->ok) continue;
+            t->takeDecoded();
         }
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
     }
@@ -159,7 +152,7 @@ void TextureCache::finishDecoding() {
 
 void TextureCache::finish(Texture2D* upTo) {
     if (upTo && upTo->page()) upTo = upTo->page();  // a region waits for its page
-    if (upTo && !upTo->job_) return;
+    if (upTo && !upTo->decodeJob()) return;
     sweep();
     while (!decoding_.empty()) {
         Queued q = std::move(decoding_.front());
@@ -170,20 +163,10 @@ void TextureCache::finish(Texture2D* upTo) {
         }
         Texture2D* t = q.tex;
         auto start = std::chrono::steady_clock::now();
-        decoder_->wait(*t->job_);
+        decoder_->wait(*q.job);
         waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::shared_ptr<PictureJob> j = std::move(t->job_);
-        if (j->ok) {
-            t->pixels_ = std::move(j->rgba);
-        } else {
-            log("texture: cannot decode picture '%s': %s", t->path_.c_str(), j->error.c_str());
-            // Of the size its header gave, which the scene has laid out by; drawn from these pixels
-            // ever after (the file would fail again).
-            t->pixels_ = placeholderPixels(t->w_, t->h_);
-            t->placeholder_ = true;
-            t->fromFile_ = false;
-            t->mesh_.reset();  // the checker has no margins
-        }
+        if (!q.job->ok) log("texture: cannot decode picture '%s': %s", t->getPath().c_str(), q.job->error.c_str());
+        t->takeDecoded();
         if (t == upTo) break;
     }
 }
@@ -194,12 +177,11 @@ void TextureCache::takeDecoded(size_t uploadBytes) {
     // may go ahead of it.
     for (auto it = decoding_.begin(); it != decoding_.end();) {
         Texture2D* t = it->tex;
-        if (!decoder_->isDone(*t->job_) || !t->job_->ok) {
+        if (!decoder_->isDone(*it->job) || !it->job->ok) {
             ++it;
             continue;
         }
-        t->pixels_ = std::move(t->job_->rgba);
-        t->job_.reset();
+        t->takeDecoded();
         it = decoding_.erase(it);
         toUpload_.emplace_back(t);
     }
@@ -210,7 +192,7 @@ void TextureCache::takeDecoded(size_t uploadBytes) {
     for (; it != toUpload_.end(); ++it) {
         Texture2D* t = it->tex;
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
-        if (!t->onGpu() && !t->pixels_.empty()) break;
+        if (t->waitsForUpload()) break;
     }
     toUpload_.erase(toUpload_.begin(), it);
 }
@@ -234,7 +216,8 @@ size_t TextureCache::decodingCount() const {
 void TextureCache::beginScene(const std::string& name) {
     if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
     atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) -> Texture2D* {
-        if (Texture2D* t = takeAhead(path); t && size_t(t->w_) * size_t(t->h_) * 4 <= maxBytes) return t;
+        Texture2D* t = takeAhead(path);
+        if (t && size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4 <= maxBytes) return t;
         return loadFileTexture(path, maxBytes);
     });
     dropAhead();
@@ -255,12 +238,9 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
         tex = atlas_.regionFor(path, scene);
     } else {
         tex = loadFileTexture(path);
-        if (!tex) {
-            tex = makePlaceholder(path);
-            tex->placeholder_ = true;
-        }
+        if (!tex) tex = makePlaceholder(path);
     }
-    if (!tex->placeholder_) tex->setMesh(meshes_.meshFor(path));
+    if (!tex->isPlaceholder()) tex->setMesh(meshes_.meshFor(path));
     // A copy for the scene leaving under the fade is its sprites' alone: the cache keeps the new one's.
     if (!keep) return tex;
     tex->retain();
@@ -276,8 +256,9 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
 
 DrawSource TextureCache::drawSource(Texture2D* tex) {
     if (tex && !tex->isDecoded()) finish(tex);
-    if (recorder_ && tex && (tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
-        recorder_->pictureDrawn(drawingScene_, tex->path_, drawIndex_);
+    if (recorder_ && tex &&
+        (tex->fromFile() || tex->page() || tex->isPlaceholder() || tex->getPath() == kSmokePuffKey))
+        recorder_->pictureDrawn(drawingScene_, tex->getPath(), drawIndex_);
     ++drawIndex_;
     if (tex && tex->page()) return static_cast<AtlasRegion*>(tex)->drawSource();  // only a region has a page
     DrawSource s;
@@ -323,7 +304,7 @@ void TextureCache::removeUnusedPictures() { removeUnused(true); }
 void TextureCache::removeUnused(bool keepPlaceholders) {
     // A picture about to go is finished first, so one that turns out broken is still reported.
     for (auto& [path, t] : textures_)
-        if (t->getReferenceCount() == 1 && t->job_) finish(t);
+        if (t->getReferenceCount() == 1 && t->decodeJob()) finish(t);
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture2D* t = it->second;
         if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {

@@ -170,7 +170,7 @@ private:
     Texture2D* white_ = nullptr;
     // A picture in the lists below, not held: a texture that goes leaves its entry expired.
     struct Queued {
-        explicit Queued(Texture2D* t) : tex(t), alive(t->lifetime()), job(t->job_) {}
+        explicit Queued(Texture2D* t) : tex(t), alive(t->lifetime()), job(t->decodeJob()) {}
         bool gone() const { return alive.expired(); }
         Texture2D* tex;
         std::weak_ptr<const void> alive;
