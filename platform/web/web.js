@@ -12,6 +12,28 @@ Module.vellomarAssets = {
       if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
     }
     FS.writeFile('/assets/' + path, bytes);
+    this.arrived('/assets/' + path, true);
+  },
+  // Files the page is still fetching once the game runs: what asks for one waits for it.
+  coming: {},
+  expect: function (path) {
+    var c = { settle: null };
+    c.promise = new Promise(function (resolve) { c.settle = resolve; });
+    this.coming['/assets/' + path] = c;
+  },
+  lost: function (path) {
+    this.arrived('/assets/' + path, false);
+  },
+  arrived: function (full, ok) {
+    var c = this.coming[full];
+    if (!c) return;
+    delete this.coming[full];
+    c.settle(ok);
+  },
+  // Resolves to whether the file came, or null when none is on the way.
+  arrival: function (full) {
+    var c = this.coming[full];
+    return c ? c.promise : null;
   },
 };
 
@@ -121,14 +143,21 @@ Module.vellomarAudio = (function () {
     return s;
   }
 
+  // A sound whose file is still on the way: decoded once it is in.
+  function later(path) {
+    var coming = Module.vellomarAssets.arrival(path);
+    return coming && coming.then(function (ok) {
+      return ok ? decoded(path) : null;
+    });
+  }
+
   function exists(path) {
     return FS.analyzePath(path).exists && !FS.isDir(FS.stat(path).mode);
   }
 
   return {
     effect: function (path, loop, gain) {
-      if (!exists(path)) return 0;
-      var p = decoded(path);
+      var p = later(path) || (exists(path) && decoded(path));
       if (!p) return 0;
       var token = { src: null, stopped: false };
       effects.add(token);
@@ -153,8 +182,7 @@ Module.vellomarAudio = (function () {
     },
     music: function (path, loop, gain) {
       this.stopMusic();
-      if (!exists(path)) return 0;
-      var p = decoded(path);
+      var p = later(path) || (exists(path) && decoded(path));
       if (!p) return 0;
       var m = { path: path, loop: loop, gain: gain, src: null, buffer: null, at: 0, offset: 0, paused: false };
       music = m;
