@@ -69,9 +69,10 @@ async function tell(msg) {
   all.forEach((c) => c.postMessage(msg));
 }
 
-function report(next) {
+// An install's fill keeps quiet: the pages are the old build's, whose copy is what they show.
+function report(next, own) {
   status = Object.assign({}, status, next);
-  return tell(Object.assign({ type: 'offline', version: VERSION }, status));
+  return own ? Promise.resolve() : tell(Object.assign({ type: 'offline', version: VERSION }, status));
 }
 
 function wake() {
@@ -101,7 +102,7 @@ async function fill(own) {
   const cache = await caches.open(CACHE);
   const good = new Set();
   const kept = await cache.keys();
-  if (whole && kept.length === FILES.length) return report({ state: 'ready', have: FILES.length, reason: '' }).then(() => true);
+  if (whole && kept.length === FILES.length) return report({ state: 'ready', have: FILES.length, reason: '' }, own).then(() => true);
   for (const req of kept) {
     const entry = LISTED.get(req.url);
     const r = entry && await cache.match(req);
@@ -109,7 +110,7 @@ async function fill(own) {
     else await cache.delete(req);
   }
   let failure = '';
-  await report({ state: good.size === FILES.length ? 'ready' : 'filling', have: good.size, reason: '' });
+  await report({ state: good.size === FILES.length ? 'ready' : 'filling', have: good.size, reason: '' }, own);
   for (const key of LISTED.keys()) {
     if (good.has(key)) continue;
     await turn(own);
@@ -133,11 +134,11 @@ async function fill(own) {
     } else {
       good.add(key);
     }
-    await report({ have: good.size });
+    await report({ have: good.size }, own);
   }
   whole = good.size === FILES.length;
-  if (whole) await report({ state: 'ready', have: good.size, reason: '' });
-  else await report({ state: 'failed', have: good.size, reason: failure || 'the copy is not whole' });
+  if (whole) await report({ state: 'ready', have: good.size, reason: '' }, own);
+  else await report({ state: 'failed', have: good.size, reason: failure || 'the copy is not whole' }, own);
   return good.size === FILES.length;
 }
 
