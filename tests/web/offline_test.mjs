@@ -4,7 +4,7 @@
 // tests/web/chain_script.py wrote: its snapshot.txt).
 import fs from 'node:fs';
 import path from 'node:path';
-import { run, until, trace, waitForScene, assert, siteCopy, changeFile } from './harness.mjs';
+import { run, until, trace, waitForScene, assert, siteCopy, changeFile, listedFiles } from './harness.mjs';
 
 const work = process.argv[2];
 const PLAY = { x: 827.6, y: 640 - 276.8 };
@@ -47,7 +47,7 @@ await run({
     assert(!missed.length, 'offline, the page missed: ' + missed.slice(0, 5));
   },
 
-  'a new build is taken whole, only once the old one\'s pages are closed': async ({ browser, url, site }) => {
+  'a new build is taken whole, only once the old one\'s pages are closed; one that cannot be kept is said': async ({ browser, url, site }) => {
     const server = await siteCopy(site);
     const dir = server.dir;
     const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
@@ -57,8 +57,21 @@ await run({
       await until(page, () => window.vellomarFirstFrame !== null);
       await kept(page);
       const old = /const VERSION = '(\w+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
-      changeFile(dir, 'boot.js', fs.readFileSync(path.join(dir, 'boot.js'), 'utf8') + '\n// the new build\n',
-        { version: old + 'b' });
+      const bootNow = fs.readFileSync(path.join(dir, 'boot.js'), 'utf8');
+      // A new build the server lost a file of cannot be kept: the page hears it, the old copy stays.
+      const lost = 'assets/wash scene/tub.png';
+      const picture = fs.readFileSync(path.join(dir, lost));
+      changeFile(dir, lost, Buffer.from('the next picture'), { version: old + 'a' });
+      fs.rmSync(path.join(dir, lost));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await until(page, () => window.vellomarOffline.state === 'failed', null, 90000);
+      const said = await page.evaluate(() => window.vellomarOffline.detail);
+      assert(/new version could not be kept/.test(said) && said.includes('tub.png'), said);
+      const oldCopy = await page.evaluate(async (name) => (await caches.keys()).includes(name) &&
+        (await (await caches.open(name)).keys()).length, 'vellomar-' + old);
+      assert(oldCopy === listedFiles(dir).length, 'the old copy: ' + oldCopy);
+      changeFile(dir, lost, picture);
+      changeFile(dir, 'boot.js', bootNow + '\n// the new build\n', { version: old + 'b' });
       // The open page looks for the update; it installs beside the old one and waits.
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       // (A page function's promise counts as true to waitForFunction: the registration is asked here.)

@@ -407,9 +407,15 @@
   }
   // The worker hears whether the page fetches and whether the files its player waits for (the
   // current scene's and the next one's) are in; only then does it fetch the rest.
-  var worker = null, told = '';
+  var worker = null, told = '', telling = false;
+  // Said once the page's task ends, so that the moment between two of its fetches is not news.
   function tellWorker() {
-    if (!worker) return;
+    if (!worker || telling) return;
+    telling = true;
+    setTimeout(sayToWorker, 0);
+  }
+  function sayToWorker() {
+    telling = false;
     var i = Math.max(0, order.indexOf(current));
     var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone || arrived >= i + 2);
     var msg = { type: 'page', busy: fetching > 0, ready: ready };
@@ -440,6 +446,12 @@
       worker = reg.active;
       told = '';
       tellWorker();
+      // A worker the browser stopped while it filled starts again when it next hears from us.
+      setInterval(function () {
+        if (window.vellomarOffline.state !== 'filling') return;
+        told = '';
+        tellWorker();
+      }, 5000);
     }).catch(function (e) {
       log('web: no offline copy: ' + e.message);
       offline('unavailable', 'the offline copy cannot start: ' + e.message);

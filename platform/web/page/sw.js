@@ -22,6 +22,7 @@ let passing = 0;          // page fetches through this worker whose bodies are s
 let waiters = [];
 let filling = null;
 let whole = false;        // this worker found its cache whole (and so only counts it next time)
+let failedFor = new Set();  // the pages a fill failed for: tried again on their next visit, not before
 let status = { state: 'filling', have: 0, total: FILES.length, reason: '' };
 
 function keyOf(url) {
@@ -64,15 +65,18 @@ function name(key) {
   return '\'' + decodeURIComponent(key.slice(BASE.length) || 'index.html') + '\'';
 }
 
-async function tell(msg) {
+// To every page, or to those of `audience` (client ids).
+async function tell(msg, audience) {
   const all = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-  all.forEach((c) => c.postMessage(msg));
+  all.filter((c) => !audience || audience.has(c.id)).forEach((c) => c.postMessage(msg));
 }
 
-// An install's fill keeps quiet: the pages are the old build's, whose copy is what they show.
+// A fill tells the pages it was started for (one that came later gets a fill of its own). An
+// install's fill keeps quiet: the pages are the old build's, whose copy is what they show.
+let audience = new Set();
 function report(next, own) {
   status = Object.assign({}, status, next);
-  return own ? Promise.resolve() : tell(Object.assign({ type: 'offline', version: VERSION }, status));
+  return own ? Promise.resolve() : tell(Object.assign({ type: 'offline', version: VERSION }, status), audience);
 }
 
 function wake() {
@@ -99,6 +103,7 @@ async function turn(own) {
 
 // Fills what the cache lacks or holds short. `own`: an install's fill, which no page waits on.
 async function fill(own) {
+  audience = new Set(pages.keys());
   const cache = await caches.open(CACHE);
   const good = new Set();
   const kept = await cache.keys();
@@ -109,6 +114,9 @@ async function fill(own) {
     if (r && (await r.blob()).size === entry.size) good.add(req.url);
     else await cache.delete(req);
   }
+  // A file listed twice (the page's address and index.html) is fetched once.
+  const byHash = new Map();
+  for (const key of good) byHash.set(LISTED.get(key).hash, key);
   let failure = '';
   await report({ state: good.size === FILES.length ? 'ready' : 'filling', have: good.size, reason: '' }, own);
   for (const key of LISTED.keys()) {
@@ -117,6 +125,17 @@ async function fill(own) {
     if (await cache.match(key)) {  // a page's fetch kept it meanwhile
       good.add(key);
       continue;
+    }
+    const twin = byHash.get(LISTED.get(key).hash);
+    const same = twin && await cache.match(twin);
+    if (same) {
+      try {
+        await cache.put(key, same);
+        good.add(key);
+        continue;
+      } catch (err) {
+        // fetched below
+      }
     }
     let bad = '';
     for (const mode of ['force-cache', 'reload']) {
@@ -133,17 +152,34 @@ async function fill(own) {
       if (/storage is full/.test(bad)) break;
     } else {
       good.add(key);
+      byHash.set(LISTED.get(key).hash, key);
     }
     await report({ have: good.size }, own);
   }
+  // The cache may have been cleared under us while we filled it: count what it holds now.
+  if (good.size === FILES.length && (await (await caches.open(CACHE)).keys()).length !== FILES.length) {
+    return own ? false : fill(own);
+  }
   whole = good.size === FILES.length;
+  failedFor = whole || own ? new Set() : new Set(pages.keys());
   if (whole) await report({ state: 'ready', have: good.size, reason: '' }, own);
-  else await report({ state: 'failed', have: good.size, reason: failure || 'the copy is not whole' }, own);
+  else if (!again) await report({ state: 'failed', have: good.size, reason: failure || 'the copy is not whole' }, own);
   return good.size === FILES.length;
 }
 
+// A page that comes while a fill runs gets a fill of its own after it: what it sees is the copy
+// as it stands at its visit.
+let again = false;
 function startFill(own) {
-  if (!filling) filling = fill(own).finally(() => { filling = null; });
+  if (!filling) {
+    filling = fill(own).finally(() => {
+      filling = null;
+      if (again) {
+        again = false;
+        startFill(false);
+      }
+    });
+  }
   return filling;
 }
 
@@ -172,12 +208,19 @@ self.addEventListener('activate', (e) => {
 self.addEventListener('message', (e) => {
   const d = e.data || {};
   if (d.type !== 'page' || !e.source) return;
+  const known = pages.has(e.source.id);
   pages.set(e.source.id, { busy: !!d.busy, ready: !!d.ready });
   wake();
-  e.source.postMessage(Object.assign({ type: 'offline', version: VERSION }, status));
-  if (self.registration.active && self.registration.active.scriptURL === self.location.href) {
-    e.waitUntil(startFill(false));
+  // A fill under way, or one that failed for this page, says how it stands; a new one (another
+  // visit) looks at the copy afresh first.
+  if (filling || failedFor.has(e.source.id)) {
+    // A new page hears from its own fill, not how the running one stands.
+    if (filling && !known) again = true;
+    else e.source.postMessage(Object.assign({ type: 'offline', version: VERSION }, status));
+    if (filling) e.waitUntil(filling.then(() => filling));
+    return;
   }
+  e.waitUntil(startFill(false));
 });
 
 self.addEventListener('fetch', (e) => {
