@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-pkgs=(emscripten chromium)
+# brotli: the site's brotli twins (gzip ones need nothing).
+pkgs=(emscripten chromium brotli)
 command -v node >/dev/null && command -v npm >/dev/null || pkgs+=(nodejs npm)
 missing=()
 for p in "${pkgs[@]}"; do
