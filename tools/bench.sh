@@ -4,8 +4,9 @@
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
 # calls and game-thread time a frame, its scene changes at a device's pace (latency to the new
 # scene's first frame, longest frame), each scene's draw calls with and without the atlas pages, and
-# the web build in headless Chromium (bench/web_bench.mjs). The renderers also replay each scene's
-# busiest frame of the game tests (recorded first with VELLOMAR_FRAMES_DRAWN) at 960x640 and 2400x1080
+# the web build in headless Chromium (bench/web_bench.mjs) and over a throttled link of our own at
+# 1.6 Mbit/150 ms and 9 Mbit/60 ms, the offline worker on and off (bench/web_link_bench.mjs). The
+# renderers also replay each scene's busiest frame of the game tests (recorded first with VELLOMAR_FRAMES_DRAWN) at 960x640 and 2400x1080
 # beside the fill limit, and the title's start-up to its first frame is timed (bench/startup_bench.py).
 # Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
 # passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
@@ -62,6 +63,11 @@ if [[ -n "$game" ]]; then
         python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null &&
         node bench/web_bench.mjs build/web/site "$out/web-work/chain.txt" | tee "$out/web.txt" ||
         echo "bench: the web bench failed (see $out/web-build.log)" >&2
+    # The same site over a throttled link of our own (loopback only), worker on and off.
+    if [[ -d build/web/site ]]; then
+        echo >>"$out/web.txt"
+        node bench/web_link_bench.mjs build/web/site | tee -a "$out/web.txt" || echo "bench: the link bench failed" >&2
+    fi
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
