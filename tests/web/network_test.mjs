@@ -1,7 +1,7 @@
 // The page on the network: no file crosses it twice, the offline copy fills only while the game
-// does not fetch and one file at a time, compressed responses decode to the site's own bytes, and a
-// copy that lacks a file, holds it short or damaged, or was cleared is filled again on the next
-// visit, a failure said to the page.
+// does not fetch and one file at a time, compressed responses decode to the site's own bytes, the
+// title does not wait for its sounds, and a copy that lacks a file, holds it short or damaged, was
+// cleared or has no room is filled again on the next visit or its failure said to the page.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -102,6 +102,35 @@ await run({
     } finally {
       await server.stop();
       fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+
+  'the title does not wait for its music, which plays once it is in': async ({ page, url }) => {
+    let release;
+    const held = new Promise((r) => { release = r; });
+    await page.route('**/background2.mp3', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(url + '?sw=0');
+    await until(page, () => window.vellomarFirstFrame !== null);
+    await page.keyboard.press('Shift');  // a first touch lets sound start
+    const waiting = await page.evaluate(() => Module.vellomarAudio.state().music);
+    assert(waiting && /background2\.mp3$/.test(waiting.path) && !waiting.playing, 'music: ' + JSON.stringify(waiting));
+    release();
+    await until(page, () => { const m = Module.vellomarAudio.state().music; return m && m.playing; });
+    assert(!page.logs.some((l) => /cannot play/.test(l)), page.logs.filter((l) => /cannot play/.test(l)).join('; '));
+  },
+
+  'a copy the browser has no room for is said': async ({ page, context, url }) => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 300000 });
+    try {
+      await page.goto(url);
+      const o = await state(page, ['ready', 'failed']);
+      assert(o.state === 'failed' && /storage is full/.test(o.detail), 'with no room: ' + JSON.stringify(o));
+    } finally {
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin });
     }
   },
 
