@@ -75,7 +75,8 @@ await run({
     await title(page, url);
     await page.waitForTimeout(300);
     let a = await audio(page);
-    assert(a.context === 'suspended', 'sound before any touch: ' + JSON.stringify(a));
+    // No sound before a touch: the context is held, or not made yet while the music is on its way.
+    assert(a.context === 'suspended' || a.context === 'none', 'sound before any touch: ' + JSON.stringify(a));
     assert(a.music && a.music.path.endsWith('background2.mp3'), 'no title music asked for: ' + JSON.stringify(a));
     await page.touchscreen.tap(EMPTY.x, EMPTY.y);
     await until(page, () => Module.vellomarAudio.state().context === 'running');
