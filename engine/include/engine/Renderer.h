@@ -7,6 +7,7 @@
 // pictures' outlines, pixel for pixel as the same quads drawn whole. Each has a switch.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/Mesh.h"
@@ -164,6 +165,8 @@ private:
         Shading shading;
     };
     void applyTarget(Target& t);
+    // The depth bits of a framebuffer, bound; kept for the context's life.
+    int depthBitsOf(unsigned fb);
     bool depthUsable() const;
     bool interiorsWanted() const;
     void cullHidden();
@@ -202,6 +205,7 @@ private:
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
+    std::vector<std::pair<unsigned, int>> depthBits_;  // by framebuffer name, this context's
     bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
     bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
     bool unblended_ = true;
