@@ -68,24 +68,21 @@ Module.preRun.push(function () {
   setInterval(Module.vellomarSave.flush, 1000);
 });
 
-// Effects and one music track. The context starts suspended until the page's first touch; sounds
-// asked for before it wait on its stopped clock and play at that touch.
+// Effects and one music track. The context is made at the page's first touch (browsers let sound
+// start only from one, and making it costs the first frame tens of milliseconds); sounds asked for
+// before it wait for it and play at that touch.
 Module.vellomarAudio = (function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
   var ctx = null;
   var unlocked = false;
   var buffers = {};
   var effects = new Set();
   var music = null;
   var started = 0;
-
-  function context() {
-    if (!ctx) {
-      var C = window.AudioContext || window.webkitAudioContext;
-      if (!C) return null;
-      ctx = new C();
-    }
-    return ctx;
-  }
+  var made = null;
+  var madeNow = new Promise(function (resolve) {
+    made = resolve;
+  });
 
   function decoded(path) {
     if (!(path in buffers)) {
@@ -95,13 +92,14 @@ Module.vellomarAudio = (function () {
       } catch (e) {
         return null;
       }
-      var c = context();
-      if (!c) return null;
+      if (!Context) return null;
       var copy = bytes.slice().buffer;
-      buffers[path] = new Promise(function (resolve) {
-        c.decodeAudioData(copy, resolve, function () {
-          ccall('vellomar_audio_undecodable', null, ['string'], [path]);
-          resolve(null);
+      buffers[path] = madeNow.then(function (c) {
+        return new Promise(function (resolve) {
+          c.decodeAudioData(copy, resolve, function () {
+            ccall('vellomar_audio_undecodable', null, ['string'], [path]);
+            resolve(null);
+          });
         });
       });
     }
@@ -193,10 +191,13 @@ Module.vellomarAudio = (function () {
     },
     // The first touch: browsers let a page's sound start only from one.
     unlock: function () {
-      var c = context();
-      if (!c) return;
+      if (!Context) return;
+      if (!ctx) {
+        ctx = new Context();
+        made(ctx);
+      }
       unlocked = true;
-      if (c.state !== 'running') c.resume();
+      if (ctx.state !== 'running') ctx.resume();
     },
     // The page hidden or shown.
     suspend: function (hidden) {

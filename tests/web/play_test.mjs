@@ -75,7 +75,7 @@ await run({
     await title(page, url);
     await page.waitForTimeout(300);
     let a = await audio(page);
-    assert(a.context === 'suspended', 'sound before any touch: ' + JSON.stringify(a));
+    assert(a.context === 'none', 'an audio context before any touch: ' + JSON.stringify(a));
     assert(a.music && a.music.path.endsWith('background2.mp3'), 'no title music asked for: ' + JSON.stringify(a));
     await page.touchscreen.tap(EMPTY.x, EMPTY.y);
     await until(page, () => Module.vellomarAudio.state().context === 'running');
@@ -207,7 +207,7 @@ await run({
     await waitForScene(page, 'LoadScene');
   },
 
-  'the canvas keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {
+  'the canvas keeps the design\'s shape, letterboxed, sharp at the pixel ratio up to 1.5 times the design, through resizes': async ({ browser, url }) => {
     const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: true });
     try {
       const page = await context.newPage();
@@ -218,7 +218,8 @@ await run({
         return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height, scroll: document.scrollingElement.scrollHeight };
       });
       let b = await box();
-      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1800 && b.ph === 1200, JSON.stringify(b));
+      // 1800x1200 under it: no more than the pictures fill.
+      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1440 && b.ph === 960, JSON.stringify(b));
       await page.setViewportSize({ width: 600, height: 1000 });  // turned to portrait
       await until(page, () => document.getElementById('canvas').width === 1200);
       b = await box();

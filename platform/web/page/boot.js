@@ -126,7 +126,9 @@
   }
 
   // The canvas: the design's shape as large as the window allows, bars around it, and as many
-  // pixels as the screen has under it.
+  // pixels as the screen has under it up to what the pictures can fill (the page scales it up
+  // from there: past 1.5 times the design a phone's frame shows nothing more, and costs more).
+  var MAX_SCALE = 1.5;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var dpr = window.devicePixelRatio || 1;
@@ -140,8 +142,9 @@
       var s = Math.min(vw / DESIGN_W, vh / DESIGN_H);
       cw = Math.max(1, Math.floor(DESIGN_W * s));
       ch = Math.max(1, Math.floor(DESIGN_H * s));
-      pw = Math.round(cw * dpr);
-      ph = Math.round(ch * dpr);
+      var k = Math.min(dpr, (MAX_SCALE * DESIGN_W) / cw);
+      pw = Math.round(cw * k);
+      ph = Math.round(ch * k);
     }
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
