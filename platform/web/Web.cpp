@@ -19,6 +19,7 @@
 #include "headless/TestHost.h"
 #include "web/WebAudio.h"
 #include "web/WebHost.h"
+#include "web/WebPictures.h"
 
 EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToString(line)); });
 EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
@@ -35,6 +36,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxDelta = 0.1;
 // Wall time a scripted run plays per animation frame before it lets the page draw and breathe.
 constexpr double kScriptSliceMs = 40.0;
+constexpr double kFirstPicturesMs = 1000.0;
 
 class WebGame;
 WebGame* g_game = nullptr;
@@ -69,13 +71,16 @@ public:
         auto* d = eng::Director::getInstance();
         d->setRenderer(&renderer_);
 #ifndef __EMSCRIPTEN_PTHREADS__
-        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
-        eng::TextureCache::get().setDecoderMaker(&eng::makeGameThreadDecoder);
+        // No threads of our own: the browser decodes pictures off the page's thread.
+        eng::TextureCache::get().setDecoderMaker(&makeWebDecoder);
 #endif
         eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
         eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
         eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
         eng::FileUtils::get().setWritablePath(opts_.writable.empty() ? "/save" : opts_.writable);
+        // The first scene's pages decode in the browser while the context and the game start.
+        if (game_.firstScene) eng::TextureCache::get().decodeFirstScene(game_.firstScene());
+        eng::TextureCache::get().pumpDecoding();
         eng::AudioEngine::get().setBackend(std::make_unique<WebAudio>());
         // A scripted run records host calls exactly as the headless runner does.
         if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
@@ -158,6 +163,7 @@ private:
         if (scripted()) return playSlice();
         if (d->hasEnded()) return EM_FALSE;
         if (hidden_ || lost_) return EM_TRUE;
+        if (!shown_ && waitForFirstPictures(nowMs)) return EM_TRUE;
         double dt = last_ < 0 ? kFrame : std::min((nowMs - last_) / 1000.0, kMaxDelta);
         last_ = nowMs;
         deliverHeld();
@@ -167,6 +173,17 @@ private:
             web_first_frame();
         }
         return EM_TRUE;
+    }
+
+    // The first frame waits (a second at most) for the browser to decode its pictures, rather
+    // than decode them on the page's thread itself.
+    bool waitForFirstPictures(double nowMs) {
+        auto& cache = eng::TextureCache::get();
+        if (firstAsked_ < 0) firstAsked_ = nowMs;
+        if (cache.decodingCount() == 0 || nowMs - firstAsked_ > kFirstPicturesMs) return false;
+        cache.pumpDecoding();
+        cache.takeDecoded(0);
+        return cache.decodingCount() > 0;
     }
 
     EM_BOOL playSlice() {
@@ -319,6 +336,7 @@ private:
     size_t next_ = 0;
     long owed_ = 0;  // frames of a wait still to play, one an animation frame
     double last_ = -1;  // the previous frame's time (ms), or none
+    double firstAsked_ = -1;  // when the first frame was first due (ms)
     bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
     struct Held {
         int phase, id;

@@ -217,3 +217,84 @@ Module.vellomarAudio = (function () {
     },
   };
 })();
+
+// Pictures decoded by the browser off the page's thread (WebCodecs' ImageDecoder), with the file's
+// own pixels: no premultiplying, no colour conversion. The program starts a decoding by number and
+// asks after it each frame; what cannot be done here it decodes itself.
+Module.vellomarPictures = (function () {
+  var jobs = new Map();
+  var usable = typeof ImageDecoder === 'function' && typeof VideoFrame === 'function';
+
+  // Resolves to { w, h, rgba } (RGBA rows, top first). The frame is copied in its own order and
+  // swapped here: the browser's own conversion to RGBA rounds translucent pixels' colours.
+  function decode(bytes) {
+    var d = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    return d.decode().then(function (r) {
+      var f = r.image;
+      var w = f.visibleRect.width, h = f.visibleRect.height;
+      var format = f.format;
+      var rgba = new Uint8Array(w * h * 4);
+      var close = function () {
+        f.close();
+        d.close();
+      };
+      if (!/^(RGB|BGR)[AX]$/.test(format)) {
+        close();
+        throw new Error('picture format ' + format);
+      }
+      return f.copyTo(rgba, { layout: [{ offset: 0, stride: w * 4 }] }).then(function () {
+        close();
+        var px = new Uint32Array(rgba.buffer);  // little-endian: 0xAABBGGRR for RGBA
+        var n = px.length, i, p;
+        if (format[0] === 'B') {
+          for (i = 0; i < n; ++i) {
+            p = px[i];
+            px[i] = (p & 0xff00ff00) | ((p & 0xff) << 16) | ((p >>> 16) & 0xff);
+          }
+        }
+        if (format[3] === 'X') for (i = 0; i < n; ++i) px[i] |= 0xff000000;
+        return { w: w, h: h, rgba: rgba };
+      }, function (e) {
+        close();
+        throw e;
+      });
+    });
+  }
+
+  return {
+    decode: decode,
+    // For the page's tests: pictures the program took from here, and those it decoded itself.
+    decoded: 0,
+    onGameThread: 0,
+    // Starts decoding a copy of `bytes` (a PNG file); false when this browser cannot.
+    start: function (id, bytes) {
+      if (!usable) return false;
+      var job = { state: 0 };
+      jobs.set(id, job);
+      decode(bytes.slice()).then(
+        function (p) {
+          job.state = 1;
+          job.w = p.w;
+          job.h = p.h;
+          job.rgba = p.rgba;
+        },
+        function () {
+          job.state = -1;
+        });
+      return true;
+    },
+    // 0 on the way, 1 in (with w and h), -1 failed.
+    state: function (id) {
+      var job = jobs.get(id);
+      return job ? job : { state: -1 };
+    },
+    // The pixels, and the job forgotten.
+    take: function (id) {
+      var job = jobs.get(id);
+      jobs.delete(id);
+      if (!job || job.state !== 1) return null;
+      ++this.decoded;
+      return job.rgba;
+    },
+  };
+})();
