@@ -58,6 +58,8 @@ public:
         a.stencil = EM_FALSE;
         a.antialias = EM_FALSE;
         a.premultipliedAlpha = EM_FALSE;
+        // The renderer is WebGL 1 as it comes: turning every extension on costs the start tens of ms.
+        a.enableExtensionsByDefault = EM_FALSE;
         // A script's shot may read a frame drawn in an earlier animation frame, after the page showed it.
         a.preserveDrawingBuffer = scripted();
         a.majorVersion = 1;
@@ -176,14 +178,15 @@ private:
     }
 
     // The first frame waits (a second at most) for the browser to decode its pictures, rather
-    // than decode them on the page's thread itself.
+    // than decode them on the page's thread itself, and for them to go to the GPU a share an
+    // animation frame, rather than all in that frame.
     bool waitForFirstPictures(double nowMs) {
         auto& cache = eng::TextureCache::get();
         if (firstAsked_ < 0) firstAsked_ = nowMs;
-        if (cache.decodingCount() == 0 || nowMs - firstAsked_ > kFirstPicturesMs) return false;
+        if (nowMs - firstAsked_ > kFirstPicturesMs) return false;
         cache.pumpDecoding();
-        cache.takeDecoded(0);
-        return cache.decodingCount() > 0;
+        cache.takeDecoded(cache.uploadBytesPerFrame());
+        return cache.decodingCount() + cache.uploadingCount() > 0;
     }
 
     EM_BOOL playSlice() {

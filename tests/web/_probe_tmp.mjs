@@ -1,0 +1,22 @@
+import { launch, serve, until } from './harness.mjs';
+import fs from 'node:fs';
+const server = await serve('/work/wt/perf/build/web/site');
+const browser = await launch();
+const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+const page = await context.newPage();
+await page.addInitScript(() => {
+  window.__long = [];
+  new PerformanceObserver((l) => { for (const e of l.getEntries()) window.__long.push([Math.round(e.startTime), Math.round(e.duration)]); }).observe({ type: 'longtask', buffered: true });
+});
+const cdp = await context.newCDPSession(page);
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+await cdp.send('Profiler.enable');
+await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+await cdp.send('Profiler.start');
+await page.goto(server.url + '?sw=0');
+await until(page, () => window.vellomarFirstFrame !== null, null, 60000);
+await page.waitForTimeout(8000);
+const { profile } = await cdp.send('Profiler.stop');
+fs.writeFileSync('/tmp/perf-prof.json', JSON.stringify(profile));
+console.log(await page.evaluate(() => JSON.stringify({ first: Math.round(window.vellomarFirstFrame), long: window.__long })));
+await browser.close(); await server.stop();
