@@ -7,7 +7,8 @@
 // - the soaped wash at a device's pace with the frame rate uncapped, so that an animation frame's
 //   interval is what a frame costs: 960x640 at a pixel ratio of 1 against 844x390 at 3 with the
 //   page's own fit (the drawing buffer at its cap), and against the phone's screen pixels in full
-//   (1755x1170, the buffer before the cap), in one browser, in turns.
+//   (1755x1170, the buffer before the cap), both also with a depth buffer (depth=1, as before), in
+//   one browser, in turns.
 // Usage: node bench/web_audit.mjs SITE SCRIPT LIGHTHOUSE (the chain's lap from
 // tests/web/chain_script.py; LIGHTHOUSE the lighthouse command, or "" to leave the audit out).
 import { execFileSync } from 'node:child_process';
@@ -93,6 +94,8 @@ try {
       { name: '960x640 x1', ctx: { viewport: { width: 960, height: 640 }, deviceScaleFactor: 1 }, size: '960x640' },
       { name: '844x390 x3, the page\'s fit', ctx: PHONE, size: 'fit' },
       { name: '844x390 x3, every screen pixel (1755x1170)', ctx: PHONE, size: '1755x1170' },
+      { name: '844x390 x3, the page\'s fit with a depth buffer', ctx: PHONE, size: 'fit', query: '&depth=1' },
+      { name: '844x390 x3, every screen pixel with a depth buffer (as before)', ctx: PHONE, size: '1755x1170', query: '&depth=1' },
     ];
     const gaps = ways.map(() => []), work = ways.map(() => []), buffer = ways.map(() => '');
     try {
@@ -102,7 +105,7 @@ try {
           const context = await browser.newContext(w.ctx);
           const page = await context.newPage();
           await page.route('**/bench/wash.txt', (r) => r.fulfill({ body: washScript }));
-          await page.goto(server.url + `index.html?script=bench/wash.txt&size=${w.size}&pace=1&sw=0`);
+          await page.goto(server.url + `index.html?script=bench/wash.txt&size=${w.size}&pace=1&sw=0${w.query || ''}`);
           await page.waitForFunction(() => window.vellomarExit !== null, null, { timeout: 600000, polling: 500 });
           const run = await page.evaluate(() => ({
             exit: window.vellomarExit,
@@ -126,7 +129,8 @@ try {
     for (let k = 0; k < ways.length; ++k) {
       out.push(`| wash uncapped, ${ways[k].name} (buffer ${buffer[k]}): a frame, median and 99th percentile; the game's own work | ${f1(median(gaps[k]))} ms, ${f1(pct(gaps[k], 0.99))} ms; ${f1(median(work[k]))} ms |`);
     }
-    out.push(`| wash uncapped, the phone's frame over the 960x640 one: page's fit; every screen pixel | ${(median(gaps[1]) / median(gaps[0])).toFixed(2)}; ${(median(gaps[2]) / median(gaps[0])).toFixed(2)} |`);
+    const over = (k) => (median(gaps[k]) / median(gaps[0])).toFixed(2);
+    out.push(`| wash uncapped, the phone's frame over the 960x640 one: the page's fit; every screen pixel; both with a depth buffer | ${over(1)}; ${over(2)}; ${over(3)}, ${over(4)} |`);
   }
 } finally {
   await server.stop();

@@ -26,6 +26,7 @@ EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
 EM_JS(void, web_script_done, (int code), { Module.vellomarPage.scriptDone(code); });
 EM_JS(int, web_ready_after, (const char* scene), { return Module.vellomarPage.readyAfter(UTF8ToString(scene)) ? 1 : 0; });
 EM_JS(void, web_frame_time, (int frame, double ms), { Module.vellomarPage.frameTime(frame, ms); });
+EM_JS(int, web_wants_depth, (), { return new URLSearchParams(location.search).get('depth') === '1' ? 1 : 0; });
 
 namespace platform {
 
@@ -54,7 +55,9 @@ public:
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.alpha = EM_FALSE;
-        a.depth = EM_TRUE;  // the renderer skips pixels hidden behind opaque pictures with it
+        // The game's frames are 1 to 4 deep, where the renderer never uses depth (it pays from 12);
+        // depth=1 in the address keeps one, for the bench's comparison.
+        a.depth = web_wants_depth() ? EM_TRUE : EM_FALSE;
         a.stencil = EM_FALSE;
         a.antialias = EM_FALSE;
         a.premultipliedAlpha = EM_FALSE;
