@@ -87,8 +87,8 @@ try {
     out.push(`| phone, CPU 4x slower: longest task before the first frame; after it, and tasks over 50 ms after it | ${f0(median(before))} ms; ${f0(median(after))} ms (${f0(Math.min(...after))} to ${f0(Math.max(...after))}), ${median(afterCount)} |`);
   }
 
-  // The wash, uncapped, three ways in turns in one browser.
-  {
+  // The wash, uncapped, five ways in turns in one browser (WEB_AUDIT_WASH=0 leaves it out).
+  if (process.env.WEB_AUDIT_WASH !== '0') {
     const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
     const ways = [
       { name: '960x640 x1', ctx: { viewport: { width: 960, height: 640 }, deviceScaleFactor: 1 }, size: '960x640' },
