@@ -38,6 +38,9 @@ namespace {
 
 class WebDecoder : public eng::PictureDecoder {
 public:
+    ~WebDecoder() override {
+        for (const Running& r : running_) web_picture_forget(r.id);  // their pixels stay on the page otherwise
+    }
     void add(std::shared_ptr<eng::PictureJob> j) override { queue_.push_back(std::move(j)); }
     bool isDone(const eng::PictureJob& j) override { return j.done; }
     void wait(eng::PictureJob& j) override {
