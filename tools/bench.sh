@@ -74,8 +74,7 @@ fi
 : >"$out/web.txt"
 : >"$out/web-audit.txt"
 if [[ -n "$game" ]]; then
-    NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-    if NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs" >"$out/web-build.log" 2>&1 &&
+    if bash tools/web_build.sh >"$out/web-build.log" 2>&1 &&
         python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null; then
         node bench/web_bench.mjs build/web/site "$out/web-work/chain.txt" | tee "$out/web.txt" ||
             echo "bench: the web bench failed" >&2

@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
+#include "common/TraceFile.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
 
@@ -65,6 +66,12 @@ std::string userDataFolder(std::string& why) {
 }  // namespace
 
 int runDesktop(const Options& o, const Game& game) {
+    // The same events as a headless run's, stamped with the frames the window drew and the game time.
+    TraceFile trace;
+    if (std::string why; !o.trace.empty() && !trace.open(o.trace, why)) {
+        std::fprintf(stderr, "desktop: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
@@ -115,7 +122,7 @@ int runDesktop(const Options& o, const Game& game) {
         writable = userDataFolder(why);
         if (writable.empty()) {
             std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
-            writable = ".";
+            writable.assign(1, '.');  // not = ".": GCC 12 sees a false overlap (-Wrestrict) there
         }
     }
     eng::FileUtils::get().setWritablePath(writable);
@@ -134,35 +141,32 @@ int runDesktop(const Options& o, const Game& game) {
     bool mouseDown = false, background = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // The mouse is finger 0. It reports window points; the view wants the drawable's pixels (a
+    // high-density screen has more of them).
+    auto mouse = [&](eng::TouchPhase phase, int x, int y) {
+        int ww, wh;
+        SDL_GetWindowSize(win, &ww, &wh);
+        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+        director->handleTouch(phase, 0, {float(x) * sx, float(y) * sy});
+    };
     while (!director->hasEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            auto view = [&](float x, float y) { return eng::Vec2(x, y); };
             switch (e.type) {
                 case SDL_QUIT: director->end(); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesBegan({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouse(eng::TouchPhase::Began, e.button.x, e.button.y);
                         mouseDown = true;
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesMoved({0}, {view(e.motion.x * sx, e.motion.y * sy)});
-                    }
+                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                        mouse(eng::TouchPhase::Moved, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesEnded({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouse(eng::TouchPhase::Ended, e.button.x, e.button.y);
                         mouseDown = false;
                     }
                     break;
@@ -170,10 +174,10 @@ int runDesktop(const Options& o, const Game& game) {
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     int id = int(e.tfinger.fingerId % 100000) + 1;  // 0 is the mouse
-                    eng::Vec2 p = view(e.tfinger.x * float(dw), e.tfinger.y * float(dh));
-                    if (e.type == SDL_FINGERDOWN) director->handleTouchesBegan({id}, {p});
-                    else if (e.type == SDL_FINGERMOTION) director->handleTouchesMoved({id}, {p});
-                    else director->handleTouchesEnded({id}, {p});
+                    eng::TouchPhase phase = e.type == SDL_FINGERDOWN     ? eng::TouchPhase::Began
+                                            : e.type == SDL_FINGERMOTION ? eng::TouchPhase::Moved
+                                                                         : eng::TouchPhase::Ended;
+                    director->handleTouch(phase, id, {e.tfinger.x * float(dw), e.tfinger.y * float(dh)});
                     break;
                 }
                 case SDL_KEYDOWN:
@@ -204,6 +208,7 @@ int runDesktop(const Options& o, const Game& game) {
         last = now;
         director->mainLoop(std::min(dt, 0.1));
         SDL_GL_SwapWindow(win);
+        trace.flush();  // read while the game runs
     }
 
     director->reset();
@@ -216,6 +221,10 @@ int runDesktop(const Options& o, const Game& game) {
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(win);
     SDL_Quit();
+    if (std::string why; !trace.close(why)) {
+        std::fprintf(stderr, "desktop: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
+        return 1;
+    }
     return 0;
 }
 
