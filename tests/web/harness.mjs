@@ -41,10 +41,11 @@ export function serve(site, log = null) {
   });
 }
 
-export async function launch() {
+// `extra`: more of Chromium's switches (the bench's uncapped frame rate).
+export async function launch(extra = []) {
   // A closed network: Chromium's own background connections stay off.
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'];
+    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required', ...extra];
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 

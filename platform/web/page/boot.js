@@ -3,7 +3,7 @@
 // hidden and shown, the parent gate, the exit dialogue, the grown-ups' corner and the service worker.
 //
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
-// on the virtual clock; size=WxH, start=Scene, cow=N and ads=... as the runner's options; trace=1
+// on the virtual clock; size=WxH (or fit: the page's own fit), start=Scene, cow=N and ads=... as the runner's options; trace=1
 // keeps the trace events in window.vellomarTrace (a script always does); save=1 lets a script's
 // snapshot go to the kept folder; pace=1 plays a script's waits one drawn frame an animation frame,
 // each frame's time in window.vellomarFrames (the bench).
@@ -160,16 +160,19 @@
   if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', params.get('save') === '1' ? '/save' : '/tmp');
   if (scriptUrl !== null && params.get('pace') === '1') args.push('--pace-changes', '--draw-every-frame');
   [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
-    if (params.get(p[0]) !== null) args.push(p[1], params.get(p[0]));
+    if (params.get(p[0]) !== null && !(p[0] === 'size' && params.get(p[0]) === 'fit')) args.push(p[1], params.get(p[0]));
   });
   var fixedSize = null;
-  if (scriptUrl !== null) {
+  // size=fit: the canvas as the page fits it, as without a script (the bench's phone frames).
+  if (scriptUrl !== null && params.get('size') !== 'fit') {
     var m = /^(\d+)x(\d+)$/.exec(params.get('size') || '960x640');
     fixedSize = m ? [Number(m[1]), Number(m[2])] : [DESIGN_W, DESIGN_H];
   }
 
   // The canvas: the design's shape as large as the window allows, bars around it, and as many
-  // pixels as the screen has under it.
+  // pixels as the screen has under it up to what the pictures can fill (the page scales it up
+  // from there: past 1.5 times the design a phone's frame shows nothing more, and costs more).
+  var MAX_SCALE = 1.5;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var dpr = window.devicePixelRatio || 1;
@@ -183,8 +186,9 @@
       var s = Math.min(vw / DESIGN_W, vh / DESIGN_H);
       cw = Math.max(1, Math.floor(DESIGN_W * s));
       ch = Math.max(1, Math.floor(DESIGN_H * s));
-      pw = Math.round(cw * dpr);
-      ph = Math.round(ch * dpr);
+      var k = Math.min(dpr, (MAX_SCALE * DESIGN_W) / cw);
+      pw = Math.round(cw * k);
+      ph = Math.round(ch * k);
     }
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
