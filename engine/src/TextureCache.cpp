@@ -213,6 +213,10 @@ size_t TextureCache::decodingCount() const {
     return size_t(std::count_if(decoding_.begin(), decoding_.end(), [](const Queued& q) { return !q.gone(); }));
 }
 
+size_t TextureCache::uploadingCount() const {
+    return size_t(std::count_if(toUpload_.begin(), toUpload_.end(), [](const Queued& q) { return !q.gone(); }));
+}
+
 void TextureCache::beginScene(const std::string& name) {
     if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
     atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) -> Texture2D* {

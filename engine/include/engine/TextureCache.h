@@ -66,16 +66,17 @@ public:
     // once; its data is decoded by the decoder. These take the decoded pixels on the game thread, in
     // the order the pictures were asked for, so a picture found broken only now is logged at the
     // same point of the game whatever the decoder's speed. finishDecoding waits for every picture
-    // asked for so far (before a frame that shows a new scene); finishDecodingUpTo for `tex` and
-    // those asked for before it (before `tex` is drawn).
+    // asked for so far (before a frame that shows a new scene); drawSource for the picture drawn and
+    // those asked for before it.
     void finishDecoding();
-    void finishDecodingUpTo(Texture2D* tex) { finish(tex); }
     // Takes what is decoded by now without waiting (the broken ones are left for finishDecoding)
     // and, when `uploadBytes` is not 0, uploads such pictures until that many bytes went to the GPU
     // (at least one): a frame's share while a fade hides the new scene.
     void takeDecoded(size_t uploadBytes);
     // Pictures still being decoded.
     size_t decodingCount() const;
+    // Pictures decoded, not on the GPU yet (takeDecoded sends them).
+    size_t uploadingCount() const;
     // Wall seconds the game thread has waited for the decoder so far (for the runner's stats).
     double decodeWaitSeconds() const { return waited_; }
     // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game
