@@ -108,6 +108,7 @@ protected:
 
     // The scene's own parts of the switches' handling.
     virtual void counted() {}                  // a start press was counted
+    virtual void pressedOn(int /*item*/) {}     // item 0, 1 or 2 was pressed (its new picture is on)
     virtual void sentOn(int /*item*/) {}        // item 0 or 1 left the press, the next rides in
     virtual void lastLeft() = 0;               // the third item left the press
 
@@ -119,6 +120,7 @@ protected:
     eng::Sprite* gear3 = nullptr;
     eng::Sprite* belt = nullptr;
     eng::Sprite* rack = nullptr;
+    eng::Sprite* pressLegs = nullptr;  // the rails' lower ends, behind the belt
     eng::Sprite* pressBody = nullptr;
     eng::Sprite* pressIdle = nullptr;  // pressIdle and pressDown are children of pressBody
     eng::Sprite* pressDown = nullptr;
