@@ -27,12 +27,12 @@ YOGURT = "#ff9ec4"
 
 TUB_W, TUB_H = 120, 96
 OPEN_Y = 84
-SQUEEZE = 0.8  # drawn 96 of the picture's 120 wide
+SQUEEZE = 0.78  # at most 95 of the picture's 120 wide, lid and outline included
 
 
 def squeezed(body, w=TUB_W):
     """`body` drawn SQUEEZE times as wide about the middle of a picture `w` wide."""
-    return '<g transform="translate(%s,0) scale(%s,1) translate(%s,0)">%s</g>' % (f(w / 2), f(SQUEEZE), f(-w / 2), body)
+    return '<g transform="translate(%s,0) scale(%g,1) translate(%s,0)">%s</g>' % (f(w / 2), SQUEEZE, f(-w / 2), body)
 
 KINDS = {
     # body colour, darker rim, the product's colour

@@ -231,7 +231,7 @@ def lift_plat():
     p = []
     # the carriage at the right edge, over the mast's rail: a plate with two rollers on the rail
     # and a low backrest; the loads stand on the forks in front of it, clear of it
-    p.append(rect(158, 8, 20, 50, 4, "#6b6f78", width=4.5))
+    p.append(rect(158, 8, 20, 44, 4, "#6b6f78", width=4.5))
     for y in (22, 44):
         p.append(circle(171, y, 4, "#4a4f58", width=2.5))
     p.append(rect(150, 24, 14, 30, 3, "#8a909a", width=4))
