@@ -207,8 +207,9 @@ await run({
     await waitForScene(page, 'LoadScene');
   },
 
-  'the canvas keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {
-    const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: true });
+  'a desktop window keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {
+    // A mouse's window (a touch screen held upright shows the turned phone instead).
+    const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: false });
     try {
       const page = await context.newPage();
       await title(page, url);
@@ -219,12 +220,13 @@ await run({
       });
       let b = await box();
       assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1800 && b.ph === 1200, JSON.stringify(b));
-      await page.setViewportSize({ width: 600, height: 1000 });  // turned to portrait
+      await page.setViewportSize({ width: 600, height: 1000 });  // a tall window
       await until(page, () => document.getElementById('canvas').width === 1200);
       b = await box();
       assert(b.w === 600 && b.h === 400 && b.y === 300 && b.ph === 800 && b.scroll <= 1000, JSON.stringify(b));
-      // A tap still lands on Play where it is drawn.
-      await page.touchscreen.tap(PLAY.x * 600 / 960, 300 + PLAY.y * 400 / 640);
+      assert(!(await isOpen(page, 'turn')), 'a desktop window shows the turned phone');
+      // A click still lands on Play where it is drawn.
+      await page.mouse.click(PLAY.x * 600 / 960, 300 + PLAY.y * 400 / 640);
       await waitForScene(page, 'LoadScene');
     } finally {
       await context.close();
