@@ -248,7 +248,7 @@ Module.vellomarAudio = (function () {
   var buffers = {};
   var effects = new Set();
   var music = null;
-  var started = 0, heard = 0;
+  var started = 0, heard = { music: 0, sounds: 0 };  // heard: started while its switch was on
   // The grown-ups' switches, as the page kept them; taken before anything plays.
   var on = Module.vellomarSwitches || { music: true, sounds: true };
   var buses = null;  // one gain for the music, one for the effects
@@ -304,7 +304,7 @@ Module.vellomarAudio = (function () {
     g.connect(bus(kind));
     s.start(0, offset || 0);
     ++started;
-    if (on[kind]) ++heard;
+    if (on[kind]) ++heard[kind];
     return s;
   }
 
@@ -404,7 +404,7 @@ Module.vellomarAudio = (function () {
         context: ctx ? ctx.state : 'none',
         time: ctx ? ctx.currentTime : 0,
         started: started,
-        heard: heard,
+        heard: { music: heard.music, sounds: heard.sounds },
         switches: { music: on.music, sounds: on.sounds },
         effects: effects.size,
         music: music ? { path: music.path, paused: music.paused, playing: !!music.src } : null,

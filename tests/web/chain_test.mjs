@@ -56,7 +56,7 @@ await run({
       'scenes: ' + scenes(events) + ' natively ' + scenes(nativeEvents));
     // Every event the same, at the same frame; log lines naming files differ by the asset folder.
     const norm = (e) => JSON.stringify({ ...e, text: e.text && e.text.split(nativeDir).join('<w>') });
-    const a = nativeEvents.map(norm), b = events.map((e) => JSON.stringify({ ...e, text: e.text && e.text.split('/tmp').join('<w>') }));
+    const a = nativeEvents.map(norm), b = events.map((e) => JSON.stringify({ ...e, text: e.text && e.text.split('/shots').join('<w>') }));
     for (let i = 0; i < Math.max(a.length, b.length); ++i)
       assert(a[i] === b[i], `event ${i}: ${b[i]} natively ${a[i]}`);
     const shots = fs.readdirSync(nativeDir).filter((f) => f.startsWith('shot-')).sort();
@@ -64,7 +64,7 @@ await run({
     const bad = [];
     for (const f of shots) {
       const web = await page.evaluate((f) => {
-        const b = Module.FS.readFile('/' + f);
+        const b = Module.FS.readFile('/shots/' + f);
         let s = '';
         for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
         return btoa(s);

@@ -101,6 +101,35 @@ export async function run(cases) {
   }
 }
 
+export const WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+
+// The digits the open gate asks for.
+export async function gateAnswer(page) {
+  await until(page, () => document.getElementById('gate').classList.contains('open'));
+  return (await page.textContent('#gate-words')).split(', ').map((w) => WORDS.indexOf(w));
+}
+
+export async function passGate(page) {
+  for (const d of await gateAnswer(page)) await page.click(`#gate-keys [data-digit="${d}"]`);
+}
+
+// The shop's snapshot as a child takes it: real taps on the drop-down and the camera, on the page
+// that plays for a child (a test script's shots are never kept).
+export async function snapshot(page, url, work) {
+  const steps = fs.readFileSync(path.join(work, 'snapshot.txt'), 'utf8').split('\n').filter(Boolean).map((l) => l.split(' '));
+  await page.goto(url + '?start=EndScene&trace=1&sw=0');
+  await until(page, () => window.vellomarFirstFrame !== null);
+  await waitForScene(page, 'EndScene');
+  const before = (await trace(page)).length;
+  for (const [op, a, b] of steps) {
+    if (op === 'tap') await page.touchscreen.tap(Number(a), 640 - Number(b));
+    else if (op === 'wait') await page.waitForTimeout(Number(a) * 1000);
+  }
+  await until(page, (n) => window.vellomarTrace.slice(n).some((l) => l.includes('"File ')), before);
+  const err = await page.evaluate(() => new Promise((r) => Module.vellomarSave.flush((e) => r(e ? String(e) : null))));
+  return { err, logs: (await trace(page)).slice(before).filter((e) => e.ev === 'log' && e.text.startsWith('File ')).map((e) => e.text) };
+}
+
 export function tmpdir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-web-'));
 }

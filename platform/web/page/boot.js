@@ -293,7 +293,10 @@
   var gateDone = null, wrong = 0, restingUntil = 0, restTimer = null;
   window.vellomarGate = { restMs: GATE_REST_MS, wrongInARow: GATE_WRONG_IN_A_ROW };
   function resting() {
-    return Date.now() < restingUntil;
+    if (Date.now() < restingUntil) return true;
+    corner.classList.remove('resting');
+    corner.removeAttribute('aria-disabled');
+    return false;
   }
   function rest() {
     wrong = 0;
@@ -301,10 +304,7 @@
     corner.classList.add('resting');
     corner.setAttribute('aria-disabled', 'true');
     clearTimeout(restTimer);
-    restTimer = setTimeout(function () {
-      corner.classList.remove('resting');
-      corner.removeAttribute('aria-disabled');
-    }, GATE_REST_MS);
+    restTimer = setTimeout(resting, GATE_REST_MS + 50);
   }
   function closeGate(ok) {
     hide(gate);
