@@ -13,7 +13,7 @@
 # each replayed game frame (50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh && bash tools/web_setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake --preset release >/dev/null

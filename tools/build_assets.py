@@ -222,7 +222,6 @@ def run_scripts(kind, script_dir, work, label_root, pool, failures):
                     return None
         fresh = tempfile.mkdtemp(prefix=f"run-{stem}-", dir=work)
         try:
-            say(f"run {label}")
             try:
                 proc = subprocess.run([sys.executable, script, fresh], cwd=script_dir, env=env,
                                       stdin=subprocess.DEVNULL, capture_output=True,
@@ -460,7 +459,7 @@ def build(args):
         if problem:
             mark_stale(out_path, source.path)
             return Failure(source.label, problem)
-        say(f"made {source.asset}")
+        # Counted, not listed: a line a picture would bury the build's own messages.
         made.append(source.asset)
         return None
 

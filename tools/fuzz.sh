@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target (built in build/fuzz by tools/test.sh) for SECONDS (default 20), all at
 # once, from its seed corpus in tests/fuzz/corpus. What a run finds lands in build/fuzz/findings.
-# FUZZ_TARGETS names fewer of them.
+# FUZZ_TARGETS names fewer of them. Each target's result is a line of build/fuzz/results.txt.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -19,11 +19,14 @@ for t in "${targets[@]}"; do
 done
 status=0
 i=0
+: >build/fuzz/results.txt
 for t in "${targets[@]}"; do
   if wait "${pids[$i]}"; then
     echo "fuzz $t: $(grep -E '^Done' build/fuzz/$t.log)"
+    echo "ok fuzz_$t" >>build/fuzz/results.txt
   else
     echo "FAIL fuzz $t:"; tail -40 build/fuzz/$t.log; status=1
+    echo "FAIL fuzz_$t" >>build/fuzz/results.txt
   fi
   i=$((i + 1))
 done

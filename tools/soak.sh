@@ -7,7 +7,7 @@
 # (3600), SOAK_CHAIN_EVENTS, FUZZ_SECONDS change it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh tests
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan >/dev/null && cmake --build build/asan -j"$jobs" || exit 1
 cmake --preset fuzz >/dev/null && cmake --build build/fuzz -j"$jobs" || exit 1

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game for the browser and serves it on this machine: prints the local address to open
-# (PORT=N picks the port; a free one otherwise). Works offline once the set-up has run.
+# (PORT=N picks the port; a free one otherwise; --host 0.0.0.0 and other options go to
+# tools/web_serve.py). Works offline once the set-up has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh && bash tools/web_setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 # The site serves the asset folder the native build makes (its pictures are built by host tools).
 cmake --preset debug -DVELLOMAR_BENCH=OFF >/dev/null
 cmake --build build/debug -j"$jobs" --target assets
 NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs"
-exec python3 tools/web_serve.py build/web/site --port "${PORT:-0}"
+exec python3 tools/web_serve.py build/web/site --port "${PORT:-0}" "$@"

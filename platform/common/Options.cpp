@@ -22,7 +22,7 @@ int printHelp(const char* program) {
         "usage: %s [options]\n"
         "A desktop window by default; with --headless offscreen, on the virtual clock.\n"
         "  --headless                  draw offscreen, every frame 1/60 s of game time, as fast as it can\n"
-        "  --script FILE               commands to play (README.md, \"The headless runner\")\n"
+        "  --script FILE               commands to play (docs/runner.md)\n"
         "  --trace FILE                write the run's events as JSON Lines\n"
         "  --writable DIR              the game's writable folder\n"
         "  --assets DIR                the asset folder (default: the one the build made)\n"
@@ -158,6 +158,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.monkey && !o.headless) {
         error = "--monkey plays headless only: add --headless";
+        return false;
+    }
+    // Headless with nothing to play would end at once, saying nothing.
+    if (o.headless && o.script.empty() && !o.monkey && !o.help && !o.listScenes) {
+        error = "--headless needs --script FILE, the commands to play (docs/runner.md; "
+                "tools/examples/first-lap.txt plays the first lap), or --monkey SEED";
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 """A touch the system takes away (a call comes in, a system gesture) ends as a release does, in every
 scene: a drag cancelled half way puts its object back where a let-go would, an object the scene keeps
 picked stays picked, and a pressed button does not fire."""
-from runner import effects, main, node
+from runner import at, effects, main, node
 
 FULL = '960x640'  # the view is the canvas: the points below reach the scenes unchanged
 
@@ -18,10 +18,6 @@ CASES = [
     ('MilkScene', 'wait 0.5\n', (280, 20), [(300, 120), (320, 140)],
      {'machine1': ((280, 50), True)}),
 ]
-
-
-def at(n):
-    return (round(n['x'], 3), round(n['y'], 3))
 
 
 def ending(game, start, before, down, moves, how):

@@ -8,7 +8,7 @@ import signal
 import struct
 import zlib
 
-from runner import find_nodes, main
+from runner import at, find_nodes, main, node
 
 FULL = '960x640'
 SMALL = '240x160'
@@ -20,16 +20,6 @@ CAMERA = 'CowSoundParticels/camera.wav'
 
 FIRST_SAVE = 'File doest not exist at path......creating it...'
 LATER_SAVE = 'File alreay exist deleting previous first'
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert hits, name
-    return hits[0]
-
-
-def at(n):
-    return (round(n['x'], 3), round(n['y'], 3))
 
 
 def near(a, b, eps=1e-3):

@@ -1,6 +1,11 @@
 """The factory's first three rooms through the runner: the boiler's six gated steps and its pour, the
 separator's start and stop switches and swinging motors, the filling line's three tubs and levers."""
-from runner import find_nodes, main
+import functools
+
+import runner
+from runner import box, main, node
+
+at = functools.partial(runner.at, digits=2)  # the places these tests hold are written to two digits
 
 BOIL, SEP, FILL = 'BoilingScene', 'SeprationScene', 'FillingScene'
 VIEW = '480x320'  # half size keeps the runs cheap; touches still go through the view conversion
@@ -16,27 +21,9 @@ TAP = 'CowSoundParticels/general_tap.mp3'
 LEVER_SOUND = 'CowSoundParticels/color_category_chancge-01.mp3'
 
 
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert hits, name
-    return hits[0]
-
-
-def box(n):
-    w, h = n['size']
-    sx, sy = n['scale']
-    x0 = n['x'] - n['anchor'][0] * w * sx
-    y0 = n['y'] - n['anchor'][1] * h * sy
-    return (x0, y0, x0 + w * sx, y0 + h * sy)
-
-
 def middle(n):
     b = box(n)
     return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
-
-
-def at(n):
-    return (round(n['x'], 2), round(n['y'], 2))
 
 
 def effects(events):

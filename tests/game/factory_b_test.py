@@ -1,7 +1,7 @@
 """The factory's last three rooms through the runner: the cold store (tubs lidded under the press,
 then carried into the fridge), milk pack filling (three packs filled in turn) and milk box packing
 (packs sealed under the press, then carried into the box)."""
-from runner import find_nodes, main
+from runner import at, main, node
 
 PACKING = 'PackingScene'
 MILK_FILLING = 'MilkFillingScene'
@@ -34,16 +34,6 @@ SLOTS = [(781.2675, 150), (826.90137, 154), (874.2253, 160)]
 PACK_LEAVES = [(700.197, 148.0), (600.197, 148.0), (500.197, 148.0)]
 OPEN_PACK = 'milk filling scene/milk-pack1.png'
 SEALED_PACK = 'milk filling scene/milk-pack2.png'
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert hits, name
-    return hits[0]
-
-
-def at(n):
-    return (round(n['x'], 3), round(n['y'], 3))
 
 
 def tap(p):

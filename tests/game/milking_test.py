@@ -1,7 +1,12 @@
 """Milking and haulage through the runner: the three machines in order under the cow, the drums onto
 the trolley only after the handle and only from left to right, the village drive that plays by
 itself, and the factory yard's one tap that starts the timed unloading."""
-from runner import find_nodes, main
+import functools
+
+import runner
+from runner import main, node
+
+at = functools.partial(runner.at, digits=2)  # the places these tests hold are written to two digits
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
 NEXT = (890.63995, 580.3299)
@@ -12,16 +17,6 @@ SPARKLE = 'CowSoundParticels/sparkle.mp3'
 CHIME = 'CowSoundParticels/color_category_chancge-01.mp3'
 TAP = 'CowSoundParticels/general_tap.mp3'
 TRUCK = 'CowSoundParticels/truck.mp3'
-
-
-def node(tree, name):
-    hits = find_nodes(tree, name=name)
-    assert hits, name
-    return hits[0]
-
-
-def at(n):
-    return (round(n['x'], 2), round(n['y'], 2))
 
 
 def box(n):

@@ -111,6 +111,11 @@ def node(tree, name):
     return hits[0]
 
 
+def at(n, digits=3):
+    """A dumped node's position (x, y) in its parent's space, rounded to `digits` places."""
+    return (round(n['x'], digits), round(n['y'], digits))
+
+
 def maybe_node(tree, name):
     """The node with that field name, or None when there is none (a germ shot, a node removed)."""
     hits = find_nodes(tree, name=name)

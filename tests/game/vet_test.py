@@ -1,6 +1,6 @@
 """The vet's room through the runner: the six steps in order, each refusing input that comes before its
 turn, the injection's two timed phases, the five bursts, the box that opens the germ game, and Back."""
-from runner import box, effects, find_nodes, inside, main, node
+from runner import at, box, effects, find_nodes, inside, main, node
 
 VET = 'VeternaityScene'
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
@@ -20,10 +20,6 @@ BACK = (70.19997, 430.3299)
 
 CLICK = 'CowSoundParticels/click.mp3'
 SPARKLE = 'CowSoundParticels/sparkle.mp3'
-
-
-def at(n):
-    return (round(n['x'], 3), round(n['y'], 3))
 
 
 def r3(p):

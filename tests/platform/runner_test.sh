@@ -130,9 +130,13 @@ mkdir -p "$work/adir"
 for opts in "--script adir" "--script nowhere.txt" "--size 10x10junk" "--size -5x10" "--size 0x10" "--size 99999999999x10" \
             "--size 100000x10" "--ads closes-after:nan" "--ads closes-after:inf" "--ads closes-after:-1" \
             "--start NoSuchScene" "--assets nowhere" "--writable nowhere" "--writable good.txt" "--trace adir"; do
-  (cd "$work" && run $opts </dev/null); code=$?
+  # A good script first, so that only the option's own fault can stop the run.
+  (cd "$work" && run --script expect.txt $opts </dev/null); code=$?
   check "bad runner input '$opts' exits 2 with a message" '[ $code -eq 2 ] && [ -s "$work/stderr" ]'
 done
+(cd "$work" && run --trace nothing.jsonl); code=$?
+check "headless with nothing to play exits 2 and names what it needs" \
+  '[ $code -eq 2 ] && grep -q -- "--headless needs --script FILE" "$work/stderr" && [ ! -e "$work/nothing.jsonl" ]'
 printf 'wait 0.5\n' >"$work/short.txt"
 (cd "$work" && run --script short.txt --trace /dev/full); code=$?
 check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
