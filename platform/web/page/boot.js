@@ -464,7 +464,7 @@
     var states = { filling: 'being filled', ready: 'ready', failed: 'failed', unavailable: 'not available' };
     var offline = o && states[o.state] ? 'offline copy ' + states[o.state] + (o.detail ? ' (' + o.detail + ')' : '') : '';
     document.getElementById('grownups-version').textContent = 'Version ' + (version || 'unknown');
-    document.getElementById('grownups-offline').textContent = offline;
+    document.getElementById('grownups-offline').textContent = offline ? '· ' + offline : '';
   }
   window.addEventListener('vellomar-offline', showAbout);
   corner.addEventListener('click', function () {
