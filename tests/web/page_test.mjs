@@ -233,6 +233,10 @@ await run({
         window.dispatchEvent(new Event('vellomar-offline'));
       });
       assert((await page.textContent('#grownups-offline')).includes('failed (the quota)'), await page.textContent('#grownups-offline'));
+      // Asking to be kept gets the browser's answer, whichever it is.
+      await page.click('#grownups-keep');
+      await until(page, () => document.getElementById('grownups-keep').textContent === 'Kept on this device' ||
+        getComputedStyle(document.getElementById('grownups-keep-no')).display !== 'none');
       await page.click('#music-switch');
       assert(await page.getAttribute('#music-switch', 'aria-checked') === 'false', 'the music switch');
       const small = await page.evaluate(() => Array.from(document.querySelectorAll('#grownups button, #grownups a'))
