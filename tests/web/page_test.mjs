@@ -277,6 +277,13 @@ await run({
       assert(await gameTime(page) > t0, 'the clock stayed stopped');
       a = await audio(page);
       assert(!a.music.paused && a.music.playing, 'music turned back: ' + JSON.stringify(a));
+      // Opened upright, the page shows the picture from the start and the game waits.
+      await page.setViewportSize({ width: 390, height: 844 });
+      await page.reload();
+      await until(page, () => window.vellomarFirstFrame !== null && document.getElementById('turn').classList.contains('open'));
+      const t1 = await gameTime(page);
+      await page.waitForTimeout(400);
+      assert(await gameTime(page) === t1, 'the clock ran on a page opened upright');
     });
   },
 

@@ -119,11 +119,11 @@
       if (r.body) r.body.cancel();
       return Promise.reject(tooBig);
     }
-    if (!r.body || !r.body.getReader) return r.text();
+    if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
     var reader = r.body.getReader(), parts = [], size = 0;
     function next() {
       return reader.read().then(function (c) {
-        if (c.done) return new Blob(parts).text();
+        if (c.done) return new Blob(parts).arrayBuffer().then(function (b) { return new Uint8Array(b); });
         size += c.value.length;
         if (size > MAX_SCRIPT_BYTES) {
           reader.cancel();
@@ -267,9 +267,11 @@
     var upright = turned();
     turnBox.classList.toggle('open', upright);
     var gone = upright || document.visibilityState === 'hidden';
-    if (Module.vellomarAudio) Module.vellomarAudio.suspend(gone);
-    if (Module._vellomar_hidden && Module.calledRun) Module._vellomar_hidden(gone ? 1 : 0);
+    var M = window.Module || {};
+    if (M.vellomarAudio) M.vellomarAudio.suspend(gone);
+    if (M._vellomar_hidden && M.calledRun) M._vellomar_hidden(gone ? 1 : 0);
   }
+  away();
   function visibility() {
     away();
     if (document.visibilityState === 'hidden' && Module.vellomarSave) Module.vellomarSave.flush();
