@@ -130,6 +130,25 @@ export async function snapshot(page, url, work) {
   return { err, logs: (await trace(page)).slice(before).filter((e) => e.ev === 'log' && e.text.startsWith('File ')).map((e) => e.text) };
 }
 
+// Decodes pictures (addresses, data: URLs among them) in the page with the browser's own decoder
+// and runs `measure(images)` there on their ImageData; resolves to what it returns.
+export async function measurePictures(page, sources, measure) {
+  return page.evaluate(async ([sources, body]) => {
+    const load = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    return (0, eval)('(' + body + ')')(await Promise.all(sources.map(load)));
+  }, [sources, measure.toString()]);
+}
+
 export function tmpdir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-web-'));
 }

@@ -3,7 +3,7 @@
 // folder's saves, a whole-file write's memory, the gate's rest, Escape and Tab, the grown-ups'
 // corner and its switches, the turned phone, a page that cannot play, the installable app's icons.
 // Usage: node page_test.mjs WORK (the folder tests/web/chain_script.py wrote: its snapshot.txt).
-import { run, until, trace, waitForScene, assert, snapshot, passGate, gateAnswer } from './harness.mjs';
+import { run, until, trace, waitForScene, assert, snapshot, passGate, gateAnswer, measurePictures } from './harness.mjs';
 
 const work = process.argv[2];
 const EMPTY = { x: 120, y: 560 };
@@ -321,28 +321,19 @@ await run({
     const want = [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']];
     for (const [sizes, purpose] of want)
       assert(m.icons.some((i) => i.sizes === sizes && i.purpose === purpose), `no ${purpose} icon of ${sizes}`);
-    const looks = await page.evaluate(async (icons) => Promise.all(icons.map(async (i) => {
-      const img = new Image();
-      img.src = i.src;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      // Outside the central circle of 80% the maskable icon is its background alone, edge to edge.
-      const bg = [d[0], d[1], d[2], d[3]];
+    const looks = (await measurePictures(page, m.icons.map((i) => i.src), (images) => images.map((p) => {
+      // Outside the central circle of 80% a maskable icon is its background alone, edge to edge.
+      const d = p.data, bg = [d[0], d[1], d[2]];
       let outside = 0, off = 0;
-      const r = 0.4 * c.width, mid = c.width / 2;
-      for (let y = 0; y < c.height; ++y) for (let x = 0; x < c.width; ++x) {
+      const r = 0.4 * p.width, mid = p.width / 2;
+      for (let y = 0; y < p.height; ++y) for (let x = 0; x < p.width; ++x) {
         if (Math.hypot(x + 0.5 - mid, y + 0.5 - mid) <= r) continue;
         ++outside;
-        const k = 4 * (y * c.width + x);
+        const k = 4 * (y * p.width + x);
         if (Math.abs(d[k] - bg[0]) + Math.abs(d[k + 1] - bg[1]) + Math.abs(d[k + 2] - bg[2]) > 6 || d[k + 3] !== 255) ++off;
       }
-      return { sizes: i.sizes, purpose: i.purpose, w: img.width, h: img.height, off: off / outside };
-    })), m.icons);
+      return { w: p.width, h: p.height, off: off / outside };
+    }))).map((l, i) => ({ ...l, sizes: m.icons[i].sizes, purpose: m.icons[i].purpose }));
     for (const l of looks) assert(l.sizes === `${l.w}x${l.h}`, 'an icon of the wrong size: ' + JSON.stringify(l));
     const mask = looks.find((l) => l.purpose === 'maskable');
     assert(mask.off === 0, 'the maskable icon draws outside its safe circle: ' + JSON.stringify(mask));
