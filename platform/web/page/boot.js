@@ -6,7 +6,8 @@
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
 // on the virtual clock, from a file of the page's own site only (a relative address, at most the
 // runner's 16 MB), its shots in a folder of its own, nothing kept after the page; size=WxH,
-// start=Scene, cow=N and ads=... as the runner's options; trace=1 keeps the trace events in
+// start=Scene, cow=N and ads=... as the runner's options (with a script or start=, the game waits
+// for every file); trace=1 keeps the trace events in
 // window.vellomarTrace (a script always does); pace=1 plays a script's waits one drawn frame an
 // animation frame, each frame's time in window.vellomarFrames (the bench).
 'use strict';
@@ -84,10 +85,12 @@
     bar.firstChild.style.width = Math.min(100, (100 * done) / total) + '%';
   }
   var pending = [];
+  var whole = scriptUrl !== null || params.get('start') !== null;
   var first = list.then(function (l) {
     var g = l.groups;
     var firstFiles = g.length ? g[0].files : [];
-    var want = scriptUrl !== null ? g : g.slice(0, 1);  // a script waits for every file
+    // A script, or a start on another scene (test settings), waits for every file.
+    var want = whole ? g : g.slice(0, 1);
     want.forEach(function (x) {
       x.files.forEach(function (f) { total += f[1]; });
     });
@@ -97,7 +100,7 @@
         if (bytes) pending.push([path, bytes]);
       });
     })).then(function () {
-      return { later: scriptUrl !== null ? [] : g.slice(1), firstCount: firstFiles.length };
+      return { later: whole ? [] : g.slice(1), firstCount: firstFiles.length };
     });
   });
   // A script comes from the page's own site: a relative address (no scheme, no other host), read
@@ -517,7 +520,7 @@
           if (r[1] === undefined) return;  // refused: the notice says why
           pending.forEach(function (p) { Module.vellomarAssets.write(p[0], p[1]); });
           pending = [];
-          if (scriptUrl !== null) window.vellomarAssetsDone = true;
+          if (whole) window.vellomarAssetsDone = true;
           fit();
           start(r[1]);
           Module.vellomarPage.later = r[0].later;
