@@ -54,7 +54,7 @@ Module.vellomarSave = (function () {
     console.warn(text);
   }
 
-  // The folder's files: path -> {mtime, node}.
+  // The folder's files: path -> mtime (ms).
   function files() {
     var out = {};
     FS.readdir(DIR).forEach(function (f) {
@@ -69,7 +69,18 @@ Module.vellomarSave = (function () {
     return Object.keys(now).sort().map(function (p) { return p + ':' + now[p]; }).join(';');
   }
 
-  function open(done) {
+  // Opens the database; `done` is called once (a tab that blocks the upgrade counts as a failure,
+  // whatever comes later).
+  function open(then) {
+    var called = false;
+    var done = function (err, d) {
+      if (called) {
+        if (d) d.close();
+        return;
+      }
+      called = true;
+      then(err, d);
+    };
     var req;
     try {
       req = indexedDB.open(DB, DB_VERSION);
@@ -166,7 +177,7 @@ Module.vellomarSave = (function () {
         return;
       }
       busy = true;
-      var tx;
+      var tx = null, ended = false;
       try {
         tx = db.transaction([STORE], 'readwrite');
         var store = tx.objectStore(STORE);
@@ -179,6 +190,12 @@ Module.vellomarSave = (function () {
           if (!(p in now)) store.delete(p);
         });
       } catch (e) {
+        if (tx) tx.onabort = tx.oncomplete = null;
+        try {
+          if (tx) tx.abort();
+        } catch (ignored) {
+          // already ended
+        }
         return finish(e);
       }
       tx.oncomplete = function () {
@@ -188,6 +205,8 @@ Module.vellomarSave = (function () {
         finish(tx.error || new Error('aborted'));
       };
       function finish(err) {
+        if (ended) return;
+        ended = true;
         busy = false;
         if (err) {
           if (stamp !== failed) log('web: cannot keep the saved folder, will try again: ' + (err.name || '') + ' ' + (err.message || err));
