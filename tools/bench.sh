@@ -57,8 +57,7 @@ fi
 # The web build in headless Chromium: the title's first frame, bytes, the wash at a device's pace.
 : >"$out/web.txt"
 if [[ -n "$game" ]]; then
-    NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-    NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs" >"$out/web-build.log" 2>&1 &&
+    bash tools/web_build.sh >"$out/web-build.log" 2>&1 &&
         python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null &&
         node bench/web_bench.mjs build/web/site "$out/web-work/chain.txt" | tee "$out/web.txt" ||
         echo "bench: the web bench failed (see $out/web-build.log)" >&2

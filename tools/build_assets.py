@@ -222,6 +222,7 @@ def run_scripts(kind, script_dir, work, label_root, pool, failures):
                     return None
         fresh = tempfile.mkdtemp(prefix=f"run-{stem}-", dir=work)
         try:
+            say(f"run {label}")  # one a generator that runs, not one a picture
             try:
                 proc = subprocess.run([sys.executable, script, fresh], cwd=script_dir, env=env,
                                       stdin=subprocess.DEVNULL, capture_output=True,

@@ -13,6 +13,8 @@
 # FRESH_BASE      a tarball of the bare chroot, made on the first run and reused after (in FRESH_DIR's
 #                 parent folder); delete it for a base made anew
 # FRESH_COMMAND   what to run in the clone instead of the test command (e.g. "bash tools/play.sh --help")
+# FRESH_CA_DIR    certificates (*.crt) this machine trusts beyond Debian's, given to the chroot too
+#                 (default /usr/local/share/ca-certificates; empty for none)
 # Needs debootstrap on this machine (installed with apt-get when missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,6 +74,14 @@ mount --bind /dev "$dir/dev" && mounts+=("$dir/dev")
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$dir/dev/pts" && mounts+=("$dir/dev/pts")
 mount -t tmpfs -o mode=1777 shm "$dir/dev/shm" && mounts+=("$dir/dev/shm")
 cp -L /etc/resolv.conf "$dir/etc/resolv.conf"
+# The trust anchors this machine adds to Debian's (a proxy of its network, say), for the chroot's
+# ca-certificates to take in when the set-up installs it: its https (npm's registry) then works as
+# it does here. Public certificates only; FRESH_CA_DIR= (empty) leaves them out.
+ca_dir=${FRESH_CA_DIR-/usr/local/share/ca-certificates}
+if [ -n "$ca_dir" ] && compgen -G "$ca_dir/*.crt" >/dev/null; then
+  mkdir -p "$dir/usr/local/share/ca-certificates"
+  cp "$ca_dir"/*.crt "$dir/usr/local/share/ca-certificates/"
+fi
 
 step "a new clone of $commit"
 # The commit alone, as a bundle of a branch "main" (a scratch repository, so that no ref of this one

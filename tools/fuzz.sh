@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(${FUZZ_TARGETS:-plist picture script mesh manifest})
+targets=(${FUZZ_TARGETS:-plist picture script mesh manifest options wav})
 # With the sanitizer settings the fuzz tree's tests would run with (cmake/Sanitizers.cmake).
 . build/fuzz/test-env.sh
 mkdir -p build/fuzz/findings

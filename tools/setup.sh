@@ -10,7 +10,7 @@ pkgs=(g++ cmake make pkg-config python3 git
       librsvg2-bin lame xvfb xauth)
 for part in "$@"; do
   case "$part" in
-    tests) pkgs+=(default-jdk-headless clang libclang-rt-14-dev) ;;
+    tests) pkgs+=(default-jdk-headless clang libclang-rt-14-dev libxtst-dev) ;;
     *) echo "setup.sh: unknown part '$part' (only: tests)" >&2; exit 2 ;;
   esac
 done

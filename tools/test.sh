@@ -8,13 +8,16 @@
 # Each tree's build output is in build/<tree>/build.log, its tests' in build/<tree>/test-output.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh tests && bash tools/web_setup.sh || exit 1
+bash tools/setup.sh tests || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
 declare -A broken  # tree -> why its tests did not run
+# Without the browser's part (npm's registry out of reach, say) the native trees still run.
+bash tools/web_setup.sh || broken[web]="its set-up failed: tools/web_setup.sh said why, above the builds"
 build() {  # build TREE CMAKE-CONFIGURE-ARGS...
   local tree=$1; shift
+  [ -z "${broken[$tree]:-}" ] || return 0
   mkdir -p "build/$tree"
   echo "building the $tree tree (build/$tree/build.log)"
   if ! { cmake --preset "$tree" "$@" && cmake --build "build/$tree" -j"$jobs"; } >"build/$tree/build.log" 2>&1; then

@@ -8,16 +8,17 @@ import xml.etree.ElementTree as ET
 
 
 def from_junit(path):
-    passed, failed = 0, []
+    passed, failed, skipped = 0, [], 0
     for case in ET.parse(path).getroot().iter('testcase'):
         status = case.get('status', '')
         if status in ('disabled', 'notrun') or case.find('skipped') is not None:
+            skipped += 1
             continue
         if case.find('failure') is not None or case.find('error') is not None or status == 'fail':
             failed.append(case.get('name'))
         else:
             passed += 1
-    return passed, failed
+    return passed, failed, skipped
 
 
 def from_lines(path):
@@ -30,34 +31,35 @@ def from_lines(path):
                 passed += 1
             elif word == 'FAIL':
                 failed.append(name)
-    return passed, failed
+    return passed, failed, 0
 
 
 def results(path):
-    """(passed, failed names) of one tree."""
+    """(passed, failed names, skipped) of one tree."""
     if path.startswith('!'):
-        return 0, ['(%s)' % path[1:]]
+        return 0, ['(%s)' % path[1:]], 0
     try:
         return (from_junit if path.endswith('.xml') else from_lines)(path)
     except OSError as e:
-        return 0, ['(no results: %s: %s)' % (path, e.strerror)]
+        return 0, ['(no results: %s: %s)' % (path, e.strerror)], 0
     except ET.ParseError as e:
-        return 0, ['(broken results: %s: %s)' % (path, e)]
+        return 0, ['(broken results: %s: %s)' % (path, e)], 0
 
 
 def main(args):
     rows, total_passed, total_failed = [], 0, 0
     for arg in args:
         name, _, path = arg.partition('=')
-        passed, failed = results(path)
-        rows.append((name, passed, failed))
+        passed, failed, skipped = results(path)
+        rows.append((name, passed, failed, skipped))
         total_passed += passed
         total_failed += len(failed)
     print('\n== summary')
     width = max((len(r[0]) for r in rows), default=0)
-    for name, passed, failed in rows:
-        print('%-*s  %d passed, %d failed%s' % (width, name, passed, len(failed),
-                                                 (': ' + ', '.join(failed)) if failed else ''))
+    for name, passed, failed, skipped in rows:
+        print('%-*s  %d passed, %d failed%s%s' % (width, name, passed, len(failed),
+                                                   ' (%d skipped)' % skipped if skipped else '',
+                                                   (': ' + ', '.join(failed)) if failed else ''))
     print('%d passed, %d failed' % (total_passed, total_failed))
     return 1 if total_failed else 0
 

@@ -5,10 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh && bash tools/web_setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-# The site serves the asset folder the native build makes (its pictures are built by host tools).
-cmake --preset debug -DVELLOMAR_BENCH=OFF >/dev/null
-cmake --build build/debug -j"$jobs" --target assets
-NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-NODE_PATH=/usr/share/nodejs cmake --build build/web -j"$jobs"
+bash tools/web_build.sh
 exec python3 tools/web_serve.py build/web/site --port "${PORT:-0}" "$@"

@@ -33,9 +33,11 @@ fi
 
 # The node the locked playwright-core declares it needs, and the version locked.
 lock=tests/web/package-lock.json
-read -r wanted needs < <(node -e '
+locked=$(node -e '
   const p = require(process.argv[1]).packages["node_modules/playwright-core"];
-  console.log(p.version, (p.engines && p.engines.node) || ">=0");' "$PWD/$lock")
+  console.log(p.version, (p.engines && p.engines.node) || ">=0");' "$PWD/$lock") ||
+  fail "cannot read playwright-core's version from $lock"
+read -r wanted needs <<<"$locked"
 major=${needs#>=}
 major=${major%%.*}
 have=$(node -p 'process.versions.node')

@@ -55,33 +55,33 @@ std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& rel)
     return readFile(*full);
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) {
+std::optional<std::vector<uint8_t>> FileUtils::readPlainFile(const std::string& path, size_t maxBytes,
+                                                              ReadProblem& problem) {
+    auto fail = [&](const char* step, std::string why) {
+        problem.step = step;
+        problem.why = std::move(why);
+        return std::nullopt;
+    };
     // The kind is checked before opening: opening a named pipe waits for a writer, and a device may
     // never end. The open itself does not wait either, should the file change in between.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        log("file: cannot open asset '%s'", path.c_str());
-        return std::nullopt;
-    }
-    auto refuse = [&](const struct stat& s) {
-        if (S_ISDIR(s.st_mode)) log("file: cannot read asset '%s': it is a folder", path.c_str());
-        else if (!S_ISREG(s.st_mode)) log("file: cannot read asset '%s': not a plain file", path.c_str());
-        else if (uint64_t(s.st_size) > kMaxAssetBytes)
-            log("file: cannot read asset '%s': too large (%lld bytes, at most %zu)", path.c_str(), (long long)s.st_size,
-                kMaxAssetBytes);
-        else return false;
-        return true;
+    if (::stat(path.c_str(), &st) != 0) return fail("find", std::strerror(errno));
+    auto refusal = [&](const struct stat& s) -> std::string {
+        if (S_ISDIR(s.st_mode)) return "it is a folder";
+        if (!S_ISREG(s.st_mode)) return "not a plain file";
+        if (uint64_t(s.st_size) > maxBytes)
+            return "too large (" + std::to_string((long long)s.st_size) + " bytes, at most " + std::to_string(maxBytes) + ")";
+        return "";
     };
-    if (refuse(st)) return std::nullopt;
+    if (std::string no = refusal(st); !no.empty()) return fail("read", no);
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        log("file: cannot open asset '%s': %s", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
+    if (fd < 0) return fail("open", std::strerror(errno));
     std::optional<std::vector<uint8_t>> out;
     if (::fstat(fd, &st) != 0) {
-        log("file: cannot read asset '%s': %s", path.c_str(), std::strerror(errno));
-    } else if (!refuse(st)) {
+        fail("read", std::strerror(errno));
+    } else if (std::string no = refusal(st); !no.empty()) {
+        fail("read", no);
+    } else {
         std::vector<uint8_t> data(size_t(st.st_size));
         size_t got = 0;
         int err = 0;
@@ -95,12 +95,21 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path)
             got += size_t(n);
         }
         if (got != data.size())
-            log("file: cannot read asset '%s': %s", path.c_str(), err ? std::strerror(err) : "it changed while read");
+            fail("read", err ? std::strerror(err) : "it changed while read");
         else
             out = std::move(data);
     }
     ::close(fd);
     return out;
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path) {
+    ReadProblem problem;
+    auto data = readPlainFile(path, kMaxAssetBytes, problem);
+    if (data) return data;
+    if (std::strcmp(problem.step, "find") == 0) log("file: cannot open asset '%s'", path.c_str());
+    else log("file: cannot %s asset '%s': %s", problem.step, path.c_str(), problem.why.c_str());
+    return std::nullopt;
 }
 
 bool FileUtils::assetExists(const std::string& rel) const {

@@ -25,7 +25,9 @@ std::string textureField(const eng::Texture2D* t) {
 }
 
 void points(std::string& out, const std::vector<eng::SpriteMeshPoint>& ps) {
-    out += " " + std::to_string(ps.size());
+    // Appended apart, not as " " + ...: GCC 12 sees a false overlap (-Wrestrict) in that at -O2.
+    out += ' ';
+    out += std::to_string(ps.size());
     char buf[64];
     for (const auto& p : ps) {
         std::snprintf(buf, sizeof buf, " %.9g %.9g", double(p.u), double(p.v));
@@ -50,7 +52,8 @@ void FrameRecorder::quad(const eng::DrawSource& src, eng::BlendFunc blend, const
                       double(v[i].u), double(v[i].v), v[i].r, v[i].g, v[i].b, v[i].a);
         line += buf;
     }
-    line += " " + textureField(src.texture);
+    line += ' ';  // apart, as in points()
+    line += textureField(src.texture);
     current_.lines.push_back(std::move(line));
     std::string mesh = "mesh";
     if (src.mesh) {

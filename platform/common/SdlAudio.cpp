@@ -3,7 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -30,6 +37,64 @@ Mix_Chunk* loadChunk(const std::string& path) {
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
 }
 
+// ALSA's library, which SDL loads for its ALSA driver, prints its own lines on standard error while
+// a device is looked for: on a machine without a sound card, several before the game's own "stays
+// silent" line. Its error handler (the library's, taken by name, as SDL takes the rest) holds them
+// back while the device opens: they are dropped when the game says it plays silent, and printed as
+// ALSA would have once sound does play. Other errors of the library reach standard error as before.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+std::mutex alsaHeldLock;
+std::vector<std::string>* alsaHeldLines = nullptr;  // while a device opens
+
+extern "C" void holdAlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    char full[768];
+    std::snprintf(full, sizeof full, "ALSA lib %s:%i:(%s) %s%s%s", file ? file : "?", line, function ? function : "?",
+                  text, err ? ": " : "", err ? std::strerror(err < 0 ? -err : err) : "");
+    std::lock_guard<std::mutex> hold(alsaHeldLock);
+    if (alsaHeldLines) alsaHeldLines->push_back(full);
+}
+
+class AlsaLinesHeld {
+public:
+    AlsaLinesHeld() {
+        // The library SDL's ALSA driver loads, opened first so that the handler is in place before.
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (library_) set_ = reinterpret_cast<AlsaSetErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (!set_) return;
+        std::lock_guard<std::mutex> hold(alsaHeldLock);
+        alsaHeldLines = &lines_;
+        set_(holdAlsaLine);
+    }
+    ~AlsaLinesHeld() {
+        if (set_) {
+            set_(nullptr);  // the library's own handler again
+            std::lock_guard<std::mutex> hold(alsaHeldLock);
+            alsaHeldLines = nullptr;
+        }
+        if (library_) dlclose(library_);
+    }
+    AlsaLinesHeld(const AlsaLinesHeld&) = delete;
+    AlsaLinesHeld& operator=(const AlsaLinesHeld&) = delete;
+    // Sound plays: what ALSA said on the way may matter, so it is printed after all.
+    void print() {
+        std::lock_guard<std::mutex> hold(alsaHeldLock);
+        for (const std::string& l : lines_) std::fprintf(stderr, "%s\n", l.c_str());
+        lines_.clear();
+    }
+
+private:
+    void* library_ = nullptr;
+    AlsaSetErrorHandler set_ = nullptr;
+    std::vector<std::string> lines_;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
@@ -38,6 +103,8 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
         // Nothing reads SDL's events in a silent run: its handlers would swallow SIGINT and SIGTERM.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    std::optional<AlsaLinesHeld> alsa;  // dropped when the game stays silent
+    if (!silent) alsa.emplace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SDL_Log("audio: no audio device (%s); the game stays silent", SDL_GetError());
         return nullptr;
@@ -52,6 +119,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(bool silent) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    if (alsa) alsa->print();
     Mix_AllocateChannels(32);
     Mix_Volume(-1, kEffectVolume);
     Mix_VolumeMusic(kMusicVolume);

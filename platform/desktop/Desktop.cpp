@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
+#include "common/TraceFile.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
 
@@ -65,6 +66,12 @@ std::string userDataFolder(std::string& why) {
 }  // namespace
 
 int runDesktop(const Options& o, const Game& game) {
+    // The same events as a headless run's, stamped with the frames the window drew and the game time.
+    TraceFile trace;
+    if (std::string why; !o.trace.empty() && !trace.open(o.trace, why)) {
+        std::fprintf(stderr, "desktop: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
@@ -115,7 +122,7 @@ int runDesktop(const Options& o, const Game& game) {
         writable = userDataFolder(why);
         if (writable.empty()) {
             std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
-            writable = ".";
+            writable.assign(1, '.');  // not = ".": GCC 12 sees a false overlap (-Wrestrict) there
         }
     }
     eng::FileUtils::get().setWritablePath(writable);
@@ -204,6 +211,7 @@ int runDesktop(const Options& o, const Game& game) {
         last = now;
         director->mainLoop(std::min(dt, 0.1));
         SDL_GL_SwapWindow(win);
+        trace.flush();  // read while the game runs
     }
 
     director->reset();
@@ -216,6 +224,10 @@ int runDesktop(const Options& o, const Game& game) {
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(win);
     SDL_Quit();
+    if (std::string why; !trace.close(why)) {
+        std::fprintf(stderr, "desktop: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
+        return 1;
+    }
     return 0;
 }
 

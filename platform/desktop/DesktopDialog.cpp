@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -42,7 +44,7 @@ const char* const kWords[10] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "
 
 // The game's look: a cream card with a dark warm border, bright round-ish buttons.
 constexpr SDL_Color kCard{255, 243, 196, 255}, kInk{91, 58, 30, 255}, kGreen{108, 194, 74, 255},
-    kRed{232, 80, 74, 255}, kBlue{74, 163, 223, 255}, kWhite{255, 255, 255, 255};
+    kRed{232, 80, 74, 255}, kBlue{74, 163, 223, 255}, kWhite{255, 255, 255, 255}, kResting{178, 168, 150, 255};
 
 const Glyph* glyph(char c) {
     for (const Glyph& g : kFont)
@@ -101,7 +103,7 @@ void draw(SDL_Window* w, const Scene& sc) {
         y += 44;
     }
     for (const Button& b : sc.buttons) {
-        drawBox(s, b.box, b.id == kCancel || b.id == kNo ? kRed : b.id == kYes ? kGreen : kBlue, 4);
+        drawBox(s, b.box, !b.live ? kResting : b.id == kCancel || b.id == kNo ? kRed : b.id == kYes ? kGreen : kBlue, 4);
         drawText(s, b.label, b.box.x + b.box.w / 2, b.box.y + (b.box.h - 21) / 2, 3, kWhite);
     }
     SDL_UpdateWindowSurface(w);
@@ -112,10 +114,38 @@ OpenedHook& openedHook() {
     return h;
 }
 
+// What a dialogue takes from the game's window is given back when it closes, whichever way it
+// closes. SDL may draw a window's surface through a GL context of its own, made current on the
+// dialogue's window and gone with it: without the game's context current again its window never
+// draws again. And the keyboard goes back to the game's window (with no window manager, nothing
+// else would give it back, and the Back key would be lost).
+class HandsBackTheGame {
+public:
+    HandsBackTheGame()
+        : window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()), keyboard_(SDL_GetKeyboardFocus()) {}
+    ~HandsBackTheGame() {
+        if (context_ && SDL_GL_MakeCurrent(window_, context_) != 0)
+            eng::log("desktop: cannot draw the game again after a dialogue: %s", SDL_GetError());
+        if (keyboard_) {
+            SDL_RaiseWindow(keyboard_);
+            SDL_SetWindowInputFocus(keyboard_);
+        }
+    }
+    HandsBackTheGame(const HandsBackTheGame&) = delete;
+    HandsBackTheGame& operator=(const HandsBackTheGame&) = delete;
+
+private:
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    SDL_Window* keyboard_;
+};
+
 // Runs the window until `pressed` says it is answered (returns 1 or 0); -1 when the game is asked
-// to quit or the window cannot be shown.
-template <class F>
-int run(const char* what, const Scene& sc, F&& pressed) {
+// to quit or the window cannot be shown. `changes`, called at least every 100 ms, may change the
+// scene (true: it did, and it is drawn again).
+template <class F, class G>
+int run(const char* what, Scene& sc, F&& pressed, G&& changes) {
+    HandsBackTheGame handsBack;
     SDL_Window* w = SDL_CreateWindow("Vellomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                      SDL_WINDOW_ALWAYS_ON_TOP);
     if (!w || !SDL_GetWindowSurface(w)) {
@@ -130,6 +160,7 @@ int run(const char* what, const Scene& sc, F&& pressed) {
     int answer = -2;
     std::vector<SDL_Event> later;  // the game's releases, handed back once the dialogue is gone
     while (answer == -2) {
+        if (changes(sc)) draw(w, sc);
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
         switch (e.type) {
@@ -157,7 +188,7 @@ int run(const char* what, const Scene& sc, F&& pressed) {
                 if (e.button.windowID != id || e.button.button != SDL_BUTTON_LEFT) break;
                 for (const Button& b : sc.buttons) {
                     SDL_Point p{e.button.x, e.button.y};
-                    if (SDL_PointInRect(&p, &b.box)) {
+                    if (b.live && SDL_PointInRect(&p, &b.box)) {
                         answer = pressed(b.id);
                         break;
                     }
@@ -189,11 +220,28 @@ bool askToLeave() {
     Scene sc;
     sc.lines = {"LEAVE THE GAME?"};
     sc.buttons = {{kNo, "NO", {110, 180, 150, 90}}, {kYes, "YES", {kWidth - 260, 180, 150, 90}}};
-    int a = run("exit dialogue", sc, [](int id) { return id == kYes ? 1 : id == kNo || id == kCancel ? 0 : -2; });
+    int a = run(
+        "exit dialogue", sc, [](int id) { return id == kYes ? 1 : id == kNo || id == kCancel ? 0 : -2; },
+        [](Scene&) { return false; });
     return a == 1;
 }
 
-bool parentGate(const std::function<int()>& digit) {
+GateRest::GateRest(Clock now) : now_(std::move(now)) {
+    if (!now_)
+        now_ = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+}
+
+bool GateRest::wrong() {
+    if (++wrong_ < kGateWrongInARow) return false;
+    wrong_ = 0;
+    resting_ = true;
+    until_ = now_() + kGateRestSeconds;
+    return true;
+}
+
+double GateRest::left() const { return resting_ ? std::max(0.0, until_ - now_()) : 0.0; }
+
+bool parentGate(GateRest& rest, const std::function<int()>& digit) {
     std::function<int()> next = digit;
     if (!next) {
         auto rng = std::make_shared<std::mt19937>(std::random_device{}());
@@ -201,19 +249,45 @@ bool parentGate(const std::function<int()>& digit) {
     }
     int want[3];
     for (int& d : want) d = ((next() % 10) + 10) % 10;
+    // The whole seconds of rest the window shows; 0 once the gate may be answered.
+    auto restLeft = [&rest] { return int(std::ceil(rest.left())); };
+    int shown = restLeft();
+    if (shown > 0) eng::log("host: the parent gate rests for another %d s after wrong answers", shown);
     Scene sc;
-    sc.lines = {"ASK A GROWN-UP", "TAP " + gateWords(want)};
     const int keys[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
     for (int k = 0; k < 10; ++k)
         sc.buttons.push_back({keys[k], std::string(1, char('0' + keys[k])), {40 + (k % 5) * 98, 120 + (k / 5) * 72, 86, 62}});
     sc.buttons.push_back({kCancel, "CANCEL", {kWidth / 2 - 90, 268, 180, 56}});
+    auto fill = [&] {
+        if (shown > 0) sc.lines = {"THE GATE RESTS", "TRY AGAIN IN " + std::to_string(shown) + " S"};
+        else sc.lines = {"ASK A GROWN-UP", "TAP " + gateWords(want)};
+        for (Button& b : sc.buttons)
+            if (b.id != kCancel) b.live = shown == 0;
+    };
+    fill();
     int got = 0;
-    int a = run("parent gate", sc, [&](int id) {
-        if (id == kCancel) return 0;
-        if (id < 0 || id > 9) return -2;
-        if (id != want[got]) return 0;
-        return ++got == 3 ? 1 : -2;
-    });
+    int a = run(
+        "parent gate", sc,
+        [&](int id) {
+            if (id == kCancel) return 0;
+            if (id < 0 || id > 9 || shown > 0) return -2;
+            if (id != want[got]) {
+                if (rest.wrong())
+                    eng::log("host: %d wrong answers in a row: the parent gate rests for %d s", kGateWrongInARow,
+                             int(kGateRestSeconds));
+                return 0;
+            }
+            if (++got < 3) return -2;
+            rest.right();
+            return 1;
+        },
+        [&](Scene&) {
+            // The seconds left counting down, and the keys coming alive once the rest is over.
+            if (shown == 0 || restLeft() == shown) return false;
+            shown = restLeft();
+            fill();
+            return true;
+        });
     return a == 1;
 }
 

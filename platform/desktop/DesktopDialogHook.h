@@ -15,7 +15,8 @@ enum : int { kCancel = -1, kNo = 10, kYes = 11 };
 struct Button {
     int id;
     std::string label;
-    SDL_Rect box;  // in the dialogue window's pixels
+    SDL_Rect box;       // in the dialogue window's pixels
+    bool live = true;   // false: shown resting, it takes no taps
 };
 
 // Called once a dialogue's window is shown, with its window id and buttons (null: nothing).

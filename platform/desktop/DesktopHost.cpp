@@ -49,7 +49,7 @@ bool DesktopHost::openInBrowser(const std::string& url) {
 bool DesktopHost::callVoid(const std::string&, const std::string& method, const std::string&, const std::string* arg) {
     if (method == "openURL") {
         // A link leaves the game only past the parent gate.
-        if (arg && dialog::parentGate()) openInBrowser(*arg);
+        if (arg && dialog::parentGate(gateRest_)) openInBrowser(*arg);
         return true;
     }
     if (method == "showExitDialogue") {

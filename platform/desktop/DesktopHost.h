@@ -1,6 +1,7 @@
 #pragma once
 // The host stand-in on the desktop: the system's browser opener behind the parent gate, an exit
 // dialogue of its own, no adverts.
+#include "desktop/DesktopDialog.h"
 #include "engine/Host.h"
 
 namespace platform {
@@ -15,6 +16,9 @@ public:
     static bool openInBrowser(const std::string& url);
     // Collects the browser openers that have finished.
     static void reapOpeners();
+
+private:
+    dialog::GateRest gateRest_;  // the gate's wrong answers, from one link to the next
 };
 
 }  // namespace platform

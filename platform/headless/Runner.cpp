@@ -13,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -22,6 +21,7 @@
 #include "common/FrameRecorder.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
+#include "common/TraceFile.h"
 #include "engine/Engine.h"
 #include "headless/Monkey.h"
 #include "headless/Script.h"
@@ -78,31 +78,14 @@ void onFatalSignal(int sig) {
 }
 
 bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        error = std::strerror(errno);
+    eng::FileUtils::ReadProblem problem;
+    auto bytes = eng::FileUtils::readPlainFile(path, kMaxScriptBytes, problem);
+    if (!bytes) {
+        error = problem.why;
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        error = "it is a folder";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        out.append(buf, n);
-        if (out.size() > kMaxScriptBytes) break;
-    }
-    bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad) error = "read error";
-    if (out.size() > kMaxScriptBytes) error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
-    return error.empty();
+    out.assign(bytes->begin(), bytes->end());
+    return true;
 }
 
 // Processor time of the calling thread: the game's own work, not the machine's load nor the
@@ -550,18 +533,15 @@ int runHeadless(const Options& o, const Game& game) {
         return 2;
     }
 
-    std::ofstream trace;
+    TraceFile trace;
     if (!o.trace.empty()) {
-        trace.open(o.trace, std::ios::trunc);
-        if (!trace) {
-            std::fprintf(stderr, "runner: cannot write trace '%s'\n", o.trace.c_str());
+        std::string why;
+        if (!trace.open(o.trace, why)) {
+            std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
             return 2;
         }
-        eng::trace::setSink([&trace](const std::string& line) { trace << line << '\n'; });
     }
     auto* director = eng::Director::getInstance();
-    eng::trace::setClock([director] { return director->getFrameCount(); },
-                         [director] { return director->getTotalTime(); });
 
     eng::FileUtils::get().setAssetRoot(assets);
     eng::FileUtils::get().setWritablePath(writable);
@@ -641,13 +621,9 @@ int runHeadless(const Options& o, const Game& game) {
     eng::TextureCache::get().removeAllTextures();
     eng::TextureCache::get().setDrawRecorder(nullptr);
     eng::host::setNativeHost(nullptr);
-    eng::trace::setSink(nullptr);
-    if (trace.is_open()) {
-        trace.close();
-        if (!trace) {
-            std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), std::strerror(errno));
-            if (code == 0) code = 1;
-        }
+    if (std::string why; !trace.close(why)) {
+        std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
+        if (code == 0) code = 1;
     }
     if (o.stats) {
         stats.phases.closed = Stats::now();

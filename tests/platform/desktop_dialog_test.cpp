@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "desktop/DesktopDialog.h"
 #include "desktop/DesktopDialogHook.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -30,9 +33,12 @@ protected:
         SDL_Quit();
     }
 
-    // Answers the next dialogue with these presses: a button's id, or one of the above.
-    void answer(std::vector<int> presses) {
-        setOpenedHook([presses](uint32_t window, const std::vector<Button>& buttons) {
+    // Answers the next dialogue with these presses: a button's id, or one of the above. `opened`
+    // runs first, once the window shows; its buttons are kept in `shown`.
+    void answer(std::vector<int> presses, std::function<void()> opened = {}) {
+        setOpenedHook([this, presses, opened](uint32_t window, const std::vector<Button>& buttons) {
+            shown = buttons;
+            if (opened) opened();
             for (int p : presses) {
                 SDL_Event e{};
                 if (p == kQuit) {
@@ -69,6 +75,8 @@ protected:
         });
     }
 
+    std::vector<Button> shown;
+
     static bool quitQueued() {
         SDL_PumpEvents();
         return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
@@ -93,9 +101,59 @@ TEST_F(DesktopDialog, TheGateOpensOnlyForItsDigitsInOrder) {
         answer(c.presses);
         int n = 0;
         const int digits[] = {4, 1, 7};
-        EXPECT_EQ(parentGate([&] { return digits[n++ % 3]; }), c.opens) << c.what;
+        GateRest rest;
+        EXPECT_EQ(parentGate(rest, [&] { return digits[n++ % 3]; }), c.opens) << c.what;
         EXPECT_FALSE(quitQueued()) << c.what;
     }
+}
+
+// Mashing the keypad gets nowhere: after three wrong answers in a row the gate rests for 30 s of
+// real time, its keys shown resting and taking no taps (the right digits open nothing; Cancel still
+// closes it), and says so. A right answer or the end of the rest starts the count again.
+TEST_F(DesktopDialog, ThreeWrongAnswersInARowRestTheGate) {
+    double now = 5000;
+    GateRest rest([&] { return now; });
+    std::vector<std::string> logged;
+    eng::trace::setSink([&](const std::string& line) { logged.push_back(line); });
+    const int digits[] = {4, 1, 7};
+    auto gate = [&](std::vector<int> presses, std::function<void()> opened = {}) {
+        answer(std::move(presses), std::move(opened));
+        int n = 0;
+        return parentGate(rest, [&] { return digits[n++ % 3]; });
+    };
+    auto resting = [&] {
+        return std::all_of(shown.begin(), shown.end(), [](const Button& b) { return b.live == (b.id == kCancel); });
+    };
+    auto said = [&](const char* words) {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(words) != l.npos; });
+    };
+
+    // Two wrong answers, then the right one: no rest.
+    EXPECT_FALSE(gate({1}));
+    EXPECT_FALSE(gate({4, 2}));
+    EXPECT_TRUE(gate({4, 1, 7}));
+    // Three wrong in a row, Cancel between them neither counting nor starting the count again.
+    EXPECT_FALSE(gate({9}));
+    EXPECT_FALSE(gate({kCancel}));
+    EXPECT_FALSE(gate({4, 1, 8}));
+    EXPECT_DOUBLE_EQ(rest.left(), 0);
+    EXPECT_FALSE(gate({0}));
+    EXPECT_DOUBLE_EQ(rest.left(), kGateRestSeconds);
+    EXPECT_TRUE(said("3 wrong answers in a row: the parent gate rests for 30 s"));
+
+    // Resting: the right digits are not taken.
+    EXPECT_FALSE(gate({4, 1, 7, kCancel}));
+    EXPECT_TRUE(resting());
+    EXPECT_TRUE(said("the parent gate rests for another 30 s"));
+    now += kGateRestSeconds - 0.5;
+    EXPECT_FALSE(gate({4, 1, 7, kClose}));
+    EXPECT_TRUE(resting());
+    // The rest ends while the gate is open: its keys come alive and take the answer.
+    EXPECT_TRUE(gate({4, 1, 7}, [&] { now += 0.5; }));
+    EXPECT_TRUE(resting());  // as it opened
+    EXPECT_TRUE(gate({4, 1, 7}));
+    EXPECT_FALSE(resting());
+    eng::trace::setSink(nullptr);
 }
 
 TEST_F(DesktopDialog, TheGateWritesItsDigitsAsWords) {
@@ -123,7 +181,8 @@ TEST_F(DesktopDialog, AQuitWhileOpenReachesTheGame) {
         EXPECT_TRUE(quitQueued());
         SDL_FlushEvent(SDL_QUIT);
         answer({quit});
-        EXPECT_FALSE(parentGate([] { return 3; }));
+        GateRest rest;
+        EXPECT_FALSE(parentGate(rest, [] { return 3; }));
         EXPECT_TRUE(quitQueued());
         SDL_FlushEvent(SDL_QUIT);
     }

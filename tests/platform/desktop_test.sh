@@ -9,4 +9,8 @@ fi
 if echo "$out" | grep -q "cannot open a window\|cannot create a GLES2 context"; then
   echo "FAIL: $out"; exit 1
 fi
+# Without a sound card the game says it plays silent; what ALSA printed looking for one stays out.
+if echo "$out" | grep -q "the game stays silent" && echo "$out" | grep -q "^ALSA lib"; then
+  echo "FAIL: ALSA's lines beside the game's own silent line:"; echo "$out"; exit 1
+fi
 echo "ok: the window ran until stopped"

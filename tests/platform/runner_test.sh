@@ -137,7 +137,22 @@ done
 (cd "$work" && run --trace nothing.jsonl); code=$?
 check "headless with nothing to play exits 2 and names what it needs" \
   '[ $code -eq 2 ] && grep -q -- "--headless needs --script FILE" "$work/stderr" && [ ! -e "$work/nothing.jsonl" ]'
+# What is not a plain file is refused before it is opened: a named pipe would wait for a writer or a
+# reader for ever, a device may never end.
+mkfifo "$work/pipe"
 printf 'wait 0.5\n' >"$work/short.txt"
+for what in "script pipe" "script /dev/zero" "trace pipe"; do
+  opt=${what% *} path=${what#* }
+  (cd "$work" && timeout 20 "$demo" --headless --assets "$work" --script short.txt --$opt "$path" </dev/null 2>"$work/stderr"); code=$?
+  check "a $opt at $path is refused at once: exit 2, with its path and why" \
+    '[ $code -eq 2 ] && grep -q "$opt .$path.: .*not a plain file" "$work/stderr"'
+done
+# A pipe with a reader waiting opens at once, and is refused all the same.
+timeout 20 cat "$work/pipe" >"$work/piped" & reader=$!
+(cd "$work" && timeout 20 "$demo" --headless --assets "$work" --script short.txt --trace pipe </dev/null 2>"$work/stderr"); code=$?
+kill $reader 2>/dev/null; wait $reader 2>/dev/null
+check "a trace into a pipe with a reader is refused too" \
+  '[ $code -eq 2 ] && grep -q "not a plain file" "$work/stderr" && [ ! -s "$work/piped" ]'
 (cd "$work" && run --script short.txt --trace /dev/full); code=$?
 check "a trace that cannot be written is a failure" '[ $code -eq 1 ] && grep -q "/dev/full" "$work/stderr"'
 

@@ -14,6 +14,18 @@ import chapter_test  # noqa: E402
 import distribution_test  # noqa: E402
 
 
+EXAMPLE_HEAD = '''\
+# The first lap, as a child plays it: the title, Play, a cow chosen and washed, the vet, the germs,
+# the milking, the factory, the shop and home to the title, with a screenshot at each scene's start
+# (shot-NN-Scene.png, in the folder the game runs in). Play it with
+#     bash tools/play.sh --headless --script tools/examples/first-lap.txt --trace trace.jsonl
+# The commands: docs/runner.md. Written by tests/web/chain_script.py --example (the test
+# example_script fails once the game no longer plays it to its end):
+#     python3 tests/web/chain_script.py --bin build/debug/app/vellomar --assets build/debug/assets \\
+#         --work build/debug/example --example tools/examples/first-lap.txt
+'''
+
+
 def with_shots(script):
     """A shot after every `expect scene`, named by its order and scene."""
     out, n = [], 0
@@ -32,6 +44,7 @@ def main():
     ap.add_argument('--assets', required=True)
     ap.add_argument('--work', required=True)
     ap.add_argument('--size', default='960x640')
+    ap.add_argument('--example', help='also write the lap, with a word on how to play it, to this file')
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     a.bin, a.assets, a.work = (os.path.abspath(x) for x in (a.bin, a.assets, a.work))
@@ -41,6 +54,9 @@ def main():
     script = with_shots('expect scene MainScene\n' + lap)
     with open(os.path.join(a.work, 'chain.txt'), 'w') as f:
         f.write(script)
+    if a.example:
+        with open(a.example, 'w') as f:
+            f.write(EXAMPLE_HEAD + script)
     # A snapshot in the shop: its drop-down opened, the camera tapped.
     cam = distribution_test.shop(game).open_at['cameraButton']
     with open(os.path.join(a.work, 'snapshot.txt'), 'w') as f:

@@ -19,7 +19,11 @@ await run({
     await page.goto(url);
     await until(page, () => window.vellomarFirstFrame !== null);
     await controlled(page);
+    // The first visit's own fetches end before the network goes: one still on the way would fail
+    // and be logged by that page, not the offline one. Only the offline page's lines count.
+    await until(page, () => window.vellomarAssetsDone, null, 60000);
     await context.setOffline(true);
+    page.logs.length = 0;
     await page.goto(url + '?trace=1');
     await until(page, () => window.vellomarFirstFrame !== null);
     await waitForScene(page, 'MainScene');

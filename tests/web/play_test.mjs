@@ -121,9 +121,11 @@ await run({
   },
 
   'the parent gate opens nothing without its answer': async ({ page, context, url }) => {
+    // A new tab is known before its first navigation: its address is read once it has one.
     const opened = [];
+    const urls = () => opened.map((p) => p.url());
     await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (r) => r.fulfill({ body: 'a store page' }));
-    context.on('page', (p) => opened.push(p.url()));
+    context.on('page', (p) => opened.push(p));
     await title(page, url);
     const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
     const answer = async () => (await page.textContent('#gate-words')).split(', ').map((w) => words.indexOf(w));
@@ -137,7 +139,7 @@ await run({
     await until(page, () => document.getElementById('gate').classList.contains('open'));
     await page.click('#gate-cancel');
     await page.waitForTimeout(300);
-    assert(opened.length === 0, 'opened: ' + opened);
+    assert(opened.length === 0, 'opened: ' + urls());
     // The answer opens the store page in a new tab.
     await page.touchscreen.tap(STORE.x, STORE.y);
     await until(page, () => document.getElementById('gate').classList.contains('open'));
@@ -145,7 +147,9 @@ await run({
     await until(page, () => !document.getElementById('gate').classList.contains('open'));
     const deadline = Date.now() + 5000;
     while (!opened.length && Date.now() < deadline) await page.waitForTimeout(50);
-    assert(opened.length === 1 && /^https:\/\/[^/]+\/store\/apps\//.test(opened[0]), 'opened: ' + opened);
+    const store = /^https:\/\/[^/]+\/store\/apps\//;
+    if (opened.length) await opened[0].waitForURL(store, { waitUntil: 'commit', timeout: 5000 }).catch(() => {});
+    assert(opened.length === 1 && store.test(opened[0].url()), 'opened: ' + urls());
     assert(page.url().startsWith(url), 'the game\'s page left');
   },
 

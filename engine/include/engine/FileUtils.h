@@ -26,6 +26,17 @@ public:
     std::optional<std::vector<uint8_t>> readAsset(const std::string& relative) const;
     // The same checks and reading for a file given by its full path (a platform's sound files).
     static std::optional<std::vector<uint8_t>> readFile(const std::string& fullPath);
+
+    // Why a file was not read: the step that failed ("find", "open" or "read") and the reason.
+    struct ReadProblem {
+        const char* step = "read";
+        std::string why;
+    };
+    // The whole content of a plain file of at most `maxBytes`, or nothing with `problem` set: a
+    // folder, a pipe or a device is refused without being opened (it could wait for ever), and so is
+    // a larger file. Logs nothing.
+    static std::optional<std::vector<uint8_t>> readPlainFile(const std::string& path, size_t maxBytes,
+                                                             ReadProblem& problem);
     bool assetExists(const std::string& relative) const;
     // True when anything at all (a file, a folder, a pipe) is at the asset path.
     bool assetPathTaken(const std::string& relative) const;
