@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -150,18 +149,11 @@ public:
 private:
     bool loadScript() {
         std::string text, error;
-        struct stat st {};
-        if (stat(opts_.script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "unreadable";
-        } else if (size_t(st.st_size) > kMaxScriptBytes) {
-            error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
-        } else if (std::FILE* f = std::fopen(opts_.script.c_str(), "rb")) {
-            text.resize(size_t(st.st_size));
-            if (std::fread(text.data(), 1, text.size(), f) != text.size()) error = "unreadable";
-            std::fclose(f);
-        } else {
-            error = "unreadable";
-        }
+        eng::FileUtils::ReadProblem problem;
+        if (auto bytes = eng::FileUtils::readPlainFile(opts_.script, kMaxScriptBytes, problem))
+            text.assign(bytes->begin(), bytes->end());
+        else
+            error = problem.why;
         if (error.empty()) parseScript(text, script_, error);
         if (!error.empty()) {
             std::string why = "bad script " + opts_.script + ", " + error;
