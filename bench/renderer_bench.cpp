@@ -155,9 +155,11 @@ struct Ours {
 
     // 0: plain quads, 1: meshes, 2: meshes and opaque interiors with depth, 3: and hidden quads culled.
     void setMode(int m) {
-        renderer->setMeshes(m >= 1);
-        renderer->setOpaqueDepth(m >= 2);
-        renderer->setHiddenCulling(m >= 3);
+        eng::RendererOptions o = renderer->options();
+        o.meshes = m >= 1;
+        o.opaqueDepth = m >= 2;
+        o.hiddenCulling = m >= 3;
+        renderer->setOptions(o);
     }
 
     // A scene of one layer holding the sprites, running at once.
@@ -479,10 +481,13 @@ void comparePictures() {
     // With meshes on, the quads that take outlines draw by the pixel's place: the same frame with
     // those quads whole is what the meshed ways must match.
     ours->setMode(1);
-    ours->renderer->setOutlines(false);
+    eng::RendererOptions o = ours->renderer->options();
+    o.outlines = false;
+    ours->renderer->setOptions(o);
     ours->frame(ps, 0);
     auto whole = ours->gl.readPixels();
-    ours->renderer->setOutlines(true);
+    o.outlines = true;
+    ours->renderer->setOptions(o);
     auto count = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int& largest) {
         long differ = 0;
         largest = 0;
@@ -705,12 +710,12 @@ struct OursReplay {
     // pass and culling at any depth, or with outlines on large quads.
     void setMode(int m) {
         bool saving = m != kReplaySavingsOff;
-        renderer->setOpaqueUnblended(saving);
-        renderer->setUntintedWhite(saving);
-        renderer->setOpaqueDepth(saving);
-        renderer->setHiddenCulling(saving);
-        renderer->setMinOverdraw(m == kReplayAnyDepth ? 0 : eng::RendererOptions{}.minOverdraw);
-        renderer->setMeshes(m == kReplayOutlines);
+        eng::RendererOptions o = renderer->options();
+        o.opaqueUnblended = o.untintedWhite = saving;
+        o.opaqueDepth = o.hiddenCulling = m == kReplayAnyDepth;
+        o.minOverdraw = m == kReplayAnyDepth ? 0 : eng::RendererOptions{}.minOverdraw;
+        o.meshes = m == kReplayOutlines;
+        renderer->setOptions(o);
     }
     void frame(const RecordedFrame& f) {
         renderer->beginFrame(w, h, eng::Size(f.canvasW, f.canvasH));

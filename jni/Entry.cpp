@@ -57,34 +57,20 @@ void surfaceRecreated(JNIEnv* env) {
 bool started() { return eng::Application::getInstance() != nullptr; }
 
 // One touch per id; arrays of unequal length are cut to the shortest.
-struct Touches {
-    std::vector<int> ids;
-    std::vector<eng::Vec2> points;
-};
-
-Touches touches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    Touches t;
-    if (!ids || !xs || !ys) return t;
-    jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
-    auto count = static_cast<size_t>(n);
-    std::vector<jint> id(count);
-    std::vector<jfloat> x(count), y(count);
-    env->GetIntArrayRegion(ids, 0, n, id.data());
-    env->GetFloatArrayRegion(xs, 0, n, x.data());
-    env->GetFloatArrayRegion(ys, 0, n, y.data());
-    for (size_t i = 0; i < count; ++i) {
-        t.ids.push_back(id[i]);
-        t.points.push_back({x[i], y[i]});
-    }
-    return t;
-}
-
-// Hands one touch event from the host to the director, once the game has started.
-void deliver(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
-             void (eng::Director::*handle)(const std::vector<int>&, const std::vector<eng::Vec2>&)) {
-    if (!started()) return;
-    Touches t = touches(env, ids, xs, ys);
-    (eng::Director::getInstance()->*handle)(t.ids, t.points);
+// Hands one touch report from the host to the director, once the game has started. Only what one
+// report may carry is read from the arrays, however long they are.
+void deliver(JNIEnv* env, eng::TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (!started() || !ids || !xs || !ys) return;
+    jsize reported = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    auto n = static_cast<jsize>(eng::touchesTaken(static_cast<size_t>(std::max<jsize>(reported, 0))));
+    jint id[eng::kMaxTouches];
+    jfloat x[eng::kMaxTouches], y[eng::kMaxTouches];
+    env->GetIntArrayRegion(ids, 0, n, id);
+    env->GetFloatArrayRegion(xs, 0, n, x);
+    env->GetFloatArrayRegion(ys, 0, n, y);
+    eng::TouchPoint report[eng::kMaxTouches];
+    for (jsize i = 0; i < n; ++i) report[i] = {id[i], {x[i], y[i]}};
+    eng::Director::getInstance()->handleTouches(phase, {report, static_cast<size_t>(n)});
 }
 
 }  // namespace
@@ -115,22 +101,22 @@ JNIEXPORT void JNICALL RENDERER_METHOD(nativeRender)(JNIEnv*, jobject) {
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesBegin)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                            jfloatArray ys) {
-    deliver(env, ids, xs, ys, &eng::Director::handleTouchesBegan);
+    deliver(env, eng::TouchPhase::Began, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesMove)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                           jfloatArray ys) {
-    deliver(env, ids, xs, ys, &eng::Director::handleTouchesMoved);
+    deliver(env, eng::TouchPhase::Moved, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesEnd)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                          jfloatArray ys) {
-    deliver(env, ids, xs, ys, &eng::Director::handleTouchesEnded);
+    deliver(env, eng::TouchPhase::Ended, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeTouchesCancel)(JNIEnv* env, jobject, jintArray ids, jfloatArray xs,
                                                             jfloatArray ys) {
-    deliver(env, ids, xs, ys, &eng::Director::handleTouchesCancelled);
+    deliver(env, eng::TouchPhase::Cancelled, ids, xs, ys);
 }
 
 JNIEXPORT void JNICALL RENDERER_METHOD(nativeKeyBack)(JNIEnv*, jobject) {

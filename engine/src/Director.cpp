@@ -237,78 +237,82 @@ void Director::collectTouchTargets(Node* n, std::vector<Layer*>& layers, std::ve
     }
 }
 
-void Director::routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase) {
+size_t touchesTaken(size_t reported) {
+    if (reported <= kMaxTouches) return reported;
+    log("touches: %zu in one report, the first %zu taken", reported, kMaxTouches);
+    return kMaxTouches;
+}
+
+void Director::handleTouches(TouchPhase phase, std::span<const TouchPoint> report) {
+    report = report.first(touchesTaken(report.size()));
     std::vector<Touch*> forLayers;
     std::vector<Layer*> layers;
     std::vector<Menu*> menus;
+    // A finger this report drops stays alive until every callback of the report has run: an
+    // earlier entry of the same report may have handed its touch out already.
+    std::vector<Tracked> dropped;
+    auto drop = [&](auto it) {
+        dropped.push_back(std::move(it->second));
+        touches_.erase(it);
+    };
+    const bool lifted = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     // A scene that asked to be replaced is on its way out: it takes no more input.
     bool blocked = !running_ || isInTransition() || next_ || !animating_;
     if (!blocked) collectTouchTargets(running_.get(), layers, menus);
-    for (size_t i = 0; i < ids.size() && i < pts.size(); ++i) {
-        Vec2 canvas = convertToGL(pts[i]);
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& t) { return t->touch->getId() == ids[i]; });
-        if (phase == 0) {
-            if (it != touches_.end()) touches_.erase(it);  // a finger reported down twice starts over
+    for (const TouchPoint& p : report) {
+        Vec2 canvas = convertToGL(p.view);
+        auto it = touches_.find(p.id);
+        if (phase == TouchPhase::Began) {
+            if (it != touches_.end()) drop(it);  // a finger reported down twice starts over
             if (blocked) continue;
             ++touchesBegun_;
-            auto tr = std::make_unique<Tracked>();
-            tr->touch = std::make_unique<Touch>(ids[i], pts[i], canvas);
+            Tracked tr;
+            tr.touch = std::make_unique<Touch>(p.id, p.view, canvas);
+            tr.scene = runningSerial_;
             // Top-most menu first.
-            tr->scene = runningSerial_;
             for (auto m = menus.rbegin(); m != menus.rend(); ++m)
-                if ((*m)->touchBegan(tr->touch.get())) {
-                    tr->menu.reset(*m);
+                if ((*m)->touchBegan(tr.touch.get())) {
+                    tr.menu.reset(*m);
                     break;
                 }
-            if (!tr->menu) forLayers.push_back(tr->touch.get());
-            touches_.push_back(std::move(tr));
+            if (!tr.menu) forLayers.push_back(tr.touch.get());
+            touches_.emplace(p.id, std::move(tr));
             continue;
         }
         if (it == touches_.end()) continue;  // its start was not delivered
-        Tracked* tr = it->get();
-        tr->touch->moveTo(pts[i], canvas);
+        Tracked& tr = it->second;
+        tr.touch->moveTo(p.view, canvas);
         // A touch outlives neither a fade nor the scene it began on: the scene now running never
         // saw it begin, and the menu that held it may be gone from the screen.
-        if (blocked || tr->scene != runningSerial_ || (tr->menu && !tr->menu->isRunning())) {
-            if (phase >= 2) touches_.erase(it);
+        if (blocked || tr.scene != runningSerial_ || (tr.menu && !tr.menu->isRunning())) {
+            if (lifted) drop(it);
             continue;
         }
-        if (tr->menu) {
-            if (phase == 1) tr->menu->touchMoved(tr->touch.get());
-            else if (phase == 2) tr->menu->touchEnded(tr->touch.get());
-            else tr->menu->touchCancelled(tr->touch.get());
+        if (tr.menu) {
+            if (phase == TouchPhase::Moved) tr.menu->touchMoved(tr.touch.get());
+            else if (phase == TouchPhase::Ended) tr.menu->touchEnded(tr.touch.get());
+            else tr.menu->touchCancelled(tr.touch.get());
         } else {
-            forLayers.push_back(tr->touch.get());
+            forLayers.push_back(tr.touch.get());
         }
     }
-    if (blocked || forLayers.empty()) return;
-    Event ev;
-    // Every layer stays alive until all have been told, whatever a callback removes.
-    std::vector<RefPtr<Layer>> held(layers.begin(), layers.end());
-    for (Layer* l : layers) {
-        if (!l->isRunning()) continue;
-        switch (phase) {
-            case 0: l->onTouchesBegan(forLayers, &ev); break;
-            case 1: l->onTouchesMoved(forLayers, &ev); break;
-            case 2: l->onTouchesEnded(forLayers, &ev); break;
-            default: l->onTouchesCancelled(forLayers, &ev); break;
+    if (!blocked && !forLayers.empty()) {
+        Event ev;
+        // Every layer stays alive until all have been told, whatever a callback removes.
+        std::vector<RefPtr<Layer>> held(layers.begin(), layers.end());
+        for (Layer* l : layers) {
+            if (!l->isRunning()) continue;
+            switch (phase) {
+                case TouchPhase::Began: l->onTouchesBegan(forLayers, &ev); break;
+                case TouchPhase::Moved: l->onTouchesMoved(forLayers, &ev); break;
+                case TouchPhase::Ended: l->onTouchesEnded(forLayers, &ev); break;
+                case TouchPhase::Cancelled: l->onTouchesCancelled(forLayers, &ev); break;
+            }
         }
     }
-}
-
-void Director::handleTouchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& p) { routeTouches(ids, p, 0); }
-void Director::handleTouchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& p) { routeTouches(ids, p, 1); }
-
-void Director::handleTouchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& p) {
-    routeTouches(ids, p, 2);
-    for (int id : ids)
-        std::erase_if(touches_, [id](auto& t) { return t->touch->getId() == id; });
-}
-
-void Director::handleTouchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& p) {
-    routeTouches(ids, p, 3);
-    for (int id : ids)
-        std::erase_if(touches_, [id](auto& t) { return t->touch->getId() == id; });
+    if (lifted)
+        for (const TouchPoint& p : report)
+            if (auto it = touches_.find(p.id); it != touches_.end()) drop(it);
 }
 
 void Director::handleBackKey() {

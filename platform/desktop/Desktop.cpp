@@ -141,35 +141,32 @@ int runDesktop(const Options& o, const Game& game) {
     bool mouseDown = false, background = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
+    // The mouse is finger 0. It reports window points; the view wants the drawable's pixels (a
+    // high-density screen has more of them).
+    auto mouse = [&](eng::TouchPhase phase, int x, int y) {
+        int ww, wh;
+        SDL_GetWindowSize(win, &ww, &wh);
+        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
+        director->handleTouch(phase, 0, {float(x) * sx, float(y) * sy});
+    };
     while (!director->hasEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            auto view = [&](float x, float y) { return eng::Vec2(x, y); };
             switch (e.type) {
                 case SDL_QUIT: director->end(); break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesBegan({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouse(eng::TouchPhase::Began, e.button.x, e.button.y);
                         mouseDown = true;
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesMoved({0}, {view(e.motion.x * sx, e.motion.y * sy)});
-                    }
+                    if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                        mouse(eng::TouchPhase::Moved, e.motion.x, e.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        int ww, wh;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-                        director->handleTouchesEnded({0}, {view(e.button.x * sx, e.button.y * sy)});
+                        mouse(eng::TouchPhase::Ended, e.button.x, e.button.y);
                         mouseDown = false;
                     }
                     break;
@@ -177,10 +174,10 @@ int runDesktop(const Options& o, const Game& game) {
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     int id = int(e.tfinger.fingerId % 100000) + 1;  // 0 is the mouse
-                    eng::Vec2 p = view(e.tfinger.x * float(dw), e.tfinger.y * float(dh));
-                    if (e.type == SDL_FINGERDOWN) director->handleTouchesBegan({id}, {p});
-                    else if (e.type == SDL_FINGERMOTION) director->handleTouchesMoved({id}, {p});
-                    else director->handleTouchesEnded({id}, {p});
+                    eng::TouchPhase phase = e.type == SDL_FINGERDOWN     ? eng::TouchPhase::Began
+                                            : e.type == SDL_FINGERMOTION ? eng::TouchPhase::Moved
+                                                                         : eng::TouchPhase::Ended;
+                    director->handleTouch(phase, id, {e.tfinger.x * float(dw), e.tfinger.y * float(dh)});
                     break;
                 }
                 case SDL_KEYDOWN:

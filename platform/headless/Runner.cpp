@@ -344,10 +344,6 @@ public:
         }
     }
 
-    eng::Vec2 toView(double x, double y) const {
-        return eng::GLView::getShared()->canvasToView({float(x), float(y)});
-    }
-
     // On a device input is handled at the start of the next frame: it opens that frame.
     template <class F>
     void timedInput(F&& f) {
@@ -378,16 +374,8 @@ public:
     }
 
     // The script's player.
-    void touch(int phase, double x, double y, int finger) override {
-        auto* d = eng::Director::getInstance();
-        std::vector<int> ids{finger};
-        std::vector<eng::Vec2> pts{toView(x, y)};
-        timedInput([&] {
-            if (phase == 0) d->handleTouchesBegan(ids, pts);
-            if (phase == 1) d->handleTouchesMoved(ids, pts);
-            if (phase == 2) d->handleTouchesEnded(ids, pts);
-            if (phase == 3) d->handleTouchesCancelled(ids, pts);
-        });
+    void touch(eng::TouchPhase phase, eng::Vec2 view, int finger) override {
+        timedInput([&] { eng::Director::getInstance()->handleTouch(phase, finger, view); });
     }
     void input(const std::function<void()>& f) override { timedInput(f); }
     bool shot(const std::string& file, std::string* why) override {

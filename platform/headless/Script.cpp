@@ -115,28 +115,33 @@ bool parseScript(const std::string& source, std::vector<Command>& out, std::stri
 namespace platform {
 
 int playCommand(const Command& c, bool seen, ScriptPlayer& p, eng::Application* app) {
+    using eng::TouchPhase;
     auto* d = eng::Director::getInstance();
+    // A script's points are canvas points: they reach the game through the view, as a screen's do.
+    auto touch = [&p](TouchPhase phase, double x, double y, long finger) {
+        p.touch(phase, eng::GLView::getShared()->canvasToView({float(x), float(y)}), int(finger));
+    };
     switch (c.kind) {
         case Command::Wait:
         case Command::Frames: p.frames(c.n, seen); break;
         case Command::Tap:
-            p.touch(0, c.a, c.b, 0);
+            touch(TouchPhase::Began, c.a, c.b, 0);
             p.frames(1, seen);
-            p.touch(2, c.a, c.b, 0);
+            touch(TouchPhase::Ended, c.a, c.b, 0);
             break;
-        case Command::Down: p.touch(0, c.a, c.b, int(c.n)); break;
-        case Command::Move: p.touch(1, c.a, c.b, int(c.n)); break;
-        case Command::Up: p.touch(2, c.a, c.b, int(c.n)); break;
-        case Command::Cancel: p.touch(3, c.a, c.b, int(c.n)); break;
+        case Command::Down: touch(TouchPhase::Began, c.a, c.b, c.n); break;
+        case Command::Move: touch(TouchPhase::Moved, c.a, c.b, c.n); break;
+        case Command::Up: touch(TouchPhase::Ended, c.a, c.b, c.n); break;
+        case Command::Cancel: touch(TouchPhase::Cancelled, c.a, c.b, c.n); break;
         case Command::Drag:
-            p.touch(0, c.a, c.b, 0);
+            touch(TouchPhase::Began, c.a, c.b, 0);
             for (long i = 1; i <= c.n && !p.stopped(); ++i) {
                 p.frames(1, false);
                 double t = double(i) / double(c.n);
-                p.touch(1, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t, 0);
+                touch(TouchPhase::Moved, c.a + (c.c - c.a) * t, c.b + (c.d - c.b) * t, 0);
             }
             p.frames(1, seen);
-            p.touch(2, c.c, c.d, 0);
+            touch(TouchPhase::Ended, c.c, c.d, 0);
             break;
         case Command::Back: p.input([d] { d->handleBackKey(); }); break;
         case Command::Background: p.input([app] { app->applicationDidEnterBackground(); }); break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Touch.h"
+
 namespace eng {
 class Application;
 }
@@ -38,8 +40,8 @@ public:
     virtual ~ScriptPlayer() = default;
     // Plays n frames of 1/60 s; only the last may be drawn, and only when `seen`.
     virtual void frames(long n, bool seen) = 0;
-    // One touch event of `finger` at canvas point (x, y): phase 0 down, 1 move, 2 up, 3 cancelled.
-    virtual void touch(int phase, double x, double y, int finger) = 0;
+    // One touch event of `finger` at a point in view pixels (the script's canvas point converted).
+    virtual void touch(eng::TouchPhase phase, eng::Vec2 view, int finger) = 0;
     // Other input (Back, background, foreground), handled at the start of the next frame.
     virtual void input(const std::function<void()>& f) = 0;
     // Saves the frame last drawn as a PNG, whole or not at all; false with the reason in `why` when

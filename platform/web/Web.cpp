@@ -124,8 +124,8 @@ public:
         auto* d = eng::Director::getInstance();
         for (long i = 0; i < n && !d->hasEnded(); ++i) d->mainLoop(kFrame, opts_.drawEveryFrame || (seen && i == n - 1));
     }
-    void touch(int phase, double x, double y, int finger) override {
-        deliver(phase, finger, eng::GLView::getShared()->canvasToView({float(x), float(y)}));
+    void touch(eng::TouchPhase phase, eng::Vec2 view, int finger) override {
+        eng::Director::getInstance()->handleTouch(phase, finger, view);
     }
     void input(const std::function<void()>& f) override { f(); }
     // A test page's shots go to its own folder and nowhere else.
@@ -219,7 +219,7 @@ private:
 
     // Input from the page waits while the files of the scenes it could lead to are still on the
     // way (a slow network): a scene is made the moment it is asked for, from the files already here.
-    void pageTouch(int phase, int id, eng::Vec2 p) {
+    void pageTouch(eng::TouchPhase phase, int id, eng::Vec2 p) {
         held_.push_back({phase, id, p});
         deliverHeld();
     }
@@ -229,15 +229,7 @@ private:
         if (!web_ready_after(s ? s->getName().c_str() : "")) return;
         std::vector<Held> now;
         now.swap(held_);
-        for (const Held& h : now) deliver(h.phase, h.id, h.p);
-    }
-
-    void deliver(int phase, int id, eng::Vec2 p) {
-        auto* d = eng::Director::getInstance();
-        if (phase == 0) d->handleTouchesBegan({id}, {p});
-        else if (phase == 1) d->handleTouchesMoved({id}, {p});
-        else if (phase == 2) d->handleTouchesEnded({id}, {p});
-        else d->handleTouchesCancelled({id}, {p});
+        for (const Held& h : now) eng::Director::getInstance()->handleTouch(h.phase, h.id, h.p);
     }
 
     // CSS pixels of the canvas to its drawing buffer's pixels (the device's pixel ratio).
@@ -255,12 +247,12 @@ private:
         eng::Vec2 p = toView(e->targetX, e->targetY);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !g->mouseDown_) {
             g->mouseDown_ = true;
-            g->pageTouch(0, 0, p);
+            g->pageTouch(eng::TouchPhase::Began, 0, p);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && g->mouseDown_) {
-            g->pageTouch(1, 0, p);
+            g->pageTouch(eng::TouchPhase::Moved, 0, p);
         } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) && g->mouseDown_) {
             g->mouseDown_ = false;
-            g->pageTouch(2, 0, p);
+            g->pageTouch(eng::TouchPhase::Ended, 0, p);
         }
         return EM_TRUE;
     }
@@ -268,14 +260,15 @@ private:
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         auto* g = static_cast<WebGame*>(self);
         if (g->scripted()) return EM_TRUE;
+        using eng::TouchPhase;
+        const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                                 : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
+                                                                      : TouchPhase::Cancelled;
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             int id = int(t.identifier % 100000) + 1;  // 0 is the mouse
-            int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? 0
-                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1
-                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? 2
-                                                             : 3;
             g->pageTouch(phase, id, toView(t.targetX, t.targetY));
         }
         return EM_TRUE;  // no mouse events made up from them, no scrolling or zoom
@@ -336,7 +329,8 @@ private:
     double last_ = -1;  // the previous frame's time (ms), or none
     bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
     struct Held {
-        int phase, id;
+        eng::TouchPhase phase;
+        int id;
         eng::Vec2 p;
     };
     std::vector<Held> held_;  // page input waiting for files on the way

@@ -114,9 +114,9 @@ TEST_F(AtlasTest, PicturesOnAPageDrawAsOnTheirOwnInOneCall) {
     std::filesystem::remove(std::filesystem::path(assets) / "pics/a.png");
     std::filesystem::remove(std::filesystem::path(assets) / "pics/b.png");
     auto packed = drawScene();
-    // The pictures in one call; the coloured rectangle, from the same page, in a second (white quads
-    // take the program without the colour).
-    EXPECT_EQ(calls, 2);
+    // The pictures and the coloured rectangle, from the same page, in one call: white quads beside a
+    // coloured one draw with the colour, not in a batch of their own.
+    EXPECT_EQ(calls, 1);
     for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], aloneSizes[i]) << i;
     EXPECT_EQ(sizes[2].width, 4);
     ASSERT_EQ(alone.size(), packed.size());

@@ -42,8 +42,8 @@ Scene* sceneWith(Layer* l, const char* name) {
 }
 
 void tapView(float x, float y) {
-    Director::getInstance()->handleTouchesBegan({1}, {{x, y}});
-    Director::getInstance()->handleTouchesEnded({1}, {{x, y}});
+    Director::getInstance()->handleTouch(TouchPhase::Began, 1, {x, y});
+    Director::getInstance()->handleTouch(TouchPhase::Ended, 1, {x, y});
 }
 
 using DirectorTest = EngineTest;
@@ -140,10 +140,11 @@ TEST_F(DirectorTest, ATouchDoesNotOutliveTheSceneItBeganOn) {
     Director::getInstance()->runWithScene(sceneWith(a, "A"));
     Probe* b = Probe::make();
     // One finger holds the button, another rests on the layer, while the scene changes under them.
-    Director::getInstance()->handleTouchesBegan({1, 2}, {{200, 440}, {600, 100}});
+    const TouchPoint fingers[] = {{1, {200, 440}}, {2, {600, 100}}};
+    Director::getInstance()->handleTouches(TouchPhase::Began, fingers);
     Director::getInstance()->replaceScene(transitionFade(0.5, sceneWith(b, "B")));
     frames(40);  // the fade ends and scene A, its menu and its button are gone
-    Director::getInstance()->handleTouchesEnded({1, 2}, {{200, 440}, {600, 100}});
+    Director::getInstance()->handleTouches(TouchPhase::Ended, fingers);
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(b->ended, 0);  // B never saw these touches begin
 }
@@ -235,6 +236,69 @@ TEST_F(DirectorTest, StoppedAnimationFreezesTheScene) {
     Director::getInstance()->startAnimation();
     frames(30);
     EXPECT_NEAR(s->getPosition().x, 60, 1e-3);
+}
+
+// A layer that keeps every touch it is told of, by phase, with where it was at that moment.
+struct Recorder : Layer {
+    using Seen = std::vector<std::pair<int, Vec2>>;
+    Seen began, moved, ended, cancelled;
+    static void keep(Seen& to, const std::vector<Touch*>& t) {
+        for (Touch* x : t) to.emplace_back(x->getId(), x->getLocation());
+    }
+    void onTouchesBegan(const std::vector<Touch*>& t, Event*) override { keep(began, t); }
+    void onTouchesMoved(const std::vector<Touch*>& t, Event*) override { keep(moved, t); }
+    void onTouchesEnded(const std::vector<Touch*>& t, Event*) override { keep(ended, t); }
+    void onTouchesCancelled(const std::vector<Touch*>& t, Event*) override { keep(cancelled, t); }
+};
+
+Recorder* recorder() {
+    auto* r = new Recorder();
+    r->init();
+    r->setTouchEnabled(true);
+    r->autorelease();
+    return r;
+}
+
+// A host may hand over any array; a screen follows a handful of fingers. A report of 20,000 took
+// 25 s when every id was looked for among every finger followed.
+TEST_F(DirectorTest, AReportTakesNoMoreFingersThanAScreenFollows) {
+    auto* r = static_cast<Recorder*>(runLayer(recorder()));
+    std::vector<TouchPoint> many(20000);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = {int(i), {float(i % 960), 320}};
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}) {
+        logged.clear();
+        Director::getInstance()->handleTouches(phase, many);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0], "touches: 20000 in one report, the first 16 taken");
+    }
+    ASSERT_EQ(r->began.size(), kMaxTouches);
+    EXPECT_EQ(r->moved.size(), kMaxTouches);
+    EXPECT_EQ(r->ended.size(), kMaxTouches);
+    for (size_t i = 0; i < kMaxTouches; ++i) EXPECT_EQ(r->began[i].first, int(i));
+    // Every finger was lifted: a new report of one is the only one followed.
+    logged.clear();
+    const TouchPoint one[] = {{3, {10, 630}}};
+    Director::getInstance()->handleTouches(TouchPhase::Moved, one);
+    EXPECT_EQ(r->moved.size(), kMaxTouches);
+    EXPECT_TRUE(logged.empty());
+}
+
+// One report may name a finger twice (a host that merges two events): the first touch handed out
+// stays whole while the layers read it, and the second starts the finger over.
+TEST_F(DirectorTest, AFingerDownTwiceInOneReportStartsOverSafely) {
+    auto* r = static_cast<Recorder*>(runLayer(recorder()));
+    const TouchPoint twice[] = {{7, {100, 540}}, {7, {300, 340}}};
+    Director::getInstance()->handleTouches(TouchPhase::Began, twice);
+    ASSERT_EQ(r->began.size(), 2u);
+    EXPECT_EQ(r->began[0].second.x, 100);
+    EXPECT_EQ(r->began[0].second.y, 100);
+    EXPECT_EQ(r->began[1].second.x, 300);
+    const TouchPoint lifted[] = {{7, {310, 340}}, {7, {320, 340}}};
+    Director::getInstance()->handleTouches(TouchPhase::Ended, lifted);
+    ASSERT_EQ(r->ended.size(), 2u);
+    EXPECT_EQ(r->ended[1].second.x, 320);
+    Director::getInstance()->handleTouches(TouchPhase::Ended, lifted);
+    EXPECT_EQ(r->ended.size(), 2u);  // that finger is no longer followed
 }
 
 }  // namespace

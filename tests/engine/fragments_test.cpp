@@ -127,7 +127,6 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     BusyFrame busy(assets);
     ASSERT_TRUE(busy.ok) << "tools/meshes.py did not make a mesh file";
     busy.build();
-    renderer->setMinOverdraw(0);  // however deep the frame is
     ASSERT_TRUE(TextureCache::get().addImage("board.png")->mesh()->opaque);  // drawn unblended where it can
     // Meshes draw large quads by the pixel's place, with their outlines or (outlines off) without:
     // each family gives one frame whichever other steps are on.
@@ -146,12 +145,15 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     std::vector<uint8_t> plain, meshedWhole;
     long shallowDraws = 0;  // the default steps without depth: the opaque pass must add to them
     for (const Mode& m : modes) {
-        renderer->setMeshes(m.meshes);
-        renderer->setOutlines(m.outlines);
-        renderer->setOpaqueDepth(m.depth);
-        renderer->setHiddenCulling(m.cull);
-        renderer->setOpaqueUnblended(m.unblended);
-        renderer->setUntintedWhite(m.untinted);
+        RendererOptions o;
+        o.minOverdraw = 0;  // however deep the frame is
+        o.meshes = m.meshes;
+        o.outlines = m.outlines;
+        o.opaqueDepth = m.depth;
+        o.hiddenCulling = m.cull;
+        o.opaqueUnblended = m.unblended;
+        o.untintedWhite = m.untinted;
+        renderer->setOptions(o);
         renderer->resetDrawCalls();
         testing_support::frames(1);
         gl->finish();
@@ -192,10 +194,10 @@ TEST_F(FragmentsTest, RenderTexturesAndMaskedChannelsDrawWithoutDepth) {
     ASSERT_TRUE(busy.ok);
     std::vector<uint8_t> results[2];
     for (int k = 0; k < 2; ++k) {
-        renderer->setMeshes(false);
-        renderer->setOpaqueDepth(k == 1);
-        renderer->setHiddenCulling(k == 1);
-        renderer->setMinOverdraw(0);
+        RendererOptions o;
+        o.opaqueDepth = o.hiddenCulling = k == 1;
+        o.minOverdraw = 0;
+        renderer->setOptions(o);
         RenderTexture* rt = RenderTexture::create(300, 200);
         rt->retain();
         Sprite* a = Sprite::create("board.png");

@@ -39,9 +39,9 @@ protected:
         layer->addChild(menu, 20);
     }
     // Canvas and view agree at 960x640 except that view y runs down.
-    void down(float x, float y) { Director::getInstance()->handleTouchesBegan({3}, {{x, 640 - y}}); }
-    void move(float x, float y) { Director::getInstance()->handleTouchesMoved({3}, {{x, 640 - y}}); }
-    void up(float x, float y) { Director::getInstance()->handleTouchesEnded({3}, {{x, 640 - y}}); }
+    void down(float x, float y) { Director::getInstance()->handleTouch(TouchPhase::Began, 3, {x, 640 - y}); }
+    void move(float x, float y) { Director::getInstance()->handleTouch(TouchPhase::Moved, 3, {x, 640 - y}); }
+    void up(float x, float y) { Director::getInstance()->handleTouch(TouchPhase::Ended, 3, {x, 640 - y}); }
 
     Counting* layer = nullptr;
     ImageButton* button = nullptr;

@@ -2,7 +2,9 @@
 // Runs scenes frame by frame: scheduler, fades between scenes, drawing, touch and Back-key delivery.
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GLView.h"
@@ -74,11 +76,14 @@ public:
     long getFrameCount() const { return frames_; }
     double getTotalTime() const { return time_; }
 
-    // Touches in view pixels; ids identify fingers. Not delivered during a fade.
-    void handleTouchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
-    void handleTouchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
-    void handleTouchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
-    void handleTouchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& viewPoints);
+    // One report of fingers in one phase, in view pixels; ids tell fingers apart. Not delivered
+    // during a fade. A report of more than kMaxTouches takes the first of them.
+    void handleTouches(TouchPhase phase, std::span<const TouchPoint> touches);
+    // One finger's report (the mouse, a script's line).
+    void handleTouch(TouchPhase phase, int id, Vec2 view) {
+        TouchPoint t{id, view};
+        handleTouches(phase, {&t, 1});
+    }
     void handleBackKey();
     // Touches begun on the running scene and delivered to it (to a menu or its layers), since start.
     long touchesBegun() const { return touchesBegun_; }
@@ -102,7 +107,6 @@ private:
         long scene = 0;        // the running scene's serial when the touch began
     };
     void setRunning(RefPtr<Scene> s);
-    void routeTouches(const std::vector<int>& ids, const std::vector<Vec2>& pts, int phase);
 
     GLView* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -111,7 +115,7 @@ private:
     RefPtr<Scene> next_;
     std::vector<RefPtr<Scene>> pending_;  // replaces asked for during a fade
     Scheduler scheduler_;
-    std::vector<std::unique_ptr<Tracked>> touches_;
+    std::unordered_map<int, Tracked> touches_;  // by finger id
     double interval_ = 1.0 / 60;
     double time_ = 0;
     long frames_ = 0;

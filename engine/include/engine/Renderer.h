@@ -1,10 +1,12 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
-// Pictures have meshes (see SpriteMesh). On a target with a depth buffer the opaque interiors of the
-// quads kept since the last flush are drawn first, front to back, depth only, so that the quads
-// then skip every pixel an opaque picture in front covers; quads wholly hidden behind later opaque
-// interiors are left out. Neither changes a pixel. With meshes on, large quads draw as their
-// pictures' outlines, pixel for pixel as the same quads drawn whole. Each has a switch.
+// Pictures opaque throughout draw with blending off, white quads without their colour. For deep
+// frames (the bench's, not the game's) it has passes of its own, each behind a switch of
+// RendererOptions and off by default (RendererPasses.cpp): pictures' meshes (see SpriteMesh) let
+// large quads draw as their outlines, pixel for pixel as the same quads drawn whole; on a target with
+// a depth buffer the opaque interiors of the quads kept since the last flush are drawn first, front
+// to back, depth only, so that the quads then skip every pixel an opaque picture in front covers;
+// quads wholly hidden behind later opaque interiors are left out. None changes a pixel.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -34,15 +36,33 @@ struct DrawSource {
     bool white = false;
 };
 
-// The renderer's switches, for comparisons; the platform fills them in.
+// The renderer's switches, for comparisons; the platform fills them in (setOptions changes them).
 struct RendererOptions {
-    bool meshes = false;        // pictures' outlines on large quads (setMeshes)
-    bool opaqueDepth = true;    // opaque interiors front to back with depth (setOpaqueDepth)
-    bool hiddenCulling = true;  // quads hidden behind opaque interiors left out (setHiddenCulling)
-    bool handOver = true;       // long frames handed to the driver in parts (setHandOver)
-    float minOverdraw = 12;     // the depth of frame from which the last two pay (setMinOverdraw)
-    bool opaqueUnblended = true;  // pictures opaque throughout drawn with blending off (setOpaqueUnblended)
-    bool untintedWhite = true;    // quads in plain white drawn without their colour (setUntintedWhite)
+    // Pictures' outlines on large quads (off: on a software rasteriser they hardly pay, see
+    // bench/RESULTS.md). Such quads draw with the mapped program, which samples by the pixel's place.
+    bool meshes = false;
+    // With meshes: the outlines themselves; off, the same quads draw whole with the mapped program,
+    // pixel for pixel as with their outlines.
+    bool outlines = true;
+    // Opaque interiors front to back with depth, where the target has a depth buffer, so that later
+    // quads skip every pixel an opaque picture in front covers. Off: it pays only from about 12
+    // deep, and the game's frames are 1 to 4 (bench/RESULTS.md).
+    bool opaqueDepth = false;
+    // Quads wholly hidden behind the opaque interiors of later ones not drawn at all, on any target
+    // (off, as the opaque pass).
+    bool hiddenCulling = false;
+    // Long frames handed to the driver in parts as they are drawn.
+    bool handOver = true;
+    // The opaque pass and culling cost a pass over the quads: they are used on a flush whose quads
+    // cover the target at least this many times over.
+    float minOverdraw = 12;
+    // Pictures opaque throughout (their mesh says so), whole and in an opaque colour, under a blend
+    // that then keeps nothing of the frame, drawn with blending off: the same pixels, without
+    // reading the frame.
+    bool opaqueUnblended = true;
+    // Quads whose corners are all plain white (255 in every channel) drawn by a program that leaves
+    // the colour out, where a whole batch is: the same pixels, a cheaper fragment.
+    bool untintedWhite = true;
 };
 
 // Told every quad asked of a frame's own target (frames not seen included) and each frame's end:
@@ -88,41 +108,12 @@ public:
     void popTarget();
     void clear(Color4F c);
 
-    // Pictures' outlines instead of whole quads, on quads large enough to pay (off by default: on a
-    // software rasteriser they hardly pay, see bench/RESULTS.md). Such quads
-    // draw with the mapped program, which samples by the pixel's place; with outlines off they draw
-    // whole with it, pixel for pixel as with their outlines.
-    void setMeshes(bool on);
-    bool meshes() const { return meshes_; }
-    void setOutlines(bool on) {
+    // Every switch at once; what was queued draws first under the old ones.
+    void setOptions(const RendererOptions& o) {
         flush();
-        outlines_ = on;
+        options_ = o;
     }
-    // Opaque interiors front to back with depth, where the target has a depth buffer (on by default).
-    void setOpaqueDepth(bool on);
-    bool opaqueDepth() const { return depth_; }
-    // Quads wholly hidden behind the opaque interiors of later ones are not drawn at all, on any
-    // target (on by default).
-    void setHiddenCulling(bool on);
-    bool hiddenCulling() const { return cull_; }
-    // Pictures opaque throughout (their mesh says so), whole and in an opaque colour, under a blend
-    // that then keeps nothing of the frame, drawn with blending off: the same pixels, without
-    // reading the frame (on by default).
-    void setOpaqueUnblended(bool on) {
-        flush();
-        unblended_ = on;
-    }
-    // Quads whose corners are all plain white (255 in every channel) drawn by a program that leaves
-    // the colour out: the same pixels, a cheaper fragment (on by default).
-    void setUntintedWhite(bool on) {
-        flush();
-        skipTint_ = on;
-    }
-    // Hands long frames to the driver in parts as they are drawn (on by default).
-    void setHandOver(bool on) { handOver_ = on; }
-    // The opaque pass and culling cost a pass over the quads; they are used on a flush whose quads
-    // cover the target at least this many times over (12 by default).
-    void setMinOverdraw(float times);
+    const RendererOptions& options() const { return options_; }
 
     // Draw calls issued since the counter was reset.
     long drawCalls() const { return drawCalls_; }
@@ -164,8 +155,16 @@ private:
         Shading shading;
     };
     void applyTarget(Target& t);
+    // The passes for deep frames (RendererPasses.cpp).
     bool depthUsable() const;
     bool interiorsWanted() const;
+    bool takesOutline(const SpriteMesh& mesh, BlendFunc blend, float pixels);
+    void appendOutline(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
+    void keepInterior(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
+    // Whether this flush takes the opaque pass and culling (the latter run at once).
+    void planDeepFlush(bool& depth, bool& cull);
+    float depthOf(size_t item) const;
+    void drawOpaquePass(bool cull);
     void cullHidden();
     Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
     static Vertex vertex(const QuadVertex& q, const Map& m);
@@ -174,13 +173,14 @@ private:
     void emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
               uint32_t ni, float z);
     void drawBatch();
+    // Forgets the quads kept since the last flush (drawn or not).
+    void dropKept();
     std::vector<Item> items_;
     std::vector<Vertex> itemVerts_, interiors_;
     std::vector<uint16_t> itemIndices_;
     std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
     bool anyInterior_ = false;
     double itemPixels_ = 0;  // frame pixels the kept quads cover, overlaps counted
-    float minOverdraw_ = 12;
     std::vector<uint8_t> hidden_;    // per kept quad: wholly behind later opaque interiors
     std::vector<uint8_t> covered_;   // cells of the target covered by opaque interiors so far
     std::vector<uint8_t> corners_;   // scratch: which cell corners lie inside an interior
@@ -202,10 +202,9 @@ private:
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
-    bool meshes_ = false, outlines_ = true, depth_ = true, cull_ = true, handOver_ = true, colourMaskAll_ = true;
+    RendererOptions options_;
+    bool colourMaskAll_ = true;
     bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
-    bool unblended_ = true;
-    bool skipTint_ = true;
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
     QuadRecorder* recorder_ = nullptr;
 };

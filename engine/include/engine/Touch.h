@@ -1,8 +1,25 @@
 #pragma once
 // One finger on the screen.
+#include <cstddef>
+
 #include "engine/Types.h"
 
 namespace eng {
+
+// What a report says of its fingers: put down, moved, lifted, or taken away by the system.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// One finger in a report: its id and where it is, in view pixels (origin top left, y down).
+struct TouchPoint {
+    int id = 0;
+    Vec2 view;
+};
+
+// The most fingers one report carries: more than any screen follows at once.
+constexpr size_t kMaxTouches = 16;
+
+// How many of `reported` touches one report takes (at most kMaxTouches), logging those left out.
+size_t touchesTaken(size_t reported);
 
 class Touch {
 public:

@@ -129,6 +129,25 @@ public final class JvmHostTest {
             default:
                 failures.add("unknown host " + host);
         }
+
+        // A host may hand over arrays of any length: each report takes what a screen can follow
+        // (100,000 took minutes when every id was looked for among every finger followed).
+        int n = 100_000;
+        int[] ids = new int[n];
+        float[] xs = new float[n];
+        float[] ys = new float[n];
+        for (int i = 0; i < n; ++i) {
+            ids[i] = i + 1;
+            xs[i] = w / 2f;
+            ys[i] = h / 2f;
+        }
+        game.nativeTouchesBegin(ids, xs, ys);
+        render(game, 1);
+        game.nativeTouchesMove(ids, xs, ys);
+        game.nativeTouchesCancel(ids, xs, ys);
+        render(game, 1);
+        expect(logs("touches: 100000 in one report, the first 16 taken").size(), 3,
+                "each long report is cut to a screen's fingers and logged once");
     }
 
     private static void render(VellomarRenderer game, int frames) {
