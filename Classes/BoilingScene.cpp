@@ -3,19 +3,9 @@
 #include "Layout.h"
 #include "LoadScene.h"
 #include "LoadingScene.h"
+#include "SeprationScene.h"
 
 using namespace eng;
-
-namespace {
-
-// Touches take any one point of the set.
-Vec2 pointOf(const std::vector<Touch*>& touches) { return touches[0]->getLocation(); }
-
-bool hits(Node* n, Vec2 p) { return n->getBoundingBox().containsPoint(p); }
-
-void click() { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); }
-
-}  // namespace
 
 bool BoilingScene::init() {
     if (!initFrame()) return false;
@@ -55,7 +45,7 @@ bool BoilingScene::init() {
 
     milkCan->runAction(moveTo(2, {200.32396f, 300}));
     // The hands pulse from the start, seen or not.
-    for (Sprite* h : {indicationHand, valveHand1, valveHand2, boilerHand}) h->runAction(pulse(0.6f, 0.5f));
+    for (Sprite* h : {indicationHand, valveHand1, valveHand2, boilerHand}) h->runAction(hint::pulse(0.6f, 0.5f));
     // From the can's resting spot towards the open lid.
     canHand->runAction(repeatForever(sequence(moveTo(0, {200.32396f, 300}), moveTo(2, {140.09845f, 450}))));
 
@@ -159,11 +149,28 @@ void BoilingScene::milkAnimation1() {
     showParitcles();
 }
 
+std::vector<Node*> BoilingScene::waitingFor() {
+    auto unless = [](Sprite* hand, Node* what) {
+        return hand->isVisible() ? std::vector<Node*>{} : std::vector<Node*>{what};
+    };
+    switch (stage) {
+        case Stage::LidShut: return unless(indicationHand, lidButton3);
+        case Stage::LidOpen: return unless(canHand, milkCan);
+        case Stage::Pouring: return {};
+        case Stage::Poured: return unless(indicationHand, lidButton2);
+        case Stage::LidClosed: return unless(valveHand1, valve1);
+        case Stage::ValveOpen: return unless(boilerHand, boilerButton3);
+        case Stage::Boiling: return unless(valveHand2, valve2);
+        case Stage::Done: break;
+    }
+    return SceneFrameBase::waitingFor();
+}
+
 // --- leaving ------------------------------------------------------------------------------------
 
 void BoilingScene::menuNextBack(Ref* sender) {
     if (sender == nextButton) {
-        LoadScene::sceneNum = 3;
+        LoadScene::sceneNum = story::chapterOf(SeprationScene::kName);
         leaveTo(&LoadScene::scene, true);
     } else if (sender == backButton) {
         leaveTo(&LoadingScene::scene, true);

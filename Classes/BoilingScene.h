@@ -17,6 +17,8 @@ public:
     // The pour has ended: sound off, stream gone, the lid may be closed.
     void milkAnimation1();
     void menuNextBack(eng::Ref* sender);
+    // The step's own button, valve or can while its pointing hand does not show; Next at the end.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     // Nodes, owned by the scene graph.

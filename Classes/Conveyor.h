@@ -10,12 +10,9 @@ inline constexpr const char* kGear = "factory scene/butter packing scene/conveye
 inline constexpr const char* kBelt = "factory scene/butter packing scene/conveyer belt/belt.png";
 }  // namespace conveyor
 
+// The conveyor's nodes, filled by the rows of a scene's layout table, and its running.
 class Conveyor {
 public:
-    Conveyor() = default;
-    // The three gears, left to right, as the scene's layout made them (owned by the scene graph).
-    Conveyor(eng::Sprite* gear1, eng::Sprite* gear2, eng::Sprite* gear3);
-
     // Gear turning: on each gear, forever, rotate to 180 degrees over `halfTurn` s, then to 360 over
     // `halfTurn` s, which spins it clockwise. Turning gears are stopped first, so that two turnings
     // never fight over one gear.
@@ -24,7 +21,13 @@ public:
     void stop();
     bool isRunning() const { return running_; }
 
+    // All owned by the scene graph; the gears left to right. A gear left null stays out of the turning.
+    eng::Sprite* mechanism = nullptr;
+    eng::Sprite* gear1 = nullptr;
+    eng::Sprite* gear2 = nullptr;
+    eng::Sprite* gear3 = nullptr;
+    eng::Sprite* belt = nullptr;
+
 private:
-    eng::Sprite* gears_[3] = {nullptr, nullptr, nullptr};
     bool running_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "SceneFrame.h"
+
 using namespace eng;
 
 Drag::Drag(Def def) : def_(std::move(def)) {
@@ -19,7 +21,7 @@ Drag::Drag(Def def) : def_(std::move(def)) {
 
 bool Drag::began(Vec2 p) {
     if (!def_.node || placed()) return false;
-    if (!def_.node->getBoundingBox().containsPoint(p)) return false;
+    if (!SceneFrameBase::hits(def_.grip ? def_.grip : def_.node, p)) return false;
     if (def_.open && !def_.open()) return false;
     if (def_.click) AudioEngine::get().playEffect(def_.click);
     dragging() = true;

@@ -34,6 +34,9 @@ public:
 
     struct Def {
         eng::Node* node = nullptr;                  // what is dragged
+        // Where a touch picks it up: this node's box (null: the dragged node's own); a small one
+        // takes a finger's touch around its centre.
+        eng::Node* grip = nullptr;
         eng::Node* target = nullptr;                // its box is the drop target (see `overlaps`)
         // The scene's own flags, kept by the scene; null: the drag keeps its own.
         bool* dragging = nullptr;
@@ -61,8 +64,8 @@ public:
     Drag() = default;
     explicit Drag(Def def);
 
-    // Touch began at `p` (canvas points): picks the object up when `p` is in its box, it is not
-    // placed and its step is open. Returns whether it was picked up.
+    // Touch began at `p` (canvas points): picks the object up when `p` is on its grip (see
+    // SceneFrameBase::hits), it is not placed and its step is open. Returns whether it was picked up.
     bool began(eng::Vec2 p);
     // Touch moved to `p` from `previous`: while dragged and not placed, carries the object and
     // tests the targets. Returns whether it was placed by this move.

@@ -67,11 +67,9 @@ bool EndScene::init() {
     arrivalStars->setScale(3);
     addChild(arrivalStars, 30);
 
-    Menu* toggleMenu = Menu::create();
-    toggleMenu->addChild(menuToggleButton);
-    toggleMenu->setPosition(0, 0);
-    addChild(toggleMenu, 21);
+    addMenu(21)->addChild(menuToggleButton);
     Menu* dropDown = Menu::create();
+    dropDown->setReach(kFinger);
     dropDown->addChild(homeButton);
     dropDown->addChild(replayButton);
     dropDown->addChild(cameraButton);

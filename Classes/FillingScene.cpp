@@ -6,13 +6,6 @@
 
 using namespace eng;
 
-namespace {
-
-// Touches take any one point of the set.
-Vec2 pointOf(const std::vector<Touch*>& touches) { return touches[0]->getLocation(); }
-
-}  // namespace
-
 bool FillingScene::init() {
     if (!initFrame()) return false;
     hideAddBanner();
@@ -24,11 +17,11 @@ bool FillingScene::init() {
     build(this, canvasSize, {
         // field           name              picture                                                          parent   place                          z  look    scale x, y
         {&background,    "background",    "factory scene/butter packing scene/bg.png",                     nullptr, kCentre,                       0},
-        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                                            nullptr, {478.30988f, 20},              1},
-        {&gear1,         "gear1",         conveyor::kGear,                                                 nullptr, {248.45071f, 20},              2},
-        {&gear2,         "gear2",         conveyor::kGear,                                                 nullptr, {579.71826f, 20},              2},
-        {&gear3,         "gear3",         conveyor::kGear,                                                 nullptr, {904.22534f, 20},              2},
-        {&belt,          "belt",          conveyor::kBelt,                                                 nullptr, {479.99997f, 80},              3},
+        {&conveyor.mechanism, "beltMechanism", conveyor::kMechanism,                                            nullptr, {478.30988f, 20},              1},
+        {&conveyor.gear1, "gear1",         conveyor::kGear,                                                 nullptr, {248.45071f, 20},              2},
+        {&conveyor.gear2, "gear2",         conveyor::kGear,                                                 nullptr, {579.71826f, 20},              2},
+        {&conveyor.gear3, "gear3",         conveyor::kGear,                                                 nullptr, {904.22534f, 20},              2},
+        {&conveyor.belt, "belt",          conveyor::kBelt,                                                 nullptr, {479.99997f, 80},              3},
         {&creamPackage,  "creamPackage",  "factory scene/butter packing scene/packages/1.png",             nullptr, {-60.422638f, 120.00009f},     5},
         {&butterPackage, "butterPackage", "factory scene/butter packing scene/packages/2.png",             nullptr, {-60.422638f, 120.00009f},     5},
         {&yogurtPackage, "yogurtPackage", "factory scene/butter packing scene/packages/3.png",             nullptr, {-60.422638f, 120.00009f},     5},
@@ -53,7 +46,7 @@ bool FillingScene::init() {
 
     creamPackage->runAction(
         sequence(moveTo(5, {194.36618f, 122.000015f}), call(this, &FillingScene::creamPlaced)));
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
     butterStream->runAction(repeatForever(sequence(call(this, &FillingScene::butterAnimation1), delay(0.2),
                                                    call(this, &FillingScene::butterAnimation2), delay(0.2))));
     yogurtStream->runAction(repeatForever(sequence(call(this, &FillingScene::yogurtAnimation1), delay(0.2),
@@ -61,7 +54,6 @@ bool FillingScene::init() {
     creamStream->runAction(repeatForever(sequence(call(this, &FillingScene::creamAnimation1), delay(0.2),
                                                   call(this, &FillingScene::creamAnimation2), delay(0.2))));
     // The belt runs until the cream tub arrives.
-    conveyor = Conveyor(gear1, gear2, gear3);
     conveyor.run(0.4f);
 
     setTouchEnabled(true);
@@ -75,7 +67,7 @@ void FillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     const Vec2 p = pointOf(touches);
     auto pull = [&](Sprite* lever, bool placed, bool& started, Sprite* stream, Sprite* fill,
                     void (FillingScene::*stop)()) {
-        if (!lever->getBoundingBox().containsPoint(p) || !placed || started) return false;
+        if (!hits(lever, p) || !placed || started) return false;
         AudioEngine::get().playEffect("CowSoundParticels/color_category_chancge-01.mp3");
         started = true;
         stream->setVisible(true);

@@ -31,11 +31,6 @@ public:
 private:
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
-    eng::Sprite* beltMechanism = nullptr;
-    eng::Sprite* gear1 = nullptr;
-    eng::Sprite* gear2 = nullptr;
-    eng::Sprite* gear3 = nullptr;
-    eng::Sprite* belt = nullptr;
     eng::Sprite* creamPackage = nullptr;
     eng::Sprite* butterPackage = nullptr;
     eng::Sprite* yogurtPackage = nullptr;
@@ -49,7 +44,7 @@ private:
     eng::Sprite* creamFill = nullptr;
     eng::Sprite* butterFill = nullptr;
     eng::Sprite* yogurtFill = nullptr;
-    Conveyor conveyor{};  // turns gear1, gear2 and gear3
+    Conveyor conveyor{};  // the belt's nodes
 
     // Progress: a station's tub has arrived, then its lever has been pulled.
     bool creamPackagePlaced = false;

@@ -5,6 +5,7 @@
 
 #include "Layout.h"
 #include "LoadScene.h"
+#include "MilkScene.h"
 #include "VeternaityScene.h"
 
 using namespace eng;
@@ -113,7 +114,7 @@ void GermMiniGameScene::startDrifting(Sprite* germ) {
 // --- touches ------------------------------------------------------------------------------------
 
 void GermMiniGameScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each gun shoots if it is up when it is reached, so the tap that clears a kind also shoots at
     // the next kind.
     for (size_t k = 0; k < 3; ++k)
@@ -180,11 +181,21 @@ void GermMiniGameScene::playRandomSound() {
         runAction(sequence(delay(3), call(this, &GermMiniGameScene::playRandomSound)));
 }
 
+std::vector<Node*> GermMiniGameScene::waitingFor() {
+    for (const Gun& g : guns) {
+        if (!g.gun->isVisible()) continue;
+        std::vector<Node*> out;
+        for (size_t i = 0; i < g.germs->count(); ++i) out.push_back(g.germs->at<Sprite>(i));
+        return out;
+    }
+    return SceneFrameBase::waitingFor();
+}
+
 // --- leaving ------------------------------------------------------------------------------------
 
 void GermMiniGameScene::menuNextBack(Ref* sender) {
     if (sender == nextButton) {
-        LoadScene::sceneNum = 2;
+        LoadScene::sceneNum = story::chapterOf(MilkScene::kName);
         leaveTo(&LoadScene::scene);
     } else if (sender == backButton) {
         leaveTo(&VeternaityScene::scene);

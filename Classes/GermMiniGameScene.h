@@ -18,6 +18,8 @@ public:
     void playRandomSound();
 
     void menuNextBack(eng::Ref* sender);
+    // The germs of the kind being hunted; Next once all are shot.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     // A list of `germs`, each germ set drifting in the list's order.

@@ -50,6 +50,4 @@ Rests build(Node* layer, Size canvas, std::initializer_list<Row> rows) {
     return rests;
 }
 
-ActionPtr pulse(float to, float back) { return repeatForever(sequence(scaleTo(1, to), scaleTo(1, back))); }
-
 }  // namespace layout

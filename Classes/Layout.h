@@ -67,7 +67,4 @@ Rests build(eng::Node* layer, eng::Size canvas, std::initializer_list<Row> rows)
 // The same, adding to an existing set of places.
 void build(eng::Node* layer, eng::Size canvas, std::initializer_list<Row> rows, Rests& into);
 
-// The pointing hand's pulse: scale to `to` over 1 s, back to `back` over 1 s, forever.
-eng::ActionPtr pulse(float to, float back);
-
 }  // namespace layout

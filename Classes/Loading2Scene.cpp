@@ -53,7 +53,7 @@ bool Loading2Scene::init() {
     tractor.spinWheels(Turn::Clockwise);
     lifter.spinWheels(Turn::Anticlockwise);
     // Pulses while hidden too, so it is already pulsing when it appears.
-    indicationHand->runAction(layout::pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
 
     setTouchEnabled(true);
     return true;
@@ -61,10 +61,9 @@ bool Loading2Scene::init() {
 
 void Loading2Scene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    // The handle's box is in the trolley's own space, so the test follows the trolley wherever it is.
-    Vec2 p = tractor.trolley->convertToNodeSpace(touches[0]->getLocation());
-    if (!handle->getBoundingBox().containsPoint(p) || gateOpen) return;
-    AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
+    // The handle rides on the trolley: the test follows the trolley wherever it is.
+    if (!hits(handle, pointOf(touches)) || gateOpen) return;
+    click();
     gateOpen = true;
     openGate->setVisible(true);
     closedGate->setVisible(false);

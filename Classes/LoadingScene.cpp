@@ -48,7 +48,7 @@ bool LoadingScene::init() {
 
     farmerEyes->runAction(repeatForever(sequence(fadeOut(0), delay(2), fadeIn(0), delay(0.2))));
     farmerArm->runAction(repeatForever(sequence(rotateTo(1, 3), rotateTo(1, -3))));
-    indicationHand->runAction(pulse(0.9f, 1.0f));
+    indicationHand->runAction(hint::pulse(0.9f, 1.0f));
     // Runs while hidden, so the hand is already on its way when it appears.
     indicationHand2->runAction(
         repeatForever(sequence(moveTo(2, {84.50693f, 226}), moveTo(0, {216.33792f, 69.999985f}))));
@@ -102,9 +102,9 @@ bool LoadingScene::init() {
 
 void LoadingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each test stands alone; a flag set by one counts for the ones after it.
-    if (handle->getBoundingBox().containsPoint(p) && !gateOpen) {
+    if (hits(handle, p) && !gateOpen) {
         gateOpen = true;
         openGate->setVisible(true);
         closedGate->setVisible(false);
@@ -116,7 +116,7 @@ void LoadingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void LoadingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     // The way is shown until the first drum is carried; it does not come back.
     if (drum1Dragging && !drum1Placed) indicationHand2->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "Layout.h"
 #include "LoadScene.h"
+#include "SelectionScene.h"
 #include "TractorSmoke.h"
 
 using namespace eng;
@@ -109,20 +110,20 @@ void MainScene::showsSmoke() {
 }
 
 void MainScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each button is tested on its own against its box as the pulse has it now; a point on two
     // buttons sets off both.
-    if (storePageButton->getBoundingBox().containsPoint(p)) {
+    if (hits(storePageButton, p, {playButton, developerPageButton})) {
         AudioEngine::get().playEffect(kButtonSound);
         openURL(kDetailsPage);
     }
-    if (playButton->isVisible() && playButton->getBoundingBox().containsPoint(p)) {
+    if (playButton->isVisible() && hits(playButton, p, {storePageButton, developerPageButton})) {
         // A new game always starts at cow selection, whatever an earlier pass left here.
-        LoadScene::sceneNum = 1;
+        LoadScene::sceneNum = story::chapterOf(SelectionScene::kName);
         AudioEngine::get().playEffect(kButtonSound);
         Director::getInstance()->replaceScene(transitionFade(1, LoadScene::scene()));
     }
-    if (developerPageButton->isVisible() && developerPageButton->getBoundingBox().containsPoint(p)) {
+    if (developerPageButton->isVisible() && hits(developerPageButton, p, {storePageButton, playButton})) {
         AudioEngine::get().playEffect(kButtonSound);
         openURL(kDeveloperPage);
     }

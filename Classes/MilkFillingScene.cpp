@@ -4,6 +4,7 @@
 #include "Conveyor.h"
 #include "Layout.h"
 #include "LoadScene.h"
+#include "MilkPackingScene.h"
 
 using namespace eng;
 
@@ -42,11 +43,11 @@ bool MilkFillingScene::init() {
     // clang-format off
     build(this, canvasSize, {
         {&background,    "background",    "milk filling scene/bg.png",         nullptr, kCentre,                   0},
-        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                nullptr, {478.30988f, 20},          1},
-        {&gear1,         "gear1",         conveyor::kGear,                     nullptr, {248.45071f, 20},          2},
-        {&gear2,         "gear2",         conveyor::kGear,                     nullptr, {579.71826f, 20},          2},
-        {&gear3,         "gear3",         conveyor::kGear,                     nullptr, {904.22534f, 20},          2},
-        {&belt,          "belt",          conveyor::kBelt,                     nullptr, {479.99997f, 80},          3},
+        {&line.mechanism, "beltMechanism", conveyor::kMechanism,                nullptr, {478.30988f, 20},          1},
+        {&line.gear1,    "gear1",         conveyor::kGear,                     nullptr, {248.45071f, 20},          2},
+        {&line.gear2,    "gear2",         conveyor::kGear,                     nullptr, {579.71826f, 20},          2},
+        {&line.gear3,    "gear3",         conveyor::kGear,                     nullptr, {904.22534f, 20},          2},
+        {&line.belt,     "belt",          conveyor::kBelt,                     nullptr, {479.99997f, 80},          3},
         {&milkPack1,     "milkPack1",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
         {&milkPack2,     "milkPack2",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
         {&milkPack3,     "milkPack3",     "milk filling scene/milk-pack1.png", nullptr, {-60.422638f, 140.00009f}, 5},
@@ -64,13 +65,12 @@ bool MilkFillingScene::init() {
         {&indicationHand, "indicationHand", "indication-hand.png",                           nullptr, {196.05637f, 256.00003f}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
 
     milkPack1->runAction(sequence(moveTo(5, {194.36618f, 140.00002f}), call(this, &M::milk1Placed)));
     // One stream flickers for all three, seen or not.
     milkStream1->runAction(repeatForever(
         sequence(call(this, &M::MilkAnimation1), delay(0.2), call(this, &M::MilkAnimation2), delay(0.2))));
-    line = Conveyor(gear1, gear2, gear3);
     line.run(0.4f);
 
     setTouchEnabled(true);
@@ -81,7 +81,7 @@ bool MilkFillingScene::init() {
 
 void MilkFillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each lever is tested on its own; only one of them can be ready at a time.
     for (int i = 0; i < 3; ++i) pullLever(i, p);
 }
@@ -89,7 +89,7 @@ void MilkFillingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*
 void MilkFillingScene::pullLever(int i, Vec2 p) {
     const Station& s = kStations[i];
     Sprite* lever = this->*s.lever;
-    if (!lever->getBoundingBox().containsPoint(p) || !(this->*s.placed) || this->*s.filling) return;
+    if (!hits(lever, p) || !(this->*s.placed) || this->*s.filling) return;
     AudioEngine::get().playEffect("CowSoundParticels/color_category_chancge-01.mp3");
     this->*s.filling = true;
     indicationHand->setVisible(false);
@@ -163,7 +163,7 @@ void MilkFillingScene::menuNextBack(Ref* sender) {
     // The old scene runs on under the fade: a pack still filling must not finish there.
     if (sender == nextButton) {
         unscheduleAllCallbacks();
-        LoadScene::sceneNum = 4;
+        LoadScene::sceneNum = story::chapterOf(MilkPackingScene::kName);
         leaveTo(&LoadScene::scene);
     } else if (sender == backButton) {
         unscheduleAllCallbacks();

@@ -36,11 +36,6 @@ private:
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
-    eng::Sprite* beltMechanism = nullptr;
-    eng::Sprite* gear1 = nullptr;
-    eng::Sprite* gear2 = nullptr;
-    eng::Sprite* gear3 = nullptr;
-    eng::Sprite* belt = nullptr;
     eng::Sprite* milkPack1 = nullptr;
     eng::Sprite* milkPack2 = nullptr;
     eng::Sprite* milkPack3 = nullptr;
@@ -51,7 +46,7 @@ private:
     eng::Sprite* handle2 = nullptr;
     eng::Sprite* handle3 = nullptr;
     eng::Sprite* indicationHand = nullptr;
-    Conveyor line;  // turns gear1, gear2 and gear3
+    Conveyor line;  // the belt's nodes
 
     // Progress: a station's lever works once its pack stands under it, and only once.
     bool pack1Placed = false;

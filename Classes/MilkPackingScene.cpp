@@ -49,7 +49,7 @@ bool MilkPackingScene::init() {
         {&indicationHand, "indicationHand", "indication-hand.png", nullptr, {471.39438f, 340}, 21, Hidden, 0.5f, 0.5f, 90},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
     startBelt();
 
     Sprite* const slots[3] = {boxSlot1, boxSlot2, boxSlot3};
@@ -72,14 +72,14 @@ bool MilkPackingScene::init() {
 
 void MilkPackingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each pack on its own: a touch where two overlap picks up both.
     for (Drag& d : packDrags) d.began(p);
 }
 
 void MilkPackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     for (Drag& d : packDrags) d.moved(p, previous);
     if (allPlaced()) nextButton->setVisible(true);

@@ -103,7 +103,7 @@ bool MilkScene::init() {
 
 void MilkScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // Each test stands alone; the hidden machines under the top one keep their boxes but wait for
     // the one before them.
     for (Drag& d : machines) d.began(p);
@@ -111,7 +111,7 @@ void MilkScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void MilkScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     // A machine is placed at its first overlap with the target while the finger is still down.
     for (Drag& d : machines) d.moved(p, previous);
@@ -119,6 +119,13 @@ void MilkScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
 
 void MilkScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
     for (Drag& d : machines) d.ended();
+}
+
+std::vector<Node*> MilkScene::waitingFor() {
+    if (indicationHand->isVisible()) return {};
+    if (!machine2Placed) return {machine1Placed ? machine2 : machine1};
+    if (!machine3Placed) return {machine3};
+    return SceneFrameBase::waitingFor();
 }
 
 void MilkScene::menuNextBack(Ref* sender) {

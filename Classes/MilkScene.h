@@ -15,6 +15,8 @@ public:
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     void menuNextBack(eng::Ref* sender);
+    // Once the moving hand has gone: the machine on top of the stack; Next once all three hang.
+    std::vector<eng::Node*> waitingFor() override;
 
 private:
     // Every node is owned by the scene graph; the fields only point at them.

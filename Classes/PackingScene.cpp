@@ -61,8 +61,8 @@ bool PackingScene::init() {
         {&sideFridge, "sideFridge", "fridge.png",                                       nullptr, {800.4788f, 268},        1},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
-    doorHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
+    doorHand->runAction(hint::pulse(0.6f, 0.5f));
     startBelt();
 
     Sprite* const dropBoxes[3] = {storedTub2, storedTub3, storedTub2};
@@ -86,8 +86,8 @@ bool PackingScene::init() {
 
 void PackingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
-    if (fridgeDoor->getBoundingBox().containsPoint(p) && fridgeReady && !doorOpened) {
+    Vec2 p = pointOf(touches);
+    if (hits(fridgeDoor, p) && fridgeReady && !doorOpened) {
         doorOpened = true;
         fridgeDoor->runAction(sequence(delay(1), call(this, &P::doorAnimation), delay(2), call(this, &P::doorAnimation1)));
         dragLocked = false;
@@ -100,7 +100,7 @@ void PackingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void PackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     Vec2 previous = touches[0]->getPreviousLocation();
     for (Drag& d : packDrags) d.moved(p, previous);
     if (allPlaced() && !dragLocked) {

@@ -79,11 +79,11 @@ void PressScene::buildRoom(int rackZ, int pressZ) {
     // clang-format off
     build(this, canvasSize, {
         {&background,    "background",    "factory scene/butter storing scene/bg.png",           nullptr,    kCentre,           0},
-        {&beltMechanism, "beltMechanism", conveyor::kMechanism,                                  nullptr,    {478.30988f, 20},  2},
-        {&gear1,         "gear1",         conveyor::kGear,                                       nullptr,    {248.45071f, 20},  3},
-        {&gear2,         "gear2",         conveyor::kGear,                                       nullptr,    {579.71826f, 20},  3},
-        {&gear3,         "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},  3},
-        {&belt,          "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},  4},
+        {&line.mechanism, "beltMechanism", conveyor::kMechanism,                                  nullptr,    {478.30988f, 20},  2},
+        {&line.gear1,    "gear1",         conveyor::kGear,                                       nullptr,    {248.45071f, 20},  3},
+        {&line.gear2,    "gear2",         conveyor::kGear,                                       nullptr,    {579.71826f, 20},  3},
+        {&line.gear3,    "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},  3},
+        {&line.belt,     "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},  4},
         {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png", nullptr,    halfWidth(0, 510), rackZ},
         {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",    nullptr,    {327.88727f, 342}, pressZ},
         {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",    &pressBody, {65.91547f, 136},  pressZ},
@@ -104,7 +104,6 @@ Menu* PressScene::startLine(const Def& def, std::function<void(Ref*)> handler) {
 }
 
 void PressScene::startBelt() {
-    line = Conveyor(gear1, gear2, gear3);
     line.run(def_->halfTurn);
     press = PressLine(pressIdle, pressDown, startSwitch, stopSwitch, indicationHand, &line, def_->under, def_->rideTime);
 }

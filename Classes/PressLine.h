@@ -113,11 +113,6 @@ protected:
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
-    eng::Sprite* beltMechanism = nullptr;
-    eng::Sprite* gear1 = nullptr;
-    eng::Sprite* gear2 = nullptr;
-    eng::Sprite* gear3 = nullptr;
-    eng::Sprite* belt = nullptr;
     eng::Sprite* rack = nullptr;
     eng::Sprite* pressBody = nullptr;
     eng::Sprite* pressIdle = nullptr;  // pressIdle and pressDown are children of pressBody
@@ -128,7 +123,7 @@ protected:
     eng::Sprite* indicationHand = nullptr;
     Pack packs[3];       // in the order they ride in
     Drag packDrags[3];   // each carried off to its target
-    Conveyor line;       // turns gear1, gear2 and gear3
+    Conveyor line;       // the belt's nodes
     PressLine press;
     // Start presses are counted; press k presses item k, since the start switch works only while an
     // item waits under the press.

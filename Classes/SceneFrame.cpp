@@ -1,5 +1,7 @@
 #include "SceneFrame.h"
 
+#include <algorithm>
+
 #include "HostBridge.h"
 
 using namespace eng;
@@ -55,6 +57,38 @@ void SceneFrameBase::updateHint() {
     hint_.update(waitingFor());
 }
 
+namespace {
+
+// `n`'s box in canvas points.
+Rect canvasBox(const Node* n) {
+    Rect b = n->getBoundingBox();
+    return n->getParent() ? n->getParent()->nodeToWorldTransform().applyRect(b) : b;
+}
+
+}  // namespace
+
+bool SceneFrameBase::hits(const Node* n, Vec2 p, std::initializer_list<const Node*> others) {
+    Rect b = canvasBox(n);
+    if (b.containsPoint(p)) return true;
+    if (b.size.width >= kFinger && b.size.height >= kFinger) return false;
+    const float w = std::max(b.size.width, kFinger), h = std::max(b.size.height, kFinger);
+    Rect reach(b.getMidX() - w / 2, b.getMidY() - h / 2, w, h);
+    if (!reach.containsPoint(p)) return false;
+    for (const Node* o : others)
+        if (o != n && canvasBox(o).containsPoint(p)) return false;
+    return true;
+}
+
+void SceneFrameBase::click() { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); }
+
+Menu* SceneFrameBase::addMenu(int z) {
+    Menu* menu = Menu::create();
+    menu->setPosition(0, 0);
+    menu->setReach(kFinger);
+    addChild(menu, z);
+    return menu;
+}
+
 void SceneFrameBase::openURL(const char* url) { ::host::openURL(url); }
 void SceneFrameBase::showAddBanner() { ::host::showAddBanner(); }
 void SceneFrameBase::hideAddBanner() { ::host::hideAddBanner(); }
@@ -68,11 +102,12 @@ Menu* SceneFrameBase::addNextBack(int z, std::function<void(Ref*)> handler, Vec2
     backButton = ImageButton::create("btns 2/back-btn.png", "btns 2/back-btn.png", handler);
     backButton->setName("backButton");
     backButton->setPosition(backAt);
-    Menu* menu = Menu::create();
+    // Round arrows: the corners of their boxes lie over the play (the washing cow's ear).
+    nextButton->setRound(true);
+    backButton->setRound(true);
+    Menu* menu = addMenu(z);
     menu->addChild(nextButton);
     menu->addChild(backButton);
-    menu->setPosition(0, 0);
-    addChild(menu, z);
     return menu;
 }
 

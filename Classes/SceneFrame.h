@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ public:
     // Ends the director (the app's main loop).
     void menuCloseCallback(eng::Ref* sender);
 
+    // How wide a finger's touch is, in canvas points: a target smaller than this square takes
+    // touches on this square around its centre.
+    static constexpr float kFinger = 80;
+    // Whether a touch at canvas point `p` is on `n`: within its box, or, for a small target, within
+    // kFinger of its centre where none of `others` (the scene's nearby targets) has its own box.
+    // Only touches see the widened box; the node's box stays what it is.
+    static bool hits(const eng::Node* n, eng::Vec2 p, std::initializer_list<const eng::Node*> others = {});
+    // Touches take any one point of the set.
+    static eng::Vec2 pointOf(const std::vector<eng::Touch*>& touches) { return touches[0]->getLocation(); }
+    // The tap's click.
+    static void click();
+
     // What the scene waits for the player to touch now, for the hint: empty while nothing waits or
     // a pointing hand already shows it. By default the Next button, once it is shown.
     virtual std::vector<eng::Node*> waitingFor();
@@ -44,6 +57,8 @@ protected:
     // their fields, in one menu at the canvas origin with z order `z`; returns the menu.
     eng::Menu* addNextBack(int z, std::function<void(eng::Ref*)> handler,
                            eng::Vec2 nextAt = {890.63995f, 580.3299f}, eng::Vec2 backAt = {70.19997f, 430.3299f});
+    // A menu at the canvas origin with z order `z`, whose small buttons take a finger's touch.
+    eng::Menu* addMenu(int z);
     // Stands in for a scene class whose chapter is not built yet: a plain panel of one colour over
     // the canvas, and a log line saying so.
     void showNotBuiltYet(const char* name, eng::Color3B colour);

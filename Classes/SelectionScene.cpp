@@ -98,7 +98,7 @@ cowrig::Parts& SelectionScene::partsOf(int variant) {
 
 void SelectionScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     const struct {
         Sprite* cow;
         int value;

@@ -26,7 +26,7 @@ bool SeprationScene::init() {
         {&leftSeparator,  "leftSeparator",  "factory scene/separation scene/1.png",     &leftMotor,  {349.85907f, 66},        4},
     });
     // clang-format on
-    indicationHand->runAction(pulse(0.6f, 0.5f));
+    indicationHand->runAction(hint::pulse(0.6f, 0.5f));
     leftMotor->setFlippedX(true);
 
     Menu* menu = addNextBack(20, [this](Ref* sender) { menuNextBack(sender); }, {890.63995f, 580.3299f},
@@ -58,7 +58,7 @@ void SeprationScene::menuNextBack(Ref* sender) {
         // Every start bursts again, not only the first.
         showParitcles();
         startSwitch->setEnabled(false);
-        AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
+        click();
         switches::showStop(startSwitch, stopSwitch);
         indicationHand->setVisible(false);
         nextButton->setVisible(true);
@@ -75,7 +75,7 @@ void SeprationScene::menuNextBack(Ref* sender) {
     }
     if (sender == stopSwitch) {
         startSwitch->setEnabled(true);
-        AudioEngine::get().playEffect("CowSoundParticels/click.mp3");
+        click();
         switches::showStart(startSwitch, stopSwitch);
         for (Node* n : {static_cast<Node*>(rightSeparator), static_cast<Node*>(leftSeparator),
                         static_cast<Node*>(rightMotor), static_cast<Node*>(leftMotor)})

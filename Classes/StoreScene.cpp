@@ -9,8 +9,6 @@ using vehicles::Turn;
 
 namespace {
 
-void click() { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); }
-
 // Each room's own moves: its shutter raised and lowered, its trolley's ride to the front.
 struct RoomMoves {
     Vec2 raised, lowered;
@@ -83,12 +81,12 @@ bool StoreScene::init() {
 
 void StoreScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty()) return;
-    Vec2 p = touches[0]->getLocation();
+    Vec2 p = pointOf(touches);
     // The flag is set the moment the up button is pressed, so a trolley can be taken while its
     // shutter is still rising.
     for (size_t r = 0; r < 2; ++r) {
         Room& room = rooms[r];
-        if (!room.trolley->getBoundingBox().containsPoint(p) || !room.shutterUp || trolleyChosen) continue;
+        if (!hits(room.trolley, p) || !room.shutterUp || trolleyChosen) continue;
         showParitcles();
         room.chosen = true;
         trolleyChosen = true;

@@ -4,6 +4,7 @@
 // loading screen there (LoadScene::sceneNum); the loading screen itself comes before each chapter
 // and is no row of its own. Tests read this table too (tests/game/runner.py): keep one row a line.
 #include <string>
+#include <string_view>
 
 namespace story {
 
@@ -35,6 +36,14 @@ inline constexpr Step kOrder[] = {
     {"EndScene"},
 };
 // clang-format on
+
+// The number that sends the loading screen to the chapter `scene` (a class's kName) opens; a name
+// that opens no chapter does not compile.
+consteval int chapterOf(std::string_view scene) {
+    for (const Step& s : kOrder)
+        if (s.chapter != 0 && scene == s.scene) return s.chapter;
+    throw "not the first scene of a chapter";
+}
 
 // The scene that follows `scene` along the story (the loading screen before a chapter, the title
 // after the last), so that its pictures can be decoded while this one plays; "" for a scene not in

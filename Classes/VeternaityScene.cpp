@@ -7,15 +7,6 @@
 
 using namespace eng;
 
-namespace {
-
-// Touches take any one point of the set.
-Vec2 pointOf(const std::vector<Touch*>& touches) { return touches[0]->getLocation(); }
-
-void click() { AudioEngine::get().playEffect("CowSoundParticels/click.mp3"); }
-
-}  // namespace
-
 bool VeternaityScene::init() {
     if (!initFrame()) return false;
     showAddBanner();
@@ -78,10 +69,10 @@ void VeternaityScene::buildLayout() {
         {&upperWoundHand,    "upperWoundHand",   "indication-hand.png",                                   nullptr,   {562.8167f, 257.99982f},   11,  Hidden,            0.5f, 0.5f, 90},
     });
     // clang-format on
-    injectionHand->runAction(pulse(0.9f, 1.0f));
-    boxHand->runAction(pulse(0.6f, 0.5f));
-    lowerWoundHand->runAction(pulse(0.5f, 0.6f));
-    upperWoundHand->runAction(pulse(0.5f, 0.6f));
+    injectionHand->runAction(hint::pulse(0.9f, 1.0f));
+    boxHand->runAction(hint::pulse(0.6f, 0.5f));
+    lowerWoundHand->runAction(hint::pulse(0.5f, 0.6f));
+    upperWoundHand->runAction(hint::pulse(0.5f, 0.6f));
 }
 
 // --- drags --------------------------------------------------------------------------------------
@@ -91,6 +82,7 @@ void VeternaityScene::buildDrags() {
     // into the box when let go.
     Drag::Def tube;
     tube.node = creamTube;
+    tube.grip = closedBox;  // a touch anywhere on the box takes the tube out
     tube.open = [this] { return !creamDone; };
     tube.onPicked = [this] {
         lowerWoundHand->setVisible(true);
@@ -221,7 +213,7 @@ void VeternaityScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*)
     tubeDrag.began(p);
     // A blob is spread by a tap once its own wound has cream.
     auto spread = [&](Sprite* blob, bool creamed, bool& spreadFlag, Sprite* hand, Sprite* onSkin) {
-        if (!blob->getBoundingBox().containsPoint(p) || !creamed || spreadFlag) return;
+        if (!hits(blob, p, {upperCreamBlob, lowerCreamBlob}) || !creamed || spreadFlag) return;
         click();
         hand->setVisible(false);
         spreadFlag = true;

@@ -22,7 +22,7 @@ ActionPtr fallOff(Vec2 at) {
 }
 
 // A tool on the shelf pulses while its stage is open and it has not been taken yet.
-ActionPtr pulse() { return layout::pulse(1.1f, 1.0f); }
+ActionPtr pulse() { return hint::pulse(1.1f, 1.0f); }
 
 // Taken in hand, a shelf tool stops pulsing and is back at its own size.
 void offShelf(Sprite* tool) {

@@ -1,5 +1,8 @@
 #include "engine/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Json.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -41,6 +44,19 @@ void ImageButton::activate() {
     }
 }
 
+bool ImageButton::takes(Vec2 p, float reach) const {
+    Rect box = getBoundingBox();
+    if (!round_ && reach <= box.size.width && reach <= box.size.height) return box.containsPoint(p);
+    Vec2 c(box.getMidX(), box.getMidY());
+    Vec2 d = p - c;
+    if (round_) {
+        float r = std::max({box.size.width / 2, box.size.height / 2, reach / 2});
+        return d.x * d.x + d.y * d.y <= r * r;
+    }
+    return std::abs(d.x) <= std::max(box.size.width, reach) / 2 &&
+           std::abs(d.y) <= std::max(box.size.height, reach) / 2;
+}
+
 void ImageButton::dumpFields(JsonWriter& out) const {
     out.str("pic", normal_ ? normal_->getPicturePath() : std::string());
     out.boolean("enabled", enabled_);
@@ -63,7 +79,18 @@ ImageButton* Menu::itemForTouch(Vec2 p) {
     auto& kids = getChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* b = dynamic_cast<ImageButton*>(*it);
-        if (b && b->isVisible() && b->isEnabled() && b->getBoundingBox().containsPoint(local)) return b;
+        if (b && b->isVisible() && b->isEnabled() && b->takes(local)) return b;
+    }
+    if (reach_ <= 0) return nullptr;
+    // A reach never takes a touch from a neighbour's own picture, even a disabled one's: that
+    // picture is what the player meant.
+    for (Node* n : kids) {
+        auto* b = dynamic_cast<ImageButton*>(n);
+        if (b && b->isVisible() && b->takes(local)) return nullptr;
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* b = dynamic_cast<ImageButton*>(*it);
+        if (b && b->isVisible() && b->isEnabled() && b->takes(local, reach_)) return b;
     }
     return nullptr;
 }

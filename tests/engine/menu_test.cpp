@@ -121,4 +121,38 @@ TEST_F(MenuTest, HandlerMayReplaceTheScene) {
     EXPECT_NE(Director::getInstance()->getRunningScene(), before);
 }
 
+// A small button takes touches within the menu's reach around its middle, but never on a
+// neighbour's own picture (enabled or not) nor beyond the reach; a round one only on its disc.
+TEST_F(MenuTest, ReachWidensSmallButtonsUpToANeighboursPicture) {
+    writePicture("s.png", 40, 30, 0x0000ffff);
+    ImageButton* small = ImageButton::create("s.png", "s.png", [](Ref*) {});
+    small->setPosition(600, 300);
+    ImageButton* below = ImageButton::create("s.png", "s.png", [](Ref*) {});
+    below->setPosition(600, 262);  // its box reaches up to y 277
+    below->setEnabled(false);
+    menu->addChild(small);
+    menu->addChild(below);
+    menu->setReach(80);
+    struct Case {
+        Vec2 p;
+        ImageButton* want;
+    };
+    for (const Case& c : {Case{{600, 300}, small}, Case{{636, 300}, small}, Case{{564, 300}, small},
+                          Case{{600, 338}, small}, Case{{600, 281}, small},  // the reach, above the neighbour
+                          Case{{600, 275}, nullptr},                         // the neighbour's picture
+                          Case{{642, 300}, nullptr}, Case{{600, 342}, nullptr},  // beyond the reach
+                          Case{{210, 210}, button}})                         // a large one as it was
+        EXPECT_EQ(menu->itemForTouch(c.p), c.want) << c.p.x << "," << c.p.y;
+    // Without a reach, the boxes only.
+    menu->setReach(0);
+    EXPECT_EQ(menu->itemForTouch({636, 300}), nullptr);
+}
+
+TEST_F(MenuTest, ARoundButtonTakesItsDiscNotItsCorners) {
+    button->setRound(true);  // 100 x 60 at (200, 200): a disc of radius 50
+    EXPECT_EQ(menu->itemForTouch({245, 200}), button);
+    EXPECT_EQ(menu->itemForTouch({245, 225}), nullptr);  // the box's corner, off the disc
+    EXPECT_EQ(menu->itemForTouch({200, 240}), button);   // the disc beyond the box's short side
+}
+
 }  // namespace

@@ -18,11 +18,11 @@ protected:
         layer = runLayer(Layer::create());
         layout::build(layer, {960, 640},
                       {
-                          {&g1, "gear1", conveyor::kGear, nullptr, {100, 20}, 2},
-                          {&g2, "gear2", conveyor::kGear, nullptr, {400, 20}, 2},
-                          {&g3, "gear3", conveyor::kGear, nullptr, {700, 20}, 2},
+                          {&belt.gear1, "gear1", conveyor::kGear, nullptr, {100, 20}, 2},
+                          {&belt.gear2, "gear2", conveyor::kGear, nullptr, {400, 20}, 2},
+                          {&belt.gear3, "gear3", conveyor::kGear, nullptr, {700, 20}, 2},
                       });
-        belt = Conveyor(g1, g2, g3);
+        g1 = belt.gear1, g2 = belt.gear2, g3 = belt.gear3;
     }
     Layer* layer = nullptr;
     Sprite *g1 = nullptr, *g2 = nullptr, *g3 = nullptr;

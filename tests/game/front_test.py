@@ -9,8 +9,9 @@ PLAY = '827 276'
 STORE = '879 192'
 DEVELOPER = '781 194'
 COW = '400 300'
-# Inside the store button while it is at full size (half width 36), outside while shrunk to 0.9.
+# Inside the store button at full size (half width 36) and, shrunk to 0.9, within a finger of its centre.
 STORE_EDGE = '914.5 192'
+BEYOND_STORE = '920.5 192'  # the store button's centre is at x 879.2
 
 DETAILS = re.compile(r'^https://[a-z0-9.-]+/store/apps/details\?id=com\.tarnwick\.vellomar$')
 DEVELOPER_PAGE = re.compile(r'^https://[a-z0-9.-]+/store/apps/developer\?id=Tarnwick$')
@@ -87,7 +88,10 @@ def test_link_buttons_open_store_pages_and_title_stays(game):
         ('developer button', 'tap %s' % DEVELOPER, [DEVELOPER_PAGE]),
         ('the cow is no button', 'tap %s' % COW, []),
         ('store edge at full size', 'tap %s' % STORE_EDGE, [DETAILS]),
-        ('store edge while the pulse shrinks it', 'wait 0.5\ntap %s' % STORE_EDGE, []),
+        # The button is smaller than a finger: a touch counts within 80 points around its centre,
+        # whatever the pulse makes of its box, and no farther.
+        ('store edge while the pulse shrinks it', 'wait 0.5\ntap %s' % STORE_EDGE, [DETAILS]),
+        ('beyond a finger from the store button', 'tap %s' % BEYOND_STORE, []),
     ]
     for what, taps, pages in cases:
         r = game.play('wait 1\n%s\nwait 0.5\nexpect scene MainScene' % taps)

@@ -1,6 +1,8 @@
 """The hint for a child who waits: 6 s after the last touch, what the step waits for ripples until the
 next touch, in the scenes that show nothing else; it changes nothing the scenes do."""
-from runner import box, find_nodes, main, node
+import os
+
+from runner import box, find_nodes, main, node, read_png
 
 SMALL = '240x160'  # a small view keeps the runs cheap; touches still go through the view conversion
 EMPTY = (150, 560)  # nothing to touch there in any of these scenes
@@ -81,9 +83,9 @@ def box_pack(k):
                                                                            tx, ty, tx, ty)
 
 
-def milk_machines():
+def milk_machines(n=3):
     return 'wait 0.3\n'.join('down %d %d\nmove 300 120\nmove %d %d\nup %d %d\n' % (STACK + UNDER_COW + UNDER_COW)
-                              for _ in range(3))
+                              for _ in range(n))
 
 
 def cases(game):
@@ -112,11 +114,16 @@ def cases(game):
         # The shop counter: the drop-down's toggle, then its three buttons once they have slid open.
         ('EndScene', '', ['menuToggleButton']),
         ('EndScene', tap(TOGGLE) + 'wait 0.8\n', ['cameraButton', 'homeButton', 'replayButton']),
+        # Milking: once its moving hand has gone at the first touch, the machine on top of the stack.
+        ('MilkScene', 'down %d %d\nmove 300 120\nup 300 120\n' % STACK, ['machine1']),
+        ('MilkScene', milk_machines(1), ['machine2']),
         # Next, once shown.
         ('MilkScene', milk_machines(), ['nextButton']),
         ('MilkPackingScene', press_all() + 'wait 2.2\n' + box_pack(0) + box_pack(2) + box_pack(1), ['nextButton']),
         # Every step of the boiler has its pointing hand.
         ('BoilingScene', 'wait 2.1\n', []),
+        # The germs of the kind being hunted, wherever they drift.
+        ('GermMiniGameScene', '', ['firstGermSprites[%d]' % i for i in range(5)]),
         # The washing's tool pulses on the shelf by itself until it is first taken.
         ('WashScene', 'wait 16.1\n', []),
     ]
@@ -136,13 +143,74 @@ def test_the_hint_comes_after_six_quiet_seconds_and_goes_at_the_next_touch(game)
 
 
 def test_the_hint_rides_on_its_picture_and_adds_no_sound(game):
-    r = game.play('wait 6.5\ndump\n', start='StoreScene', size=SMALL)
-    up = node(r.trees()[0], 'upButton1')
-    glow = find_nodes(up['children'], name='hint')[0]
-    # Behind the button's picture, over its middle, the same picture.
-    assert glow['z'] < 0 and glow['pic'] == 'store scene/bg/up.png'
-    assert (glow['x'], glow['y']) == (up['size'][0] / 2, up['size'][1] / 2)
+    r = game.play('wait 6.5\ndump\nwait 0.3\ndump\n', start='StoreScene', size=SMALL)
+    first, later = r.trees()
+    up = node(first, 'upButton1')
+    mark = find_nodes(up['children'], name='hint')[0]
+    # Drawn after everything of the button's own, breathing: grown a little, never shrunk.
+    assert mark['z'] > max(k['z'] for k in up['children'] if k is not mark)
+    scales = [find_nodes(node(t, 'upButton1')['children'], name='hint')[0]['scale'][0] for t in (first, later)]
+    assert scales[0] != scales[1] and all(1 <= s <= 1.1 for s in scales), scales
+    # Its ring around the button's middle, wider and taller than the button.
+    ring = node([mark], 'hintRing')
+    assert (ring['x'], ring['y']) == (up['size'][0] / 2, up['size'][1] / 2)
+    rb = box(ring)
+    assert rb[0] < 0 and rb[1] < 0 and rb[2] > up['size'][0] and rb[3] > up['size'][1], rb
     assert not r.of('effect')
+
+
+BURST = '240x160'  # the view's pixels: a quarter of a canvas point each
+BURST_FRAMES = 120  # two seconds
+CHANGED = 40  # a pixel changed by at least this much in a channel counts as changed
+
+
+def region(tree, names, margin=24):
+    """The canvas box around the named nodes (laid on the layer), widened by `margin`."""
+    boxes = [box(node(tree, n)) for n in names]
+    return (min(b[0] for b in boxes) - margin, min(b[1] for b in boxes) - margin,
+            max(b[2] for b in boxes) + margin, max(b[3] for b in boxes) + margin)
+
+
+def changed_pixels(a, b, area):
+    """How many pixels inside the canvas box `area` differ between two shots of the burst's size."""
+    w, h, rows_a = a
+    _, _, rows_b = b
+    k = w / 960.0
+    x0, x1 = max(0, int(area[0] * k)), min(w, int(area[2] * k) + 1)
+    y0, y1 = max(0, int(h - area[3] * k)), min(h, int(h - area[1] * k) + 1)
+    n = 0
+    for y in range(y0, y1):
+        ra, rb = rows_a[y], rows_b[y]
+        for x in range(x0 * 4, x1 * 4, 4):
+            if max(abs(ra[x + c] - rb[x + c]) for c in range(3)) >= CHANGED:
+                n += 1
+    return n
+
+
+def test_the_hint_shows_in_every_frame_of_a_burst_on_its_background(game):
+    # (scene, what comes first, the nodes whose region the hint is looked for in)
+    cases = [
+        ('VeternaityScene', '', ['closedBox']),
+        ('StoreScene', '', ['upButton1', 'upButton2']),
+        ('EndScene', '', ['menuToggleButton']),
+        # The drifting germs of the first kind: anywhere in the rectangle they roam.
+        ('GermMiniGameScene', '', None),
+    ]
+    shots = ''.join('shot f%03d.png\nframes 1\n' % i for i in range(BURST_FRAMES))
+    quiet = []
+    for start, before, names in cases:
+        runs = [game.play(before + 'dump\nwait 6.05\n' + shots, start=start, size=BURST, extra=extra)
+                for extra in ((), ('--no-hints',))]
+        for r in runs:
+            assert r.code == 0, (start, r.stderr[-2000:])
+        area = region(runs[0].trees()[0], names) if names else (210, 60, 790, 500)
+        counts = [changed_pixels(*(read_png(os.path.join(r.work, 'f%03d.png' % i)) for r in runs), area)
+                  for i in range(BURST_FRAMES)]
+        # A ring of about 14 points shows all round, whatever the breathing's phase: on the smallest
+        # target here (the shop's pill) some 240 pixels of this view.
+        if min(counts) < 120:
+            quiet.append((start, min(counts), counts.index(min(counts))))
+    assert not quiet, quiet
 
 
 def strip(nodes):

@@ -51,8 +51,9 @@ class Room:
     def middle(b):
         return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
 
-    def only_on(self, name, avoid):
-        """A point on `name`'s resting box and on none of the resting boxes named in `avoid`."""
+    def only_on(self, name, avoid, required=True):
+        """A point on `name`'s resting box and on none of the resting boxes named in `avoid` (None, when
+        not `required`, if there is none)."""
         b = box(node(self.tree, name))
         others = [box(node(self.tree, n)) for n in avoid]
         steps = 24
@@ -61,7 +62,8 @@ class Room:
                 p = (b[0] + (b[2] - b[0]) * i / steps, b[1] + (b[3] - b[1]) * j / steps)
                 if not any(inside(p, o) for o in others):
                     return p
-        raise AssertionError('%s lies under %s everywhere' % (name, avoid))
+        assert not required, '%s lies under %s everywhere' % (name, avoid)
+        return None
 
 
 def steps(room):
@@ -146,10 +148,15 @@ def test_steps_refuse_input_before_their_turn(game):
     final_box = 'drag %.3f %.3f %.3f %.3f\n' % (
         room.only_on('finalBox', ['creamTube', 'firstBandage', 'injection']) + BOX_HAND)
     blobs = 'tap %r %r\ntap %r %r\n' % (room.upper_edge + room.lower_edge)  # no cream on either yet
+    # Before the cream a touch anywhere on the closed box takes the tube out: the later objects are
+    # tried then only where they reach beyond the box.
+    beyond_box = [g % (p + to) for g, p, to in (
+        ('drag %.3f %.3f %.3f %.3f\n', room.only_on(n, ['closedBox'], required=False), to)
+        for n, to in (('firstBandage', LOWER), ('injection', FILLER), ('finalBox', BOX_HAND))) if p]
     busy_injection = 'drag %.3f %.3f %.3f %.3f\n' % (INJECTION_FILLING + INJECTION_HAND)
     # (what is done, the gestures that must do nothing then)
     cases = [
-        (done(room, 0), [blobs, bandage, injection, final_box]),
+        (done(room, 0), [blobs] + beyond_box),
         (done(room, 1), [bandage, injection, final_box]),
         (done(room, 2), [injection, final_box]),
         (done(room, 3), [final_box]),

@@ -30,6 +30,13 @@ public:
     void activate();
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return pressed_; }
+    // A round picture takes touches on its disc only (the diameter the larger side of its box), not
+    // on its box's corners, which may lie over something else.
+    void setRound(bool on) { round_ = on; }
+    bool isRound() const { return round_; }
+    // Whether a point in the parent's space is on the button: within its box (or disc), grown about
+    // its centre to at least `reach` points across.
+    bool takes(Vec2 p, float reach = 0) const;
 
     const char* kind() const override { return "button"; }
     void dumpFields(JsonWriter& out) const override;
@@ -39,7 +46,7 @@ private:
     Sprite* normal_ = nullptr;
     Sprite* pressed_ = nullptr;
     Handler handler_;
-    bool enabled_ = true, selected_ = false;
+    bool enabled_ = true, selected_ = false, round_ = false;
 };
 
 class Menu : public Node {
@@ -49,7 +56,12 @@ public:
     bool init() override;
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
-    // The top-most visible, enabled button under a canvas point, or null.
+    // Touches within a `side` x `side` square (points) around a button's centre count as on it, as
+    // long as no button's own box holds them: a small picture takes a finger's touch. 0: the boxes only.
+    void setReach(float side) { reach_ = side; }
+    float getReach() const { return reach_; }
+    // The top-most visible, enabled button under a canvas point (its own box first, then its reach),
+    // or null.
     ImageButton* itemForTouch(Vec2 canvasPoint);
     const char* kind() const override { return "menu"; }
 
@@ -65,6 +77,7 @@ private:
     void select(ImageButton* b);
     RefPtr<ImageButton> selected_;
     bool enabled_ = true;
+    float reach_ = 0;
 };
 
 }  // namespace eng
