@@ -4,8 +4,11 @@
 # the game), and one run through the farm chapter with its peak memory, texture cache bytes, draw
 # calls and game-thread time a frame, its scene changes at a device's pace (latency to the new
 # scene's first frame, longest frame), each scene's draw calls with and without the atlas pages, and
-# the web build in headless Chromium (bench/web_bench.mjs). The renderers also replay each scene's
-# busiest frame of the game tests (recorded first with VELLOMAR_FRAMES_DRAWN) at 960x640 and 2400x1080
+# the web build in headless Chromium (bench/web_bench.mjs), its main thread and pixels
+# (bench/web_audit.mjs, with Lighthouse pinned in bench/lighthouse), and the same site over a
+# throttled link of our own at 1.6 Mbit/150 ms and 9 Mbit/60 ms, the offline worker on and off
+# (bench/web_link_bench.mjs). The renderers also replay each scene's busiest frame of the game tests
+# (recorded first with VELLOMAR_FRAMES_DRAWN) at 960x640 and 2400x1080
 # beside the fill limit, and the title's start-up to its first frame is timed (bench/startup_bench.py).
 # Prints a summary at the end; the full outputs stay in build/release/bench-results/. Options are
 # passed to the renderer benchmark (Google Benchmark's, e.g. --benchmark_repetitions=5);
@@ -54,13 +57,39 @@ if [[ -n "$game" ]]; then
         echo "bench: the draw-call runs failed" >&2
 fi
 
-# The web build in headless Chromium: the title's first frame, bytes, the wash at a device's pace.
+# The page audit's own tool, pinned by bench/lighthouse's lock, in a folder of its own: fetched
+# from npm's registry once, offline after. Without it the audit is left out.
+lighthouse=""
+lh_dir=build/bench-tools/lighthouse
+if command -v npm >/dev/null; then
+    if [[ ! -x "$lh_dir/node_modules/.bin/lighthouse" ]] || ! cmp -s bench/lighthouse/package-lock.json "$lh_dir/package-lock.json"; then
+        mkdir -p "$lh_dir"
+        cp bench/lighthouse/package.json bench/lighthouse/package-lock.json "$lh_dir/"
+        (cd "$lh_dir" && npm ci --no-audit --no-fund >"$PWD/../lighthouse-install.log" 2>&1) ||
+            echo "bench: cannot install lighthouse (see build/bench-tools/lighthouse-install.log); no audit" >&2
+    fi
+    [[ -x "$lh_dir/node_modules/.bin/lighthouse" ]] && lighthouse="$PWD/$lh_dir/node_modules/.bin/lighthouse"
+fi
+
+# The web build in headless Chromium: the title's first frame, bytes, the wash at a device's pace;
+# then its main thread and pixels (the audit, long tasks at a phone's size, the phone's frame).
 : >"$out/web.txt"
+: >"$out/web-audit.txt"
 if [[ -n "$game" ]]; then
-    bash tools/web_build.sh >"$out/web-build.log" 2>&1 &&
-        python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null &&
+    if bash tools/web_build.sh >"$out/web-build.log" 2>&1 &&
+        python3 tests/web/chain_script.py --bin "$game" --assets build/release/assets --work "$out/web-work" >/dev/null; then
         node bench/web_bench.mjs build/web/site "$out/web-work/chain.txt" | tee "$out/web.txt" ||
-        echo "bench: the web bench failed (see $out/web-build.log)" >&2
+            echo "bench: the web bench failed" >&2
+        node bench/web_audit.mjs build/web/site "$out/web-work/chain.txt" "$lighthouse" | tee "$out/web-audit.txt" ||
+            echo "bench: the web audit failed" >&2
+    else
+        echo "bench: the web build failed (see $out/web-build.log)" >&2
+    fi
+    # The same site over a throttled link of our own (loopback only), worker on and off.
+    if [[ -d build/web/site ]]; then
+        echo >>"$out/web.txt"
+        node bench/web_link_bench.mjs build/web/site | tee -a "$out/web.txt" || echo "bench: the link bench failed" >&2
+    fi
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
@@ -89,4 +118,6 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     cat "$out/atlas.txt"
     echo
     cat "$out/web.txt"
+    echo
+    cat "$out/web-audit.txt"
 } | tee "$out/summary.md"

@@ -10,7 +10,8 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 fail() { echo "web_setup.sh: $*" >&2; exit 1; }
 
-pkgs=(emscripten chromium)
+# brotli: the site's brotli twins (gzip ones need nothing).
+pkgs=(emscripten chromium brotli)
 if ! command -v node >/dev/null; then
   pkgs+=(nodejs npm)
 elif ! command -v npm >/dev/null; then

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Makes the web build's site folder: the page, the program, the app manifest and its icons, the
 assets, the list of which files each scene needs (assets.json, in the story's order: the
-first scene's first) and the service worker that keeps all of it for offline play.
+first scene's first) and the service worker that keeps all of it for offline play, with each file's
+size and SHA-256 so that it keeps no file short or damaged. Files that compress ship a gzip twin
+(NAME.gz) and, where the `brotli` command is installed, a brotli one (NAME.br), for a server to send
+to a browser that takes that encoding (tools/web_serve.py does; docs/web.md says how others can).
 
 Which files a scene needs: its atlas pages (atlas/manifest.tsv) and the asset files its source
 names that are not pictures on its pages; the first group also holds what every scene shares (the
 atlas manifest, the meshes, the sounds and particles of the shared scene pieces). Every other asset
-comes after the scenes' groups, so the whole folder is fetched in the end."""
+comes after the scenes' groups, so the whole folder is fetched in the end. The first group's sounds
+are listed apart ("sounds"): the title's first frame draws without them, and they play once in."""
 import argparse
 import base64
 import collections
+import gzip
 import hashlib
 import json
 import os
@@ -23,6 +28,10 @@ LITERAL = re.compile(r'"([^"\n]+\.(?:png|mp3|wav|plist))"')
 REGISTERED = re.compile(r'VELLOMAR_REGISTER_SCENE\((\w+)\)')
 PROGRAM = ['vellomar.js', 'vellomar.wasm']
 ICON_SOURCE = 'main page/character.png'
+SOUNDS = ('.mp3', '.wav')
+# What is worth compressing on the wire; pictures and MP3s are compressed already.
+COMPRESSIBLE = ('.js', '.wasm', '.json', '.html', '.webmanifest', '.txt', '.tsv', '.plist', '.svg', '.wav')
+TWINS = ('.gz', '.br')
 
 
 def url(path):
@@ -107,10 +116,71 @@ def groups(root, classes):
     for i, scene in enumerate(scene_order(scenes, classes)):
         named = [p for p in LITERAL.findall(scenes[scene]) if p not in on_page.get(scene, ())]
         group = take((common if i == 0 else []) + pages.get(scene, []) + named)
-        out.append({'scene': scene, 'files': [[p, os.path.getsize(os.path.join(root, p))] for p in group]})
+        entry = {'scene': scene, 'files': sized(root, group)}
+        if i == 0:
+            entry['files'] = sized(root, [p for p in group if not p.endswith(SOUNDS)])
+            entry['sounds'] = sized(root, sorted((p for p in group if p.endswith(SOUNDS)),
+                                                 key=lambda p: os.path.getsize(os.path.join(root, p))))
+        out.append(entry)
     rest = take(files)
-    out.append({'scene': '', 'files': [[p, os.path.getsize(os.path.join(root, p))] for p in rest]})
+    out.append({'scene': '', 'files': sized(root, rest)})
     return out
+
+
+def sized(root, paths):
+    return [[p, os.path.getsize(os.path.join(root, p))] for p in paths]
+
+
+def group_files(g):
+    """Every file of a group, the ones waited for and the ones that are not."""
+    return g['files'] + g.get('sounds', [])
+
+
+def sha256(path):
+    h = hashlib.sha256()
+    with open(path, 'rb') as f:
+        for chunk in iter(lambda: f.read(1 << 20), b''):
+            h.update(chunk)
+    return h.hexdigest()
+
+
+def brotli_command():
+    return shutil.which('brotli')
+
+
+def compress(path, brotli):
+    """Writes the file's twins when they are worth it (a tenth smaller at least) and removes those
+    that are not or cannot be made. A twin carries its file's time: one of another time is stale."""
+    st = os.stat(path)
+    for ext in TWINS:
+        twin = path + ext
+        if os.path.exists(twin) and os.stat(twin).st_mtime_ns == st.st_mtime_ns:
+            continue
+        if os.path.exists(twin):
+            os.remove(twin)
+        tmp = twin + '.part'
+        if ext == '.gz':
+            with open(path, 'rb') as src, open(tmp, 'wb') as dst:
+                # No name or time inside: the same file makes the same twin.
+                with gzip.GzipFile(filename='', mode='wb', fileobj=dst, compresslevel=9, mtime=0) as z:
+                    shutil.copyfileobj(src, z)
+        elif brotli:
+            subprocess.run([brotli, '-q', '11', '-f', '-o', tmp, path], check=True)
+        else:
+            continue
+        if os.path.getsize(tmp) <= st.st_size * 0.9:
+            os.utime(tmp, ns=(st.st_atime_ns, st.st_mtime_ns))
+            os.replace(tmp, twin)
+        else:
+            os.remove(tmp)
+
+
+def precompress(out, files):
+    brotli = brotli_command()
+    for f in files:
+        if f.endswith(COMPRESSIBLE):
+            compress(os.path.join(out, f), brotli)
+    return brotli is not None
 
 
 def copy_if_changed(src, dst):
@@ -171,7 +241,8 @@ def main():
     wanted = set(asset_files(a.assets))
     if os.path.isdir(site_assets):
         for p in asset_files(site_assets):
-            if p not in wanted:
+            base = p[:-3] if p.endswith(TWINS) else p
+            if base not in wanted:
                 os.remove(os.path.join(site_assets, p))
     for p in wanted:
         copy_if_changed(os.path.join(a.assets, p), os.path.join(site_assets, p))
@@ -181,17 +252,24 @@ def main():
     for f in page + made + PROGRAM:
         digest.update(f.encode() + open(os.path.join(a.out, f), 'rb').read())
     for grp in g:
-        for p, _ in grp['files']:
+        for p, _ in group_files(grp):
             digest.update(p.encode() + open(os.path.join(a.assets, p), 'rb').read())
     version = digest.hexdigest()[:16]
     with open(os.path.join(a.out, 'assets.json'), 'w') as f:
         json.dump({'version': version, 'groups': g}, f, indent=0)
-    everything = core + ['assets/' + url(p) for grp in g for p, _ in grp['files']]
+    # What the worker keeps: each file's address, size and hash; the page's own address is its
+    # index.html.
+    listed = [(f, f if f != './' else 'index.html') for f in core] + \
+        [('assets/' + url(p), os.path.join('assets', p)) for grp in g for p, _ in group_files(grp)]
+    everything = [[u, os.path.getsize(os.path.join(a.out, f)), sha256(os.path.join(a.out, f))] for u, f in listed]
     sw = open(os.path.join(a.page, 'sw.js'), encoding='utf-8').read()
-    sw = sw.replace('__VERSION__', version).replace('__FILES__', json.dumps(everything))
+    sw = sw.replace('__VERSION__', version).replace('__FILES__', json.dumps(everything, separators=(',', ':')))
     with open(os.path.join(a.out, 'sw.js'), 'w') as f:
         f.write(sw)
-    print('web_site: %s, version %s, %d asset files' % (a.out, version, sum(len(x['files']) for x in g)))
+    shipped = page + made + PROGRAM + ['assets.json', 'sw.js'] + ['assets/' + p for p in wanted]
+    br = precompress(a.out, shipped)
+    print('web_site: %s, version %s, %d asset files%s' % (a.out, version, sum(len(group_files(x)) for x in g),
+                                                          '' if br else ' (gzip only: no brotli command)'))
 
 
 if __name__ == '__main__':

@@ -1,6 +1,8 @@
 #include "engine/Mesh.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -9,25 +11,68 @@
 
 namespace eng {
 
+bool parseDecimalFloat(std::string_view s, float& out) {
+    // [-]digits[.digits] with at most 2^24 in its digits and at most ten after the point: both the
+    // digits and the power of ten are exact floats, so one float division rounds as a full parse
+    // would. Anything else goes to the C library.
+    size_t i = 0;
+    bool negative = !s.empty() && s[0] == '-';
+    if (negative) ++i;
+    uint32_t digits = 0;
+    int after = -1, count = 0;
+    bool fast = i < s.size();
+    for (; fast && i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '.' && after < 0) {
+            after = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++count > 9) fast = false;
+            digits = digits * 10 + uint32_t(c - '0');
+            if (after >= 0) ++after;
+        } else {
+            fast = false;
+        }
+    }
+    fast = fast && count > 0 && digits <= (1u << 24) && after <= 10;
+    if (fast) {
+        static constexpr float kTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        float f = float(digits) / kTens[after < 0 ? 0 : after];
+        out = negative ? -f : f;
+        return true;
+    }
+    std::string copy(s);
+    char* end = nullptr;
+    out = std::strtof(copy.c_str(), &end);
+    return !copy.empty() && *end == 0;
+}
+
 namespace {
 constexpr size_t kMaxMeshPoints = 64;
 
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The next word of `field` from `at` (white space between), or an empty view at its end.
+std::string_view nextWord(std::string_view field, size_t& at) {
+    while (at < field.size() && isSpace(field[at])) ++at;
+    size_t start = at;
+    while (at < field.size() && !isSpace(field[at])) ++at;
+    return field.substr(start, at - start);
+}
+
 // "-" or u v pairs, each within the picture; at least three points.
-bool parsePolygon(const std::string& field, std::vector<SpriteMesh::Point>& out, std::string& why) {
+bool parsePolygon(std::string_view field, std::vector<SpriteMesh::Point>& out, std::string& why) {
     out.clear();
     if (field == "-") return true;
-    std::istringstream in(field);
-    std::string a, b;
-    while (in >> a) {
-        if (!(in >> b)) {
+    size_t at = 0;
+    for (std::string_view a = nextWord(field, at); !a.empty(); a = nextWord(field, at)) {
+        std::string_view b = nextWord(field, at);
+        if (b.empty()) {
             why = "an odd number of coordinates";
             return false;
         }
-        char* end = nullptr;
-        float u = std::strtof(a.c_str(), &end);
-        bool ok = *end == 0;
-        float v = std::strtof(b.c_str(), &end);
-        ok = ok && *end == 0;
+        float u = 0, v = 0;
+        bool ok = parseDecimalFloat(a, u);
+        ok = parseDecimalFloat(b, v) && ok;
         if (!ok || !std::isfinite(u) || !std::isfinite(v) || u < 0 || u > 1 || v < 0 || v > 1) {
             why = "a coordinate that is not a number from 0 to 1";
             return false;
@@ -56,8 +101,9 @@ bool parseMeshes(const std::string& text, std::map<std::string, std::shared_ptr<
         }
         auto mesh = std::make_shared<SpriteMesh>();
         std::string why;
-        if (!parsePolygon(line.substr(t1 + 1, t2 - t1 - 1), mesh->outline, why) ||
-            !parsePolygon(line.substr(t2 + 1), mesh->interior, why) ||
+        std::string_view view(line);
+        if (!parsePolygon(view.substr(t1 + 1, t2 - t1 - 1), mesh->outline, why) ||
+            !parsePolygon(view.substr(t2 + 1), mesh->interior, why) ||
             (mesh->interior.size() % 4 != 0 && !(why = "an interior that is not made of quadrilaterals").empty())) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;

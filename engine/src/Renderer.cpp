@@ -126,6 +126,7 @@ bool Renderer::Program::build(const char* vsSrc, const char* fsSrc, std::initial
 }
 
 bool Renderer::initGL() {
+    depthBits_.clear();
     // The mapped program is made when a quad first needs it: most frames never do.
     mapped_.name = 0;
     mappedFailed_ = false;
@@ -160,9 +161,17 @@ void Renderer::applyTarget(Target& t) {
         glUniform4f(p->locProj, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
         glUniform1i(p->locTex, 0);
     }
+    t.depthBits = depthBitsOf(t.fb);
+}
+
+int Renderer::depthBitsOf(unsigned fb) {
+    // Asked once a framebuffer and context: on WebGL the query is a round trip to the GPU process.
+    for (const auto& [name, bits] : depthBits_)
+        if (name == fb) return bits;
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
-    t.depthBits = bits;
+    depthBits_.emplace_back(fb, int(bits));
+    return bits;
 }
 
 void Renderer::beginFrame(int frameW, int frameH, Size canvas, bool discard) {

@@ -17,6 +17,7 @@
 #include "headless/TestHost.h"
 #include "web/WebAudio.h"
 #include "web/WebHost.h"
+#include "web/WebPictures.h"
 
 EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToString(line)); });
 EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
@@ -27,6 +28,7 @@ EM_JS(void, web_cannot_play, (const char* kind, const char* why), {
     Module.vellomarPage.cannotPlay(UTF8ToString(kind), UTF8ToString(why));
 });
 EM_JS(void, web_frame_time, (int frame, double ms), { Module.vellomarPage.frameTime(frame, ms); });
+EM_JS(int, web_wants_depth, (), { return new URLSearchParams(location.search).get('depth') === '1' ? 1 : 0; });
 
 namespace platform {
 
@@ -37,6 +39,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxDelta = 0.1;
 // Wall time a scripted run plays per animation frame before it lets the page draw and breathe.
 constexpr double kScriptSliceMs = 40.0;
+constexpr double kFirstPicturesMs = 1000.0;
 
 class WebGame;
 WebGame* g_game = nullptr;
@@ -56,10 +59,14 @@ public:
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.alpha = EM_FALSE;
-        a.depth = EM_TRUE;  // the renderer skips pixels hidden behind opaque pictures with it
+        // The game's frames are 1 to 4 deep, where the renderer never uses depth (it pays from 12);
+        // depth=1 in the address keeps one, for the bench's comparison.
+        a.depth = web_wants_depth() ? EM_TRUE : EM_FALSE;
         a.stencil = EM_FALSE;
         a.antialias = EM_FALSE;
         a.premultipliedAlpha = EM_FALSE;
+        // The renderer is WebGL 1 as it comes: turning every extension on costs the start tens of ms.
+        a.enableExtensionsByDefault = EM_FALSE;
         // A script's shot may read a frame drawn in an earlier animation frame, after the page showed it.
         a.preserveDrawingBuffer = scripted();
         a.majorVersion = 1;
@@ -74,13 +81,16 @@ public:
         auto* d = eng::Director::getInstance();
         d->setRenderer(&renderer_);
 #ifndef __EMSCRIPTEN_PTHREADS__
-        // No threads: pictures are decoded on the game thread, a share each frame behind the fade.
-        eng::TextureCache::get().setDecoderMaker(&eng::makeGameThreadDecoder);
+        // No threads of our own: the browser decodes pictures off the page's thread.
+        eng::TextureCache::get().setDecoderMaker(&makeWebDecoder);
 #endif
         eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
         eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
         eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
         eng::FileUtils::get().setWritablePath(opts_.writable.empty() ? "/save" : opts_.writable);
+        // The first scene's pages decode in the browser while the context and the game start.
+        if (game_.firstScene) eng::TextureCache::get().decodeFirstScene(game_.firstScene());
+        eng::TextureCache::get().pumpDecoding();
         eng::AudioEngine::get().setBackend(std::make_unique<WebAudio>());
         // A scripted run records host calls exactly as the headless runner does.
         if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
@@ -173,6 +183,7 @@ private:
         if (scripted()) return playSlice();
         if (d->hasEnded()) return EM_FALSE;
         if (hidden_ || lost_) return EM_TRUE;
+        if (!shown_ && waitForFirstPictures(nowMs)) return EM_TRUE;
         double dt = last_ < 0 ? kFrame : std::min((nowMs - last_) / 1000.0, kMaxDelta);
         last_ = nowMs;
         deliverHeld();
@@ -182,6 +193,18 @@ private:
             web_first_frame();
         }
         return EM_TRUE;
+    }
+
+    // The first frame waits (a second at most) for the browser to decode its pictures, rather
+    // than decode them on the page's thread itself, and for them to go to the GPU a share an
+    // animation frame, rather than all in that frame.
+    bool waitForFirstPictures(double nowMs) {
+        auto& cache = eng::TextureCache::get();
+        if (firstAsked_ < 0) firstAsked_ = nowMs;
+        if (nowMs - firstAsked_ > kFirstPicturesMs) return false;
+        cache.pumpDecoding();
+        cache.takeDecoded(cache.uploadBytesPerFrame());
+        return cache.decodingCount() + cache.uploadingCount() > 0;
     }
 
     EM_BOOL playSlice() {
@@ -327,6 +350,7 @@ private:
     size_t next_ = 0;
     long owed_ = 0;  // frames of a wait still to play, one an animation frame
     double last_ = -1;  // the previous frame's time (ms), or none
+    double firstAsked_ = -1;  // when the first frame was first due (ms)
     bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
     struct Held {
         eng::TouchPhase phase;

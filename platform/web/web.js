@@ -12,6 +12,28 @@ Module.vellomarAssets = {
       if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
     }
     FS.writeFile('/assets/' + path, bytes);
+    this.arrived('/assets/' + path, true);
+  },
+  // Files the page is still fetching once the game runs: what asks for one waits for it.
+  coming: {},
+  expect: function (path) {
+    var c = { settle: null };
+    c.promise = new Promise(function (resolve) { c.settle = resolve; });
+    this.coming['/assets/' + path] = c;
+  },
+  lost: function (path) {
+    this.arrived('/assets/' + path, false);
+  },
+  arrived: function (full, ok) {
+    var c = this.coming[full];
+    if (!c) return;
+    delete this.coming[full];
+    c.settle(ok);
+  },
+  // Resolves to whether the file came, or null when none is on the way.
+  arrival: function (full) {
+    var c = this.coming[full];
+    return c ? c.promise : null;
   },
 };
 
@@ -259,15 +281,21 @@ Module.preRun.push(function () {
   if (!scripted) setInterval(Module.vellomarSave.flush, 1000);
 });
 
-// Effects and one music track. The context starts suspended until the page's first touch; sounds
-// asked for before it wait on its stopped clock and play at that touch.
+// Effects and one music track. The context is made at the page's first touch (browsers let sound
+// start only from one, and making it costs the first frame tens of milliseconds); sounds asked for
+// before it wait for it and play at that touch.
 Module.vellomarAudio = (function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
   var ctx = null;
   var unlocked = false;
   var buffers = {};
   var effects = new Set();
   var music = null;
   var started = 0, heard = { music: 0, sounds: 0 };  // heard: started while its switch was on
+  var made = null;
+  var madeNow = new Promise(function (resolve) {
+    made = resolve;
+  });
   // The grown-ups' switches, as the page kept them; taken before anything plays.
   var on = Module.vellomarSwitches || { music: true, sounds: true };
   var buses = null;  // one gain for the music, one for the effects
@@ -283,15 +311,6 @@ Module.vellomarAudio = (function () {
     return buses[kind];
   }
 
-  function context() {
-    if (!ctx) {
-      var C = window.AudioContext || window.webkitAudioContext;
-      if (!C) return null;
-      ctx = new C();
-    }
-    return ctx;
-  }
-
   function decoded(path) {
     if (!(path in buffers)) {
       var bytes;
@@ -300,13 +319,14 @@ Module.vellomarAudio = (function () {
       } catch (e) {
         return null;
       }
-      var c = context();
-      if (!c) return null;
+      if (!Context) return null;
       var copy = bytes.slice().buffer;
-      buffers[path] = new Promise(function (resolve) {
-        c.decodeAudioData(copy, resolve, function () {
-          ccall('vellomar_audio_undecodable', null, ['string'], [path]);
-          resolve(null);
+      buffers[path] = madeNow.then(function (c) {
+        return new Promise(function (resolve) {
+          c.decodeAudioData(copy, resolve, function () {
+            ccall('vellomar_audio_undecodable', null, ['string'], [path]);
+            resolve(null);
+          });
         });
       });
     }
@@ -327,14 +347,21 @@ Module.vellomarAudio = (function () {
     return s;
   }
 
+  // A sound whose file is still on the way: decoded once it is in.
+  function later(path) {
+    var coming = Module.vellomarAssets.arrival(path);
+    return coming && coming.then(function (ok) {
+      return ok ? decoded(path) : null;
+    });
+  }
+
   function exists(path) {
     return FS.analyzePath(path).exists && !FS.isDir(FS.stat(path).mode);
   }
 
   return {
     effect: function (path, loop, gain) {
-      if (!exists(path)) return 0;
-      var p = decoded(path);
+      var p = later(path) || (exists(path) && decoded(path));
       if (!p) return 0;
       var token = { src: null, stopped: false };
       effects.add(token);
@@ -359,8 +386,7 @@ Module.vellomarAudio = (function () {
     },
     music: function (path, loop, gain) {
       this.stopMusic();
-      if (!exists(path)) return 0;
-      var p = decoded(path);
+      var p = later(path) || (exists(path) && decoded(path));
       if (!p) return 0;
       var m = { path: path, loop: loop, gain: gain, src: null, buffer: null, at: 0, offset: 0, paused: false };
       music = m;
@@ -399,10 +425,13 @@ Module.vellomarAudio = (function () {
     },
     // The first touch: browsers let a page's sound start only from one.
     unlock: function () {
-      var c = context();
-      if (!c) return;
+      if (!Context) return;
+      if (!ctx) {
+        ctx = new Context();
+        made(ctx);
+      }
       unlocked = true;
-      if (c.state !== 'running') c.resume();
+      if (ctx.state !== 'running') ctx.resume();
     },
     // The page hidden or shown.
     suspend: function (hidden) {
@@ -428,6 +457,87 @@ Module.vellomarAudio = (function () {
         effects: effects.size,
         music: music ? { path: music.path, paused: music.paused, playing: !!music.src } : null,
       };
+    },
+  };
+})();
+
+// Pictures decoded by the browser off the page's thread (WebCodecs' ImageDecoder), with the file's
+// own pixels: no premultiplying, no colour conversion. The program starts a decoding by number and
+// asks after it each frame; what cannot be done here it decodes itself.
+Module.vellomarPictures = (function () {
+  var jobs = new Map();
+  var usable = typeof ImageDecoder === 'function' && typeof VideoFrame === 'function';
+
+  // Resolves to { w, h, rgba } (RGBA rows, top first). The frame is copied in its own order and
+  // swapped here: the browser's own conversion to RGBA rounds translucent pixels' colours.
+  function decode(bytes) {
+    var d = new ImageDecoder({ data: bytes, type: 'image/png', premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    return d.decode().then(function (r) {
+      var f = r.image;
+      var w = f.visibleRect.width, h = f.visibleRect.height;
+      var format = f.format;
+      var rgba = new Uint8Array(w * h * 4);
+      var close = function () {
+        f.close();
+        d.close();
+      };
+      if (!/^(RGB|BGR)[AX]$/.test(format)) {
+        close();
+        throw new Error('picture format ' + format);
+      }
+      return f.copyTo(rgba, { layout: [{ offset: 0, stride: w * 4 }] }).then(function () {
+        close();
+        var px = new Uint32Array(rgba.buffer);  // little-endian: 0xAABBGGRR for RGBA
+        var n = px.length, i, p;
+        if (format[0] === 'B') {
+          for (i = 0; i < n; ++i) {
+            p = px[i];
+            px[i] = (p & 0xff00ff00) | ((p & 0xff) << 16) | ((p >>> 16) & 0xff);
+          }
+        }
+        if (format[3] === 'X') for (i = 0; i < n; ++i) px[i] |= 0xff000000;
+        return { w: w, h: h, rgba: rgba };
+      }, function (e) {
+        close();
+        throw e;
+      });
+    });
+  }
+
+  return {
+    decode: decode,
+    // For the page's tests: pictures the program took from here, and those it decoded itself.
+    decoded: 0,
+    onGameThread: 0,
+    // Starts decoding a copy of `bytes` (a PNG file); false when this browser cannot.
+    start: function (id, bytes) {
+      if (!usable) return false;
+      var job = { state: 0 };
+      jobs.set(id, job);
+      decode(bytes.slice()).then(
+        function (p) {
+          job.state = 1;
+          job.w = p.w;
+          job.h = p.h;
+          job.rgba = p.rgba;
+        },
+        function () {
+          job.state = -1;
+        });
+      return true;
+    },
+    // 0 on the way, 1 in (with w and h), -1 failed.
+    state: function (id) {
+      var job = jobs.get(id);
+      return job ? job : { state: -1 };
+    },
+    // The pixels, and the job forgotten.
+    take: function (id) {
+      var job = jobs.get(id);
+      jobs.delete(id);
+      if (!job || job.state !== 1) return null;
+      ++this.decoded;
+      return job.rgba;
     },
   };
 })();

@@ -2,6 +2,7 @@
 // Chromium through playwright-core (no browser of its own), and the game's page hooks.
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,10 +25,12 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (tools/web_setup.sh installs Debian\'s)');
 }
 
-// Starts the site's server; resolves to { url, stop }.
-export function serve(site) {
+// Starts the site's server; resolves to { url, stop }. `log`: a file the server writes a JSON line a
+// request to ({t0, t1, path, status, bytes, encoding, referer}; read with requests()).
+export function serve(site, log = null) {
   return new Promise((resolve, reject) => {
-    const p = spawn('python3', [path.join(root, 'tools/web_serve.py'), site], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const args = [path.join(root, 'tools/web_serve.py'), site, ...(log ? ['--log', log] : [])];
+    const p = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     p.stdout.on('data', (d) => {
       out += d;
@@ -38,10 +41,11 @@ export function serve(site) {
   });
 }
 
-export async function launch() {
+// `extra`: more of Chromium's switches (the bench's uncapped frame rate).
+export async function launch(extra = []) {
   // A closed network: Chromium's own background connections stay off.
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'];
+    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required', ...extra];
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
@@ -147,6 +151,49 @@ export async function measurePictures(page, sources, measure) {
     };
     return (0, eval)('(' + body + ')')(await Promise.all(sources.map(load)));
   }, [sources, measure.toString()]);
+}
+
+export function requests(log) {
+  return fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
+}
+
+// A copy of the site to change under the page; `stop()` ends its server and removes it.
+export async function siteCopy(site) {
+  const dir = tmpdir();
+  fs.cpSync(site, dir, { recursive: true });
+  const log = path.join(dir, 'requests.log');
+  const server = await serve(dir, log);
+  return { dir, log, url: server.url, stop: async () => {
+    await server.stop();
+    fs.rmSync(dir, { recursive: true, force: true });
+  } };
+}
+
+// Changes one file of a site copy as a new build would: its compressed twins go, and the worker's
+// list gets its size and hash (`listed: false` leaves the list as it was: a file that went wrong
+// on the way) and a new version.
+export function changeFile(dir, rel, bytes, { listed = true, version = null } = {}) {
+  if (typeof bytes === 'string') bytes = Buffer.from(bytes);  // listed by its bytes, not its characters
+  const file = path.join(dir, rel);
+  for (const twin of ['.gz', '.br']) fs.rmSync(file + twin, { force: true });
+  if (bytes === null) fs.rmSync(file, { force: true });
+  else fs.writeFileSync(file, bytes);
+  const swPath = path.join(dir, 'sw.js');
+  let sw = fs.readFileSync(swPath, 'utf8');
+  for (const twin of ['.gz', '.br']) fs.rmSync(swPath + twin, { force: true });
+  if (listed && bytes !== null) {
+    const hash = crypto.createHash('sha256').update(bytes).digest('hex');
+    const address = rel.split('/').map(encodeURIComponent).join('/');
+    sw = sw.replace(new RegExp('\\["' + address.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '",\\d+,"\\w+"\\]'),
+      JSON.stringify([address, bytes.length, hash]));
+  }
+  if (version) sw = sw.replace(/const VERSION = '\w+'/, `const VERSION = '${version}'`);
+  fs.writeFileSync(swPath, sw);
+}
+
+export function listedFiles(dir) {
+  const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
 }
 
 export function tmpdir() {

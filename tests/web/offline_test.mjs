@@ -4,21 +4,22 @@
 // tests/web/chain_script.py wrote: its snapshot.txt).
 import fs from 'node:fs';
 import path from 'node:path';
-import { run, serve, until, trace, waitForScene, assert, tmpdir, snapshot, passGate } from './harness.mjs';
+import { run, until, trace, waitForScene, assert, siteCopy, changeFile, listedFiles, snapshot, passGate } from './harness.mjs';
 
 const work = process.argv[2];
 const PLAY = { x: 827.6, y: 640 - 276.8 };
 
-async function controlled(page) {
+// The page is the worker's and its copy is whole.
+async function kept(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await until(page, () => navigator.serviceWorker.controller !== null);
+  await until(page, () => navigator.serviceWorker.controller !== null && window.vellomarOffline.state === 'ready', null, 60000);
 }
 
 await run({
   'after the first visit the game plays with the network off': async ({ page, context, url }) => {
     await page.goto(url);
     await until(page, () => window.vellomarFirstFrame !== null);
-    await controlled(page);
+    await kept(page);
     // The first visit's own fetches end before the network goes: one still on the way would fail
     // and be logged by that page, not the offline one. Only the offline page's lines count.
     await until(page, () => window.vellomarAssetsDone, null, 60000);
@@ -33,24 +34,38 @@ await run({
     assert(!missed.length, 'offline, the page missed: ' + missed.slice(0, 5));
   },
 
-  'a new build is taken whole, only once the old one\'s pages are closed': async ({ browser, url, site }) => {
-    // A copy of the site to change under the page.
-    const dir = tmpdir();
-    fs.cpSync(site, dir, { recursive: true });
-    const server = await serve(dir);
+  'a new build is taken whole, only once the old one\'s pages are closed; one that cannot be kept is said': async ({ browser, url, site }) => {
+    const server = await siteCopy(site);
+    const dir = server.dir;
     const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
     try {
       let page = await context.newPage();
       await page.goto(server.url);
       await until(page, () => window.vellomarFirstFrame !== null);
-      await controlled(page);
-      const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
-      const old = /const VERSION = '(\w+)'/.exec(sw)[1];
-      fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(old, old + 'b'));
-      fs.appendFileSync(path.join(dir, 'boot.js'), '\n// the new build\n');
+      await kept(page);
+      const old = /const VERSION = '(\w+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+      const bootNow = fs.readFileSync(path.join(dir, 'boot.js'), 'utf8');
+      // A new build the server lost a file of cannot be kept: the page hears it, the old copy stays.
+      const lost = 'assets/wash scene/tub.png';
+      const picture = fs.readFileSync(path.join(dir, lost));
+      changeFile(dir, lost, Buffer.from('the next picture'), { version: old + 'a' });
+      fs.rmSync(path.join(dir, lost));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await until(page, () => window.vellomarOffline.state === 'failed', null, 90000);
+      const said = await page.evaluate(() => window.vellomarOffline.detail);
+      assert(/new version could not be kept/.test(said) && said.includes('tub.png'), said);
+      const oldCopy = await page.evaluate(async (name) => (await caches.keys()).includes(name) &&
+        (await (await caches.open(name)).keys()).length, 'vellomar-' + old);
+      assert(oldCopy === listedFiles(dir).length, 'the old copy: ' + oldCopy);
+      changeFile(dir, lost, picture);
+      changeFile(dir, 'boot.js', bootNow + '\n// the new build\n', { version: old + 'b' });
       // The open page looks for the update; it installs beside the old one and waits.
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-      await until(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting, null, 60000);
+      // (A page function's promise counts as true to waitForFunction: the registration is asked here.)
+      for (let t = Date.now(); !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting));) {
+        assert(Date.now() - t < 60000, 'the new build never waited to take over');
+        await page.waitForTimeout(100);
+      }
       await page.reload();
       await until(page, () => window.vellomarFirstFrame !== null);
       const boot = await page.evaluate(async () => (await fetch('boot.js')).text());
@@ -72,7 +87,6 @@ await run({
     } finally {
       await context.close();
       await server.stop();
-      fs.rmSync(dir, { recursive: true, force: true });
     }
   },
 

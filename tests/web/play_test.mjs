@@ -1,7 +1,7 @@
 // The game in the browser played through the browser's own input: the title, a real tap on Play,
 // the mouse, two fingers, the first touch starting the sound, the page hidden and shown, Back
 // through the history and the exit dialogue, the parent gate before a store page, a file lost on the
-// way or slow in coming, a lost GL context, the canvas's fit.
+// way or slow in coming, a lost GL context, the pictures' decoding, the canvas's fit.
 import { run, until, trace, scenes, waitForScene, assert } from './harness.mjs';
 
 // Page points (top left origin) of the title's buttons at 960x640: canvas y counts from the bottom.
@@ -75,7 +75,8 @@ await run({
     await title(page, url);
     await page.waitForTimeout(300);
     let a = await audio(page);
-    assert(a.context === 'suspended', 'sound before any touch: ' + JSON.stringify(a));
+    // No sound before a touch: the audio context is made at the first one.
+    assert(a.context === 'none', 'an audio context before any touch: ' + JSON.stringify(a));
     assert(a.music && a.music.path.endsWith('background2.mp3'), 'no title music asked for: ' + JSON.stringify(a));
     await page.touchscreen.tap(EMPTY.x, EMPTY.y);
     await until(page, () => Module.vellomarAudio.state().context === 'running');
@@ -211,7 +212,44 @@ await run({
     await waitForScene(page, 'LoadScene');
   },
 
-  'a desktop window keeps the design\'s shape, letterboxed and sharp at the pixel ratio, through resizes': async ({ browser, url }) => {
+  'the browser decodes the pictures, with the same pixels as the game thread\'s decoder': async ({ page, url }) => {
+    await title(page, url);
+    // The title's pages came by the browser's decoder, none on the page's thread.
+    const first = await page.evaluate(() => ({ ...Module.vellomarPictures }));
+    assert(first.decoded >= 1 && first.onGameThread === 0, 'before the first frame: ' + JSON.stringify(first));
+    await page.waitForTimeout(2000);  // more of the folder arrives while the title plays
+    const r = await page.evaluate(async () => {
+      const files = [];
+      const walk = (dir) => FS.readdir(dir).forEach((f) => {
+        if (f === '.' || f === '..') return;
+        const p = dir + '/' + f;
+        if (FS.isDir(FS.stat(p).mode)) walk(p);
+        else if (p.endsWith('.png')) files.push(p.slice('/assets/'.length));
+      });
+      walk('/assets');
+      const out = { files: files.length, pages: 0, translucent: 0, bad: [] };
+      for (const f of files) {
+        const ptr = ccall('vellomar_picture_on_game_thread', 'number', ['string'], [f]);
+        if (!ptr) continue;  // a file the game's checks refuse is never given to the browser
+        const w = Module.HEAP32[ptr >> 2], h = Module.HEAP32[(ptr >> 2) + 1];
+        const ours = Module.HEAPU8.slice(ptr + 8, ptr + 8 + w * h * 4);
+        const theirs = await Module.vellomarPictures.decode(FS.readFile('/assets/' + f));
+        if (f.startsWith('atlas/')) ++out.pages;
+        let differ = 0, partly = 0;
+        for (let i = 0; i < ours.length; ++i) if (ours[i] !== theirs.rgba[i]) ++differ;
+        for (let i = 3; i < ours.length; i += 4) if (ours[i] > 0 && ours[i] < 255) ++partly;
+        if (partly) ++out.translucent;
+        if (theirs.w !== w || theirs.h !== h || differ) out.bad.push(`${f}: ${theirs.w}x${theirs.h} against ${w}x${h}, ${differ} bytes differ`);
+      }
+      return out;
+    });
+    assert(r.pages >= 2 && r.translucent >= 2, 'too few pictures to compare: ' + JSON.stringify(r));
+    assert(!r.bad.length, JSON.stringify(r));
+    const later = await page.evaluate(() => Module.vellomarPictures.onGameThread);
+    assert(later === 0, later + ' pictures decoded on the page\'s thread while the title played');
+  },
+
+  'a desktop window keeps the design\'s shape, letterboxed, sharp at the pixel ratio up to 1.5 times the design, through resizes': async ({ browser, url }) => {
     // A mouse's window (a touch screen held upright shows the turned phone instead).
     const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: false });
     try {
@@ -223,7 +261,8 @@ await run({
         return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height, scroll: document.scrollingElement.scrollHeight };
       });
       let b = await box();
-      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1800 && b.ph === 1200, JSON.stringify(b));
+      // 1800x1200 under it: no more than the pictures fill.
+      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1440 && b.ph === 960, JSON.stringify(b));
       await page.setViewportSize({ width: 600, height: 1000 });  // a tall window
       await until(page, () => document.getElementById('canvas').width === 1200);
       b = await box();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -25,6 +26,11 @@ struct SpriteMesh {
     // One of them is the whole picture: it may draw without blending.
     bool opaque = false;
 };
+
+// One number of the mesh file, bit for bit as strtof reads it, without strtof's long-double
+// arithmetic (emulated in the browser's build) for the plain decimals the asset step writes.
+// False unless all of `s` is a number.
+bool parseDecimalFloat(std::string_view s, float& out);
 
 // Reads the mesh file's text: each line `picture<TAB>outline<TAB>interior`, polygons as `u v` pairs
 // or `-`. False with the line and reason in `error` on the first bad line.

@@ -9,6 +9,7 @@
 // quads wholly hidden behind later opaque interiors are left out. None changes a pixel.
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/Mesh.h"
@@ -155,6 +156,8 @@ private:
         Shading shading;
     };
     void applyTarget(Target& t);
+    // The depth bits of a framebuffer, bound; kept for the context's life.
+    int depthBitsOf(unsigned fb);
     // The passes for deep frames (RendererPasses.cpp).
     bool depthUsable() const;
     bool interiorsWanted() const;
@@ -202,6 +205,7 @@ private:
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
     long drawCalls_ = 0, culled_ = 0;
     unsigned defaultFb_ = 0;
+    std::vector<std::pair<unsigned, int>> depthBits_;  // by framebuffer name, this context's
     RendererOptions options_;
     bool colourMaskAll_ = true;
     bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn

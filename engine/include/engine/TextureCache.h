@@ -71,6 +71,8 @@ public:
     void takeDecoded(size_t uploadBytes);
     // Pictures still being decoded.
     size_t decodingCount() const { return decoding_.size(); }
+    // Pictures decoded, not on the GPU yet (takeDecoded sends them).
+    size_t uploadingCount() const { return toUpload_.size(); }
     // Wall seconds the game thread has waited for the decoder so far (for the runner's stats).
     double decodeWaitSeconds() const { return waited_; }
     // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game

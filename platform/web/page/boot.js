@@ -5,11 +5,11 @@
 //
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
 // on the virtual clock, from a file of the page's own site only (a relative address, at most the
-// runner's 16 MB), its shots in a folder of its own, nothing kept after the page; size=WxH,
-// start=Scene, cow=N and ads=... as the runner's options (with a script or start=, the game waits
-// for every file); trace=1 keeps the trace events in
-// window.vellomarTrace (a script always does); pace=1 plays a script's waits one drawn frame an
-// animation frame, each frame's time in window.vellomarFrames (the bench).
+// runner's 16 MB), its shots in a folder of its own, nothing kept after the page; size=WxH (or fit:
+// the page's own fit), start=Scene, cow=N and ads=... as the runner's options (with a script or
+// start=, the game waits for every file); trace=1 keeps the trace events in window.vellomarTrace
+// (a script always does); pace=1 plays a script's waits one drawn frame an animation frame, each
+// frame's time in window.vellomarFrames (the bench).
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -49,7 +49,11 @@
   }
 
   // Fetches one asset; a failure is logged with its path and the game goes on without the file.
+  // The offline copy's worker waits while any is under way.
+  var fetching = 0;
   function fetchAsset(path) {
+    ++fetching;
+    tellWorker();
     return fetch('assets/' + encode(path)).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.arrayBuffer();
@@ -58,6 +62,10 @@
     }).catch(function (e) {
       log('web: cannot fetch asset \'' + path + '\': ' + e.message);
       return null;
+    }).then(function (bytes) {
+      --fetching;
+      tellWorker();
+      return bytes;
     });
   }
 
@@ -85,24 +93,51 @@
     bar.firstChild.style.width = Math.min(100, (100 * done) / total) + '%';
   }
   var pending = [];
+  // A script, or a start on another scene (test settings), waits for every file.
   var whole = scriptUrl !== null || params.get('start') !== null;
   var first = list.then(function (l) {
     var g = l.groups;
     var firstFiles = g.length ? g[0].files : [];
-    // A script, or a start on another scene (test settings), waits for every file.
     var want = whole ? g : g.slice(0, 1);
+    if (whole) want = want.map(function (x) {
+      return { files: x.files.concat(x.sounds || []) };
+    });
     want.forEach(function (x) {
       x.files.forEach(function (f) { total += f[1]; });
     });
+    // The first scene's sounds are not waited for: they come after its pictures, and the game
+    // plays each once it is in.
+    var sounds = !whole && g.length ? g[0].sounds || [] : [];
+    sounds.forEach(function (f) { soundsDue[f[0]] = true; });
     return Promise.all(want.map(function (x) {
       return fetchGroup(x.files, function (path, bytes, size) {
         progress(size);
         if (bytes) pending.push([path, bytes]);
       });
     })).then(function () {
+      fetchSounds(sounds);
       return { later: whole ? [] : g.slice(1), firstCount: firstFiles.length };
     });
   });
+  var started = false;
+  var soundsDue = {};  // the first scene's sounds still on the way
+  function fetchSounds(files) {
+    var chain = Promise.resolve();
+    files.forEach(function (f) {
+      chain = chain.then(function () {
+        return fetchAsset(f[0]);
+      }).then(function (bytes) {
+        delete soundsDue[f[0]];
+        if (!started) {
+          if (bytes) pending.push([f[0], bytes]);
+        } else if (bytes) {
+          Module.vellomarAssets.write(f[0], bytes);
+        } else {
+          Module.vellomarAssets.lost(f[0]);
+        }
+      });
+    });
+  }
   // A script comes from the page's own site: a relative address (no scheme, no other host), read
   // up to the runner's cap. Anything else is refused and the game does not start.
   var MAX_SCRIPT_BYTES = 16 << 20;
@@ -154,6 +189,7 @@
 
   // Every later scene's files, in the order the game reaches them, while the title plays.
   var order = [], arrived = 1;  // the scenes in the list's order; how many groups are in
+  var current = '';  // the scene the player was last seen on
   list.then(function (l) {
     order = l.groups.map(function (g) { return g.scene; });
   });
@@ -165,11 +201,13 @@
           if (bytes) Module.vellomarAssets.write(path, bytes);
         }).then(function () {
           ++arrived;
+          tellWorker();
         });
       });
     });
     chain.then(function () {
       window.vellomarAssetsDone = true;
+      tellWorker();
     });
   }
 
@@ -177,16 +215,19 @@
   if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', '/shots');
   if (scriptUrl !== null && params.get('pace') === '1') args.push('--pace-changes', '--draw-every-frame');
   [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
-    if (params.get(p[0]) !== null) args.push(p[1], params.get(p[0]));
+    if (params.get(p[0]) !== null && !(p[0] === 'size' && params.get(p[0]) === 'fit')) args.push(p[1], params.get(p[0]));
   });
   var fixedSize = null;
-  if (scriptUrl !== null) {
+  // size=fit: the canvas as the page fits it, as without a script (the bench's phone frames).
+  if (scriptUrl !== null && params.get('size') !== 'fit') {
     var m = /^(\d+)x(\d+)$/.exec(params.get('size') || '960x640');
     fixedSize = m ? [Number(m[1]), Number(m[2])] : [DESIGN_W, DESIGN_H];
   }
 
   // The canvas: the design's shape as large as the window allows, bars around it, and as many
-  // pixels as the screen has under it.
+  // pixels as the screen has under it up to what the pictures can fill (the page scales it up
+  // from there: past 1.5 times the design a phone's frame shows nothing more, and costs more).
+  var MAX_SCALE = 1.5;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var dpr = window.devicePixelRatio || 1;
@@ -200,8 +241,9 @@
       var s = Math.min(vw / DESIGN_W, vh / DESIGN_H);
       cw = Math.max(1, Math.floor(DESIGN_W * s));
       ch = Math.max(1, Math.floor(DESIGN_H * s));
-      pw = Math.round(cw * dpr);
-      ph = Math.round(ch * dpr);
+      var k = Math.min(dpr, (MAX_SCALE * DESIGN_W) / cw);
+      pw = Math.round(cw * k);
+      ph = Math.round(ch * k);
     }
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
@@ -469,7 +511,7 @@
     var states = { filling: 'being filled', ready: 'ready', failed: 'failed', unavailable: 'not available' };
     var offline = o && states[o.state] ? 'offline copy ' + states[o.state] + (o.detail ? ' (' + o.detail + ')' : '') : '';
     document.getElementById('grownups-version').textContent = 'Version ' + (version || 'unknown');
-    document.getElementById('grownups-offline').textContent = offline ? '· ' + offline : '';
+    document.getElementById('grownups-offline').textContent = offline ? '\u00b7 ' + offline : '';
   }
   window.addEventListener('vellomar-offline', showAbout);
   corner.addEventListener('click', function () {
@@ -520,6 +562,8 @@
           if (r[1] === undefined) return;  // refused: the notice says why
           pending.forEach(function (p) { Module.vellomarAssets.write(p[0], p[1]); });
           pending = [];
+          Object.keys(soundsDue).forEach(function (p) { Module.vellomarAssets.expect(p); });
+          started = true;
           if (whole) window.vellomarAssetsDone = true;
           fit();
           start(r[1]);
@@ -533,6 +577,7 @@
       readyAfter: function (scene) {
         if (window.vellomarAssetsDone || scriptUrl !== null) return true;
         var scenes = order.length - 1;  // the last group is the folder's rest
+        if (order.indexOf(scene) >= 0) current = scene;
         var i = scene === 'LoadScene' ? -1 : order.indexOf(scene);
         var need = i < 0 ? scenes : Math.min(i + 5, scenes);
         return arrived >= need;
@@ -545,6 +590,7 @@
         away();
         bar.style.display = 'none';
         if (Module.vellomarPage.later) fetchLater(Module.vellomarPage.later);
+        tellWorker();
       },
       frameTime: function (frame, ms) {
         window.vellomarFrames.push([frame, ms, performance.now()]);
@@ -563,9 +609,66 @@
     },
   };
 
-  if ('serviceWorker' in navigator && scriptUrl === null && params.get('sw') !== '0') {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
+  // The offline copy, as the grown-ups' corner shows it: window.vellomarOffline is {state, detail},
+  // state one of "filling", "ready", "failed", "unavailable"; a 'vellomar-offline' event on window
+  // follows each change.
+  window.vellomarOffline = { state: 'unavailable', detail: '' };
+  function offline(state, detail) {
+    var o = window.vellomarOffline;
+    if (o.state === state && o.detail === detail) return;
+    window.vellomarOffline = { state: state, detail: detail };
+    window.dispatchEvent(new Event('vellomar-offline'));
+  }
+  // The worker hears whether the page fetches and whether the files its player waits for (the
+  // current scene's and the next one's) are in; only then does it fetch the rest.
+  var worker = null, told = '', telling = false;
+  // Said once the page's task ends, so that the moment between two of its fetches is not news.
+  function tellWorker() {
+    if (!worker || telling) return;
+    telling = true;
+    setTimeout(sayToWorker, 0);
+  }
+  function sayToWorker() {
+    telling = false;
+    var i = Math.max(0, order.indexOf(current));
+    var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone || arrived >= i + 2);
+    var msg = { type: 'page', busy: fetching > 0, ready: ready };
+    var key = JSON.stringify(msg);
+    if (key === told) return;
+    told = key;
+    worker.postMessage(msg);
+  }
+  var swWanted = scriptUrl === null && params.get('sw') !== '0';
+  if (!swWanted) {
+    offline('unavailable', 'not kept for a test run');
+  } else if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+    offline('unavailable', window.isSecureContext === false ?
+      'the offline copy needs an https address, or this device\'s own' : 'this browser keeps no offline copy');
+  } else {
+    offline('filling', 'starting');
+    navigator.serviceWorker.addEventListener('message', function (e) {
+      var d = e.data || {};
+      if (d.type !== 'offline') return;
+      if (d.state === 'failed') offline('failed', d.reason);
+      else if (d.state === 'ready') offline('ready', d.total + ' files');
+      else offline('filling', d.have + ' of ' + d.total + ' files');
+    });
+    navigator.serviceWorker.startMessages();
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function (reg) {
+      worker = reg.active;
+      told = '';
+      tellWorker();
+      // A worker the browser stopped while it filled starts again when it next hears from us.
+      setInterval(function () {
+        if (window.vellomarOffline.state !== 'filling') return;
+        told = '';
+        tellWorker();
+      }, 5000);
+    }).catch(function (e) {
       log('web: no offline copy: ' + e.message);
+      offline('unavailable', 'the offline copy cannot start: ' + e.message);
     });
   }
 
