@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Json.h"
+#include "Json.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"

@@ -1,4 +1,4 @@
-#include "engine/Json.h"
+#include "Json.h"
 
 #include "engine/Log.h"
 

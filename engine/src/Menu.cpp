@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Json.h"
+#include "Json.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/Json.h"
+#include "Json.h"
 #include "engine/Log.h"
 
 namespace eng {

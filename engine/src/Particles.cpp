@@ -10,7 +10,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Json.h"
+#include "Json.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SmokePuff.h"

@@ -1,6 +1,6 @@
 #include "engine/Sprite.h"
 
-#include "engine/Json.h"
+#include "Json.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
