@@ -4,12 +4,13 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/Director.h"
+#include "engine/FrameContext.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 
 namespace eng {
 
-bool Action::stoppedWhileStepping() { return Director::getInstance()->getScheduler().actions().stoppedWhileStepping(); }
+bool Action::stoppedWhileStepping() { return FrameContext::current().getScheduler().actions().stoppedWhileStepping(); }
 
 namespace {
 constexpr double kEpsilon = 1e-9;

@@ -83,6 +83,8 @@ Director* Director::getInstance() {
     return d;
 }
 
+FrameContext& FrameContext::current() { return *Director::getInstance(); }
+
 Scene* Director::getActiveScene() const {
     if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) return t->inScene();
     return running_.get();

@@ -1,6 +1,6 @@
 #include "engine/Layer.h"
 
-#include "engine/Director.h"
+#include "engine/FrameContext.h"
 
 namespace eng {
 
@@ -13,7 +13,7 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     anchor_ = {0, 0};
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(FrameContext::current().getWinSize());
     return true;
 }
 
@@ -26,7 +26,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     anchor_ = {0, 0};
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(FrameContext::current().getWinSize());
     return true;
 }
 

@@ -5,15 +5,16 @@
 #include <numbers>
 
 #include "engine/Action.h"
-#include "engine/Director.h"
+#include "engine/FrameContext.h"
 #include "Json.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 
 namespace eng {
 
 namespace {
 long g_arrival = 0;
-Scheduler& sched() { return Director::getInstance()->getScheduler(); }
+Scheduler& sched() { return FrameContext::current().getScheduler(); }
 }  // namespace
 
 Node::Node() : arrival_(++g_arrival) {}

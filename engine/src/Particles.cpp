@@ -8,11 +8,12 @@
 
 #include <pugixml.hpp>
 
-#include "engine/Director.h"
+#include "engine/FrameContext.h"
 #include "engine/FileUtils.h"
 #include "Json.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Scheduler.h"
 #include "engine/SmokePuff.h"
 #include "engine/TextureCache.h"
 
@@ -278,11 +279,11 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    Director::getInstance()->getScheduler().scheduleUpdate(this, [this](double dt) { update(dt); });
+    FrameContext::current().getScheduler().scheduleUpdate(this, [this](double dt) { update(dt); });
 }
 
 void ParticleSystem::onExit() {
-    Director::getInstance()->getScheduler().unscheduleUpdate(this);
+    FrameContext::current().getScheduler().unscheduleUpdate(this);
     Node::onExit();
 }
 

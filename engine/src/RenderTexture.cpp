@@ -4,7 +4,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/Director.h"
+#include "engine/FrameContext.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -53,7 +53,7 @@ bool RenderTexture::initWithSize(int w, int h) {
 }
 
 void RenderTexture::createTarget() {
-    Renderer* r = Director::getInstance()->getRenderer();
+    Renderer* r = FrameContext::current().getRenderer();
     if (r && r->ready()) {
         GLint prevFb = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
@@ -96,7 +96,7 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::begin() {
-    Renderer* r = Director::getInstance()->getRenderer();
+    Renderer* r = FrameContext::current().getRenderer();
     if (!fbo_ || !r) return;
     r->pushTarget(fbo_, w_, h_);
     drawing_ = true;
@@ -105,27 +105,27 @@ void RenderTexture::begin() {
 void RenderTexture::beginWithClear(float red, float green, float blue, float alpha) {
     begin();
     if (!drawing_) return;
-    Renderer* r = Director::getInstance()->getRenderer();
+    Renderer* r = FrameContext::current().getRenderer();
     r->setColorMask(true, true, true, true);
     r->clear({red, green, blue, alpha});
 }
 
 void RenderTexture::drawNode(Node* node) {
-    Renderer* r = Director::getInstance()->getRenderer();
+    Renderer* r = FrameContext::current().getRenderer();
     if (!drawing_ || !node || !r) return;
     node->visit(*r, Affine{});
 }
 
 void RenderTexture::end() {
     if (!drawing_) return;
-    Director::getInstance()->getRenderer()->popTarget();
+    FrameContext::current().getRenderer()->popTarget();
     drawing_ = false;
 }
 
 std::vector<uint8_t> RenderTexture::readPixels() {
     std::vector<uint8_t> px(size_t(w_) * size_t(h_) * 4);
     if (!fbo_) return px;
-    Renderer* r = Director::getInstance()->getRenderer();
+    Renderer* r = FrameContext::current().getRenderer();
     if (r) r->flush();
     GLint prevFb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);

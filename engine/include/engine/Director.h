@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/FrameContext.h"
 #include "engine/GLView.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
@@ -19,14 +20,14 @@ class Renderer;
 class Menu;
 class Layer;
 
-class Director {
+class Director final : public FrameContext {
 public:
     static Director* getInstance();
 
     void setOpenGLView(GLView* view) { view_ = view; }
     GLView* getOpenGLView() const { return view_; }
     // The design canvas size in points.
-    Size getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(960, 640); }
+    Size getWinSize() const override { return view_ ? view_->getDesignResolutionSize() : Size(960, 640); }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     // Only a 2D projection exists.
@@ -63,14 +64,14 @@ public:
     void mainLoop(double dt, bool draw = true);
     // Advance without drawing (a renderer-less director only updates).
     void setRenderer(Renderer* r) { renderer_ = r; }
-    Renderer* getRenderer() const { return renderer_; }
+    Renderer* getRenderer() const override { return renderer_; }
     // After the graphics context was re-created: the renderer's drawing state back to its defaults.
     void setGLDefaultValues();
     // After the graphics context was re-created and the renderer reloaded: every picture uploaded
     // anew, the game told it is back in front ("event_come_to_foreground"), the drawing state reset.
     void contextRecreated();
 
-    Scheduler& getScheduler() { return scheduler_; }
+    Scheduler& getScheduler() override { return scheduler_; }
     ActionManager& getActionManager() { return scheduler_.actions(); }
     // Frames played and seconds of game time since start.
     long getFrameCount() const { return frames_; }
