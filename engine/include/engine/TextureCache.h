@@ -1,7 +1,6 @@
 #pragma once
-// The cache that loads each picture once: its path map, the pictures being decoded and uploaded a
-// share a frame, the atlas pages of the scene being made, and what goes when a scene goes.
-#include <deque>
+// The cache that loads each picture once: its path map, the atlas pages of the scene being made, and
+// what goes when a scene goes. When the pictures are decoded and uploaded is its queue's to say.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +14,8 @@
 #include "engine/Texture.h"
 
 namespace eng {
+
+class DecodeQueue;
 
 // Told what each scene draws, for the asset step's list of each scene's pictures.
 class DrawRecorder {
@@ -78,7 +79,7 @@ public:
     // Pictures decoded, not on the GPU yet (takeDecoded sends them).
     size_t uploadingCount() const;
     // Wall seconds the game thread has waited for the decoder so far (for the runner's stats).
-    double decodeWaitSeconds() const { return waited_; }
+    double decodeWaitSeconds() const;
     // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game
     // thread decodes its share here.
     void pumpDecoding();
@@ -87,13 +88,13 @@ public:
     using DecoderMaker = std::function<std::unique_ptr<PictureDecoder>()>;
     void setDecoderMaker(DecoderMaker make);
     // Wall time a decoder on the game thread may take a frame.
-    void setDecodeSecondsPerFrame(double s) { decodeSeconds_ = s; }
-    double decodeSecondsPerFrame() const { return decodeSeconds_; }
+    void setDecodeSecondsPerFrame(double s);
+    double decodeSecondsPerFrame() const;
     // Bytes a drawn frame may upload of pictures decoded behind a fade or ahead, in slices of whole
     // rows: by default a megabyte (about 1 ms of the game thread with the software driver), so that
     // a large page goes up over several frames, each well within its time.
-    void setUploadBytesPerFrame(size_t n) { uploadBytes_ = n; }
-    size_t uploadBytesPerFrame() const { return uploadBytes_; }
+    void setUploadBytesPerFrame(size_t n);
+    size_t uploadBytesPerFrame() const;
     // For tests: the decoder decodes nothing but what is waited for (PictureDecoder::holdBack).
     void holdDecoding(bool on);
 
@@ -106,11 +107,11 @@ public:
     // graphics and the sound start, and the scene takes them when it is made.
     void decodeFirstScene(const std::string& scene);
     // Off: decodeAhead does nothing (for comparisons).
-    void setDecodeAheadOn(bool on) { aheadOn_ = on; }
+    void setDecodeAheadOn(bool on);
     // In a frame without a fade: reads the next page to decode ahead, takes those decoded and
     // uploads up to `uploadBytes` of them (0 in a frame not drawn).
     void advanceAhead(size_t uploadBytes);
-    size_t aheadCount() const { return ahead_.size(); }
+    size_t aheadCount() const;
 
     // Atlas pages (Atlas.h): a scene's pages are loaded when the scene is made, and its pictures
     // come from them; a picture on no page of the scene, or on a page that cannot be used, is
@@ -150,49 +151,15 @@ private:
     // file), autoreleased; null, logged with the path, when the file cannot be used or its pixels
     // would take more than `maxBytes`.
     Texture2D* loadFileTexture(const std::string& path, size_t maxBytes = SIZE_MAX);
-    // A picture of w x h pixels from a file that passed its checks, handed to the decoder; not
-    // autoreleased, in no list yet.
-    Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);
-    // The page decoded ahead under `path` (autoreleased, and now decoding or uploading as one of
-    // the scene's pictures), or null.
-    Texture2D* takeAhead(const std::string& path);
-    void dropAhead();
-    void readAhead(const std::string& path);
-    // Slices of `t` up to `bytes`; the bytes sent.
-    static size_t uploadSome(Texture2D* t, size_t bytes);
     void removeUnused(bool keepPlaceholders);
-    void finish(Texture2D* upTo);
-    // Entries of textures gone leave the lists below, their decoding cancelled.
-    void sweep();
-    PictureDecoder& decoder();
     std::map<std::string, Texture2D*> textures_;
     MeshFile meshes_;
     Atlas atlas_;
     Texture2D* white_ = nullptr;
-    // A picture in the lists below, not held: a texture that goes leaves its entry expired.
-    struct Queued {
-        explicit Queued(Texture2D* t) : tex(t), alive(t->lifetime()), job(t->decodeJob()) {}
-        bool gone() const { return alive.expired(); }
-        Texture2D* tex;
-        std::weak_ptr<const void> alive;
-        std::shared_ptr<PictureJob> job;  // its decoding, to cancel once the texture is gone
-    };
-    std::deque<Queued> decoding_;  // in the order asked for
-    std::vector<Queued> toUpload_;  // decoded during a fade, not uploaded yet
-    std::unique_ptr<PictureDecoder> decoder_;  // made on first use, dropped when the cache is emptied
-    DecoderMaker makeDecoder_;
-    bool held_ = false;
-    double decodeSeconds_ = 0.008;
-    double waited_ = 0;
-    size_t uploadBytes_ = size_t(1) << 20;
     std::string drawingScene_;
     long drawIndex_ = 0;
     DrawRecorder* recorder_ = nullptr;
-    std::vector<Texture2D*> ahead_;  // retained: the next scene's pages, decoding or decoded
-    std::vector<std::string> aheadToRead_;  // their pages not read yet
-    size_t aheadBytes_ = 0;                 // the pixels of those read, within the scene's share
-    std::string aheadScene_;
-    bool aheadOn_ = true;
+    std::unique_ptr<DecodeQueue> queue_;  // the decoding and uploading of the pictures, and the look-ahead
 };
 
 }  // namespace eng
