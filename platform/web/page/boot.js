@@ -51,9 +51,37 @@
     });
   }
 
-  function fetchGroup(files, onFile) {
+  // The assets go through one queue, a few under way at a time so that no task of the page starts
+  // hundreds of requests at once, in the order the game needs them: what the player waits for is
+  // moved to the front (hurry).
+  var AT_ONCE = 4;
+  var queue = [], underWay = 0;
+  function queued(path, scene) {
+    return new Promise(function (resolve) {
+      queue.push({ path: path, scene: scene, done: resolve });
+      pump();
+    });
+  }
+  function pump() {
+    while (underWay < AT_ONCE && queue.length) {
+      var q = queue.shift();
+      ++underWay;
+      fetchAsset(q.path).then(function (q, bytes) {
+        --underWay;
+        q.done(bytes);
+        pump();
+      }.bind(null, q));
+    }
+  }
+  function hurry(scenes) {
+    var now = queue.filter(function (q) { return scenes.indexOf(q.scene) >= 0; });
+    if (!now.length) return;
+    queue = now.concat(queue.filter(function (q) { return scenes.indexOf(q.scene) < 0; }));
+  }
+
+  function fetchGroup(files, onFile, scene) {
     return Promise.all(files.map(function (f) {
-      return fetchAsset(f[0]).then(function (bytes) {
+      return queued(f[0], scene).then(function (bytes) {
         onFile(f[0], bytes, f[1]);
       });
     }));
@@ -76,16 +104,20 @@
   }
   var pending = [];
   var version = '';
+  var startScene = scriptUrl === null ? params.get('start') || '' : '';
+  var order = [];  // the scenes in the list's order, the folder's rest ('') last
+  var arrived = {};  // the scenes whose files are all in
+  var current = '';  // the scene the player was last seen on, the loading screen aside
   var first = list.then(function (l) {
     var g = l.groups;
     version = l.version || '';
-    var firstFiles = g.length ? g[0].files : [];
-    var want = scriptUrl !== null ? g : g.slice(0, 1);  // a script waits for every file
-    want.forEach(function (x) {
-      x.files.forEach(function (f) { total += f[1]; });
-    });
+    order = g.map(function (x) { return x.scene; });
+    current = order.indexOf(startScene) > 0 && startScene !== 'LoadScene' ? startScene : order[0] || '';
+    // The first frame's files: what every scene shares (the first group) and the scene shown first.
+    var si = order.indexOf(startScene);
+    var want = scriptUrl !== null ? g : si > 0 ? [g[0], g[si]] : g.slice(0, 1);  // a script waits for every file
     if (scriptUrl !== null) want = want.map(function (x) {
-      return { files: x.files.concat(x.sounds || []) };
+      return { scene: x.scene, files: x.files.concat(x.sounds || []) };
     });
     want.forEach(function (x) {
       x.files.forEach(function (f) { total += f[1]; });
@@ -98,20 +130,20 @@
       return fetchGroup(x.files, function (path, bytes, size) {
         progress(size);
         if (bytes) pending.push([path, bytes]);
+      }, x.scene).then(function () {
+        arrived[x.scene] = true;
       });
     })).then(function () {
-      fetchSounds(sounds);
-      return { later: scriptUrl !== null ? [] : g.slice(1), firstCount: firstFiles.length };
+      fetchSounds(sounds, g.length ? g[0].scene : '');
+      var rest = scriptUrl !== null ? [] : g.filter(function (x) { return want.indexOf(x) < 0; });
+      return { later: laterOrder(rest, si > 0 ? si : 0), firstCount: want.length ? want[0].files.length : 0 };
     });
   });
   var started = false;
   var soundsDue = {};  // the first scene's sounds still on the way
-  function fetchSounds(files) {
-    var chain = Promise.resolve();
+  function fetchSounds(files, scene) {
     files.forEach(function (f) {
-      chain = chain.then(function () {
-        return fetchAsset(f[0]);
-      }).then(function (bytes) {
+      queued(f[0], scene).then(function (bytes) {
         delete soundsDue[f[0]];
         if (!started) {
           if (bytes) pending.push([f[0], bytes]);
@@ -131,25 +163,49 @@
     return '';
   });
 
-  // Every later scene's files, in the order the game reaches them, while the title plays.
-  var order = [], arrived = 1;  // the scenes in the list's order; how many groups are in
-  var current = '';  // the scene the player was last seen on
-  list.then(function (l) {
-    order = l.groups.map(function (g) { return g.scene; });
-  });
+  // The story's next scene after `scene`, past the loading screen; null after the last.
+  function nextOf(scene) {
+    for (var j = order.indexOf(scene) + 1; j > 0 && j < order.length - 1; ++j) {
+      if (order[j] !== 'LoadScene') return order[j];
+    }
+    return null;
+  }
+  // The scenes a touch on `scene` can lead to and that must draw at once: the loading screen, the
+  // scene after it and the one before (Back). On the loading screen, those of the scene it came from;
+  // a scene the list does not know waits for every scene's files.
+  function needAfter(scene) {
+    if (scene === 'LoadScene') scene = current;
+    var i = order.indexOf(scene);
+    if (i < 0 || i >= order.length - 1) return order.slice(0, -1);
+    var need = ['LoadScene'];
+    var n = nextOf(scene);
+    if (n) need.push(n);
+    if (i > 0 && order[i - 1] !== 'LoadScene') need.push(order[i - 1]);
+    return need.filter(function (x) { return order.indexOf(x) >= 0; });
+  }
+  // The later groups, those the first scene leads to first, then the story on from it, then the
+  // scenes before it, then the folder's rest.
+  function laterOrder(rest, from) {
+    var need = needAfter(order[from]);
+    var rank = function (x) {
+      var i = order.indexOf(x.scene), k = need.indexOf(x.scene);
+      if (k >= 0) return k - order.length;
+      if (x.scene === '') return 2 * order.length;
+      return i > from ? i : i + order.length;
+    };
+    return rest.slice().sort(function (a, b) { return rank(a) - rank(b); });
+  }
+  // Every later scene's files while the first one plays, all queued at once (the queue keeps them
+  // a few at a time).
   function fetchLater(groups) {
-    var chain = Promise.resolve();
-    groups.forEach(function (g) {
-      chain = chain.then(function () {
-        return fetchGroup(g.files, function (path, bytes) {
-          if (bytes) Module.vellomarAssets.write(path, bytes);
-        }).then(function () {
-          ++arrived;
-          tellWorker();
-        });
+    Promise.all(groups.map(function (g) {
+      return fetchGroup(g.files, function (path, bytes) {
+        if (bytes) Module.vellomarAssets.write(path, bytes);
+      }, g.scene).then(function () {
+        arrived[g.scene] = true;
+        tellWorker();
       });
-    });
-    chain.then(function () {
+    })).then(function () {
       window.vellomarAssetsDone = true;
       tellWorker();
     });
@@ -361,17 +417,14 @@
           Module.vellomarPage.later = r[0].later;
         });
       },
-      // Whether the files of the scenes a touch on `scene` can lead to are in: its next four in the
-      // story's order (a loading screen and the scenes that follow one another on their own). A
-      // scene the list does not know, or the loading screen (which opens any chapter), waits for
-      // every scene's files.
+      // Whether the files of the scenes a touch on `scene` can lead to are in (needAfter); those
+      // still on the way go to the front of the queue.
       readyAfter: function (scene) {
         if (window.vellomarAssetsDone || scriptUrl !== null) return true;
-        var scenes = order.length - 1;  // the last group is the folder's rest
-        if (order.indexOf(scene) >= 0) current = scene;
-        var i = scene === 'LoadScene' ? -1 : order.indexOf(scene);
-        var need = i < 0 ? scenes : Math.min(i + 5, scenes);
-        return arrived >= need;
+        if (scene !== 'LoadScene' && order.indexOf(scene) >= 0) current = scene;
+        var missing = needAfter(scene).filter(function (x) { return !arrived[x]; });
+        hurry(missing);
+        return missing.length === 0;
       },
       trace: function (line) {
         if (keepTrace) window.vellomarTrace.push(line);
@@ -420,9 +473,9 @@
   }
   function sayToWorker() {
     telling = false;
-    var i = Math.max(0, order.indexOf(current));
-    var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone || arrived >= i + 2);
-    var msg = { type: 'page', busy: fetching > 0, ready: ready };
+    var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone ||
+      !!arrived[current] && !!arrived[nextOf(current) || current]);
+    var msg = { type: 'page', busy: fetching > 0 || queue.length > 0, ready: ready };
     var key = JSON.stringify(msg);
     if (key === told) return;
     told = key;

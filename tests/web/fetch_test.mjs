@@ -1,0 +1,122 @@
+// The page's fetching of the assets: a later start scene's own pictures before its first frame, a
+// few requests at a time in the order the game needs them, and a tap on the title waiting only for
+// the loading screen's and the cow selection's files.
+import path from 'node:path';
+import { run, until, trace, waitForScene, siteCopy, requests, assert } from './harness.mjs';
+
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const complaints = (events) => events.filter((e) => e.ev === 'log' && /^(texture|file)/.test(e.text));
+
+// The asset requests the page made, from the server's log, each with its group's scene.
+function assetRequests(log, list) {
+  const sceneOf = {};
+  list.groups.forEach((g) => g.files.concat(g.sounds || []).forEach((f) => {
+    sceneOf['/assets/' + f[0].split('/').map(encodeURIComponent).join('/')] = g.scene;
+  }));
+  return requests(log).filter((r) => r.path in sceneOf).map((r) => ({ ...r, scene: sceneOf[r.path] }));
+}
+
+// The most requests of `rs` under way at one instant.
+function mostAtOnce(rs) {
+  const edges = rs.flatMap((r) => [[r.t0, 1], [r.t1, -1]]).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+  let now = 0, most = 0;
+  for (const [, d] of edges) most = Math.max(most, now += d);
+  return most;
+}
+
+async function phonePage(browser, url, query) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  page.logs = [];
+  page.on('console', (m) => page.logs.push(m.text()));
+  await page.goto(url + '?trace=1&sw=0' + query);
+  await until(page, () => window.vellomarFirstFrame !== null);
+  return { context, page };
+}
+
+// Page points of the title's Play button at 844x390: the 960x640 design fitted to the height.
+const PLAY = { x: (844 - 390 * 1.5) / 2 + 827.6 * 390 / 640, y: (640 - 276.8) * 390 / 640 };
+
+await run({
+  'a tap on Play waits for the loading screen and the cow selection only, the rest held on the way': async ({ browser, site }) => {
+    const copy = await siteCopy(site);
+    try {
+      const list = JSON.parse(await (await fetch(copy.url + 'assets.json')).text());
+      const later = new Set(list.groups.slice(3).flatMap((g) => g.files.map((f) => f[0])));
+      assert(list.groups[1].scene === 'LoadScene' && list.groups[2].scene === 'SelectionScene', 'story order changed');
+      const context = await browser.newContext(PHONE);
+      const page = await context.newPage();
+      const held = [];
+      await page.route('**/assets/**', (route) => {
+        const rel = decodeURIComponent(new URL(route.request().url()).pathname.replace(/^\/assets\//, ''));
+        if (later.has(rel)) held.push(route);
+        else route.continue();
+      });
+      try {
+        await page.goto(copy.url + '?trace=1&sw=0');
+        await until(page, () => window.vellomarFirstFrame !== null);
+        await waitForScene(page, 'MainScene');
+        await page.touchscreen.tap(PLAY.x, PLAY.y);
+        await waitForScene(page, 'LoadScene', 15000);
+        await waitForScene(page, 'SelectionScene', 30000);
+        assert(held.length > 0, 'nothing held: the case shows nothing');
+        const bad = complaints(await trace(page));
+        assert(!bad.length, 'the cow selection drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
+      } finally {
+        await context.close();
+      }
+    } finally {
+      await copy.stop();
+    }
+  },
+
+  'a later start scene draws its own pictures from its first frame, on a phone': async ({ browser, site }) => {
+    const copy = await siteCopy(site);
+    try {
+      for (const start of ['VeternaityScene', 'MilkPackingScene']) {
+        const { context, page } = await phonePage(browser, copy.url, '&start=' + start);
+        try {
+          await waitForScene(page, start, 5000);
+          await page.waitForTimeout(1000);
+          const bad = complaints(await trace(page));
+          assert(!bad.length, start + ' drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
+        } finally {
+          await context.close();
+        }
+      }
+    } finally {
+      await copy.stop();
+    }
+  },
+
+  'assets come a few at a time, the next scenes first, every one of them in the end': async ({ browser, site }) => {
+    const copy = await siteCopy(site);
+    try {
+      const list = JSON.parse(await (await fetch(copy.url + 'assets.json')).text());
+      const { context, page } = await phonePage(browser, copy.url, '');
+      try {
+        await until(page, () => window.vellomarAssetsDone, undefined, 60000);
+        const rs = assetRequests(copy.log, list);
+        const every = list.groups.flatMap((g) => g.files.concat(g.sounds || [])).length;
+        assert(rs.length === every, `${rs.length} asset requests for ${every} files`);
+        const most = mostAtOnce(rs);
+        assert(most <= 4, `${most} asset requests at once`);
+        // Each scene's files start only after the previous scenes' files have all started.
+        const order = list.groups.map((g) => g.scene);
+        const firstStart = {}, lastStart = {};
+        for (const r of rs) {
+          firstStart[r.scene] = Math.min(firstStart[r.scene] ?? Infinity, r.t0);
+          lastStart[r.scene] = Math.max(lastStart[r.scene] ?? -Infinity, r.t0);
+        }
+        for (let i = 1; i < order.length; ++i) {
+          assert(firstStart[order[i]] >= lastStart[order[i - 1]] - 0.002,
+            `${order[i]}'s files started before ${order[i - 1]}'s were all asked for`);
+        }
+      } finally {
+        await context.close();
+      }
+    } finally {
+      await copy.stop();
+    }
+  },
+});
