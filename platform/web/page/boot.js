@@ -55,12 +55,14 @@
   // hundreds of requests at once, in the order the game needs them: what the player waits for is
   // moved to the front (hurry).
   var AT_ONCE = 4;
-  var queue = [], underWay = 0;
+  var queue = [], underWay = 0, asked = {};
   function queued(path, scene) {
-    return new Promise(function (resolve) {
+    if (asked[path]) return asked[path];  // a file two groups name crosses once
+    asked[path] = new Promise(function (resolve) {
       queue.push({ path: path, scene: scene, done: resolve });
       pump();
     });
+    return asked[path];
   }
   function pump() {
     while (underWay < AT_ONCE && queue.length) {
@@ -116,6 +118,8 @@
     // The first frame's files: what every scene shares (the first group) and the scene shown first.
     var si = order.indexOf(startScene);
     var want = scriptUrl !== null ? g : si > 0 ? [g[0], g[si]] : g.slice(0, 1);  // a script waits for every file
+    // A later start scene also needs the shared pictures an earlier scene's group brings.
+    if (si > 0 && g[si].also) want = [g[0], { scene: g[si].scene, files: g[si].files.concat(g[si].also) }];
     if (scriptUrl !== null) want = want.map(function (x) {
       return { scene: x.scene, files: x.files.concat(x.sounds || []) };
     });
@@ -135,7 +139,7 @@
       });
     })).then(function () {
       fetchSounds(sounds, g.length ? g[0].scene : '');
-      var rest = scriptUrl !== null ? [] : g.filter(function (x) { return want.indexOf(x) < 0; });
+      var rest = scriptUrl !== null ? [] : g.filter(function (x, k) { return k !== 0 && k !== si; });
       return { later: laterOrder(rest, si > 0 ? si : 0), firstCount: want.length ? want[0].files.length : 0 };
     });
   });
