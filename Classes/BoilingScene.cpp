@@ -40,6 +40,12 @@ bool BoilingScene::init() {
         {&valveHand1,         "valveHand1",         hand,                                                       nullptr, {410.70422f, 34},           10, Hidden, 0.5f, 0.5f,  90},
         {&valveHand2,         "valveHand2",         hand,                                                       nullptr, {910.98584f, 34},           10, Hidden, 0.5f, 0.5f,  90},
         {&boilerHand,         "boilerHand",         hand,                                                       nullptr, {914.3662f, 350},           10, Hidden, 0.5f, 0.5f,  90},
+        // The boiler's own fire, bubbles and steam: lit by the boiler button.
+        {&fire,               "fire",               "factory scene/boiling scene/fire.png",                     nullptr, {665, 204},                 1,  Hidden, 1, 1,        0,   {0.5f, 0}},
+        {&bubbles,            "bubbles",            "factory scene/boiling scene/boil-bubbles.png",             nullptr, {665, 294},                 1,  Hidden},
+        {&steam[0],           "steam1",             "factory scene/boiling scene/steam.png",                    nullptr, {742, 548},                 1,  Hidden, 0.4f, 0.4f},
+        {&steam[1],           "steam2",             "factory scene/boiling scene/steam.png",                    nullptr, {742, 548},                 1,  Hidden, 0.4f, 0.4f},
+        {&steam[2],           "steam3",             "factory scene/boiling scene/steam.png",                    nullptr, {742, 548},                 1,  Hidden, 0.4f, 0.4f},
     });
     // clang-format on
 
@@ -116,6 +122,7 @@ void BoilingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
         temperatureNeedle1->runAction(rotateTo(3, 70));
         temperatureNeedle2->runAction(rotateTo(3, 70));
         valveHand2->setVisible(true);
+        light();
     }
     if (hits(valve2, p) && stage == Stage::Boiling) {
         stage = Stage::Done;
@@ -132,6 +139,25 @@ void BoilingScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 // touch began, until it reaches the lid.
 void BoilingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     canDrag.moved(pointOf(touches), touches[0]->getPreviousLocation());
+}
+
+// --- the boiler ---------------------------------------------------------------------------------
+
+// The fire flickers, bubbles rise in the sight glass and puffs of steam leave the vent, one after
+// another, for as long as the scene lasts.
+void BoilingScene::light() {
+    fire->setVisible(true);
+    fire->runAction(repeatForever(sequence(scaleTo(0.2f, 1.05f, 1.15f), scaleTo(0.2f, 0.95f, 0.9f))));
+    bubbles->setVisible(true);
+    bubbles->runAction(repeatForever(sequence(moveTo(0, {665, 292}), fadeIn(0), spawn(moveTo(0.9, {665, 306}), fadeOut(0.9)))));
+    for (int i = 0; i < 3; ++i) {
+        Sprite* puff = steam[i];
+        puff->setVisible(true);
+        puff->setOpacity(0);
+        puff->runAction(sequence(delay(0.6 * i), repeatForever(sequence(
+            moveTo(0, {742, 548}), scaleTo(0, 0.4f), fadeIn(0),
+            spawn(moveTo(1.8, {756, 630}), spawn(scaleTo(1.8, 1.3f), fadeOut(1.8)))))));
+    }
 }
 
 // --- the pour -----------------------------------------------------------------------------------

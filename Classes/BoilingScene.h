@@ -21,6 +21,8 @@ public:
     std::vector<eng::Node*> waitingFor() override;
 
 private:
+    // The boiler is started: its fire, bubbles and steam come on.
+    void light();
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
     eng::Sprite* lidButton1 = nullptr;  // base, pressed picture, raised picture
@@ -43,6 +45,9 @@ private:
     eng::Sprite* valveHand1 = nullptr;
     eng::Sprite* valveHand2 = nullptr;
     eng::Sprite* boilerHand = nullptr;
+    eng::Sprite* fire = nullptr;     // in the fire window, once the boiler is started
+    eng::Sprite* bubbles = nullptr;  // in the sight glass, from then on
+    eng::Sprite* steam[3] = {};      // puffs from the vent, from then on
     // The can, once the lid is open, until it reaches the lid: it stays picked when let go.
     Drag canDrag{};
 

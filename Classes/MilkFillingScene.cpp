@@ -54,6 +54,10 @@ bool MilkFillingScene::init() {
         {&milkStream1,   "milkStream1",   "milk filling scene/milk ani/1.png", nullptr, {194.36609f, 166.00002f},  4, Hidden},
         {&milkStream2,   "milkStream2",   "milk filling scene/milk ani/1.png", nullptr, {463.09845f, 167.99998f},  4, Hidden},
         {&milkStream3,   "milkStream3",   "milk filling scene/milk ani/1.png", nullptr, {723.3802f, 165.99998f},   4, Hidden},
+        // The milk in each pack's open top, rising while it pours.
+        {&milkLevels[0], "milkLevel1",    "milk filling scene/milk-level.png", &milkPack1, {40, 98.5f},            1, Shown, 0, 0},
+        {&milkLevels[1], "milkLevel2",    "milk filling scene/milk-level.png", &milkPack2, {40, 98.5f},            1, Shown, 0, 0},
+        {&milkLevels[2], "milkLevel3",    "milk filling scene/milk-level.png", &milkPack3, {40, 98.5f},            1, Shown, 0, 0},
     });
     // clang-format on
     addNextBack(20, [this](Ref* s) { menuNextBack(s); }, {890.63995f, 580.3299f}, {70.19997f, 580.3299f});
@@ -95,6 +99,7 @@ void MilkFillingScene::pullLever(int i, Vec2 p) {
     indicationHand->setVisible(false);
     (this->*s.stream)->setVisible(true);
     lever->runAction(rotateTo(1, 90));
+    milkLevels[i]->runAction(scaleTo(3, 1));
     if (i == 2) nextButton->setVisible(true);
     scheduleOnce([this, stop = s.stop] { (this->*stop)(); }, 3);
 }

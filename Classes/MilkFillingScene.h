@@ -46,6 +46,7 @@ private:
     eng::Sprite* handle2 = nullptr;
     eng::Sprite* handle3 = nullptr;
     eng::Sprite* indicationHand = nullptr;
+    eng::Sprite* milkLevels[3] = {};  // children of the packs: the milk in each open top
     Conveyor line;  // the belt's nodes
 
     // Progress: a station's lever works once its pack stands under it, and only once.

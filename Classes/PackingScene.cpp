@@ -42,6 +42,10 @@ bool PackingScene::init() {
         {&packs[0].node, "creamPackage",  "factory scene/butter packing scene/packages/1.png",   nullptr,    {-100.36612f, 140}, 5},
         {&packs[1].node, "butterPackage", "factory scene/butter packing scene/packages/2.png",   nullptr,    {-100.09848f, 140}, 5},
         {&packs[2].node, "yogurtPackage", "factory scene/butter packing scene/packages/3.png",   nullptr,    {-100.7605f, 140},  5},
+        // The tubs come full from the filling line: the product shows in each opening.
+        {&tubContents[0], "creamContents",  "factory scene/butter packing scene/filling layers/cream.png",  &packs[0].node, {57, 101}, 1},
+        {&tubContents[1], "butterContents", "factory scene/butter packing scene/filling layers/butter.png", &packs[1].node, {57, 101}, 1},
+        {&tubContents[2], "yogurtContents", "factory scene/butter packing scene/filling layers/yogurt.png", &packs[2].node, {57, 101}, 1},
     });
     // clang-format on
     startLine(kPress, [this](Ref* s) { menuNextBack(s); });
@@ -114,6 +118,8 @@ void PackingScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
 // --- the press ----------------------------------------------------------------------------------
 
 void PackingScene::counted() { log("count in  %d", pressCount); }
+
+void PackingScene::pressedOn(int item) { tubContents[item]->setVisible(false); }
 
 void PackingScene::sentOn(int item) { changetexture(lidStack, kLidsLeft[item]); }
 

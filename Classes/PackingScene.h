@@ -23,6 +23,7 @@ public:
 
 private:
     void counted() override;
+    void pressedOn(int item) override;
     void sentOn(int item) override;
     void lastLeft() override;
 
@@ -36,6 +37,8 @@ private:
     eng::Sprite* storedTub2 = nullptr;
     eng::Sprite* storedTub3 = nullptr;
     eng::Sprite* sideFridge = nullptr;
+    // What each open tub holds (children of the tubs); the lid covers it.
+    eng::Sprite* tubContents[3] = {};
 
     // Progress.
     bool fridgeReady = false;

@@ -85,6 +85,8 @@ void PressScene::buildRoom(int rackZ, int pressZ) {
         {&line.gear3,    "gear3",         conveyor::kGear,                                       nullptr,    {904.22534f, 20},  3},
         {&line.belt,     "belt",          conveyor::kBelt,                                       nullptr,    {479.99997f, 80},  4},
         {&rack,          "rack",          "factory scene/butter storing scene/machine/rack.png", nullptr,    halfWidth(0, 510), rackZ},
+        // The press's rails go on down to the floor behind the belt.
+        {&pressLegs,     "pressLegs",     "factory scene/butter storing scene/machine/legs.png", nullptr,    {327.88727f, 140}, pressZ},
         {&pressBody,     "pressBody",     "factory scene/butter storing scene/machine/1.png",    nullptr,    {327.88727f, 342}, pressZ},
         {&pressIdle,     "pressIdle",     "factory scene/butter storing scene/machine/2.png",    &pressBody, {65.91547f, 136},  pressZ},
         {&pressDown,     "pressDown",     "factory scene/butter storing scene/machine/3.png",    &pressBody, {65.91547f, 136},  pressZ, Hidden},
@@ -116,6 +118,7 @@ void PressScene::pressStart() {
     press.pressDown();
     changetexture(packs[k].node, def_->rides[k].pressed);
     packs[k].pressed = true;
+    pressedOn(k);
 }
 
 void PressScene::pressStop() {

@@ -108,12 +108,14 @@ protected:
 
     // The scene's own parts of the switches' handling.
     virtual void counted() {}                  // a start press was counted
+    virtual void pressedOn(int /*item*/) {}     // item 0, 1 or 2 was pressed (its new picture is on)
     virtual void sentOn(int /*item*/) {}        // item 0 or 1 left the press, the next rides in
     virtual void lastLeft() = 0;               // the third item left the press
 
     // Nodes, owned by the scene graph.
     eng::Sprite* background = nullptr;
     eng::Sprite* rack = nullptr;
+    eng::Sprite* pressLegs = nullptr;  // the rails' lower ends, behind the belt
     eng::Sprite* pressBody = nullptr;
     eng::Sprite* pressIdle = nullptr;  // pressIdle and pressDown are children of pressBody
     eng::Sprite* pressDown = nullptr;

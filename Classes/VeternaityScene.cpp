@@ -62,6 +62,8 @@ void VeternaityScene::buildLayout() {
         {&injection,         "injection",        "veternatiy scene/screen items/injection ani/1.png",     nullptr,   {148.73233f, 231.99997f},  12,  Hidden},
         {&filler,            "filler",           "veternatiy scene/screen items/injection filler/3.png",  nullptr,   {206.19699f, 491.99988f},  12,  Hidden,            0.8f, 0.8f},
         {&fillerLiquid,      "fillerLiquid",     "inj/filler-liquid.png",                                 &filler,   {60.844788f, 111.99988f},  11,  Shown,             1, 0,       0,   kTopRight},
+        // The wall bracket that holds the bottle by its neck, and the filled injection by its needle.
+        {&vialHolder,        "vialHolder",       "veternatiy scene/screen items/vial-holder.png",         nullptr,   {170, 470},                13},
         {&injectionHand,     "injectionHand",    "indication-hand.png",                                   nullptr,   {621.97156f, 385.99988f},  11,  Hidden},
         {&finalBox,          "finalBox",         "veternatiy scene/doctor box/4.png",                     nullptr,   {121.689865f, 233.9999f},  11,  Hidden},
         {&boxHand,           "boxHand",          "indication-hand.png",                                   nullptr,   {344.78857f, 213.99985f},  11,  Hidden,            0.6f, 0.6f, 90},

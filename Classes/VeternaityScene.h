@@ -55,6 +55,7 @@ private:
     eng::Sprite* injection = nullptr;
     eng::Sprite* filler = nullptr;
     eng::Sprite* fillerLiquid = nullptr;  // a child of filler
+    eng::Sprite* vialHolder = nullptr;    // on the wall, where the bottle hangs
     eng::Sprite* injectionHand = nullptr;
     eng::Sprite* finalBox = nullptr;
     eng::Sprite* boxHand = nullptr;

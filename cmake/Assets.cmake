@@ -79,7 +79,10 @@ add_test(NAME assets.atlas
                  "$<TARGET_FILE:vellomar_atlas_page>")
 add_test(NAME assets.particles
          COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_particles.py")
-vellomar_test_env(assets.pipeline assets.meshes assets.atlas assets.particles)
+add_test(NAME assets.pictures_meet
+         COMMAND "${VELLOMAR_PYTHON3}" -B "${_vellomar_root}/tests/assets/test_pictures_meet.py"
+                 "${VELLOMAR_ASSET_DIR}")
+vellomar_test_env(assets.pipeline assets.meshes assets.atlas assets.particles assets.pictures_meet)
 
 # `cmake --build . --target contact_sheet`: every built picture on one sheet, plus the
 # screenshots in VELLOMAR_SHOTS_DIR when that folder exists.

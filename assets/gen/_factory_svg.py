@@ -8,7 +8,8 @@ apart by colour and by shape:
   butter  a square golden box with a butter block on it;
   yogurt  a pink cup, wide at the top and narrow at the foot, with a strawberry.
 `tub(kind, lid=None)` draws the tub with its opening dark (empty) or, with a lid colour, closed by
-a lid of that colour.
+a lid of that colour. Tubs are drawn SQUEEZE as wide as their picture, about its middle: in the cold
+store they stand 100 apart on the belt, and whole-width tubs would overlap there.
 """
 import os
 import sys
@@ -26,6 +27,12 @@ YOGURT = "#ff9ec4"
 
 TUB_W, TUB_H = 120, 96
 OPEN_Y = 84
+SQUEEZE = 0.78  # at most 95 of the picture's 120 wide, lid and outline included
+
+
+def squeezed(body, w=TUB_W):
+    """`body` drawn SQUEEZE times as wide about the middle of a picture `w` wide."""
+    return '<g transform="translate(%s,0) scale(%g,1) translate(%s,0)">%s</g>' % (f(w / 2), SQUEEZE, f(-w / 2), body)
 
 KINDS = {
     # body colour, darker rim, the product's colour
@@ -83,4 +90,4 @@ def tub(kind, lid=None):
     else:
         b += ellipse(cx, OPEN_Y - 1, rx - 4, 5, "#5b4a3a", stroke=None)
     b += hl(left + 14, 46, 5, 22)
-    return b
+    return squeezed(b)

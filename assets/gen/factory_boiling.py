@@ -12,7 +12,11 @@ The background is drawn round the places where the scene puts its sprites (canva
   scale) and swing clockwise to 90 (pressure) and 70 (temperature), into the red;
   the pipe at y 160 from the vat through the left valve (hub at (412.4, 154)) into the boiler and out
   through the right valve (hub at (913, 155)) to the separator room;
-  the lid button at (412.4, 402) and the boiler button at (912.7, 402) each on a panel.
+  the lid button at (412.4, 402) and the boiler button at (912.7, 402) each on a panel;
+  the boiler's fire window (x 610..720, y 200..250) cold, its sight glass round (665, 300) and its
+  steam vent at (742, 536): the scene lights "fire.png" (100 x 44, its foot at (665, 204)) when the
+  boiler is started, and then bubbles ("boil-bubbles.png", 36 x 36) rise in the glass and steam
+  ("steam.png", 56 x 44) puffs from the vent.
 The lid button's pictures share one 100 x 80 frame: 1 the base, 3 raised with an "open" arrow
 (shown first), 2 pressed with a "close" arrow (shown once the lid is open).
 """
@@ -122,8 +126,16 @@ def background():
     for x in range(560, 780, 30):
         for y in (260, 340, 420):
             b += circle(x, y, 3, "#ffd9a8", stroke=None)
+    # The fire window, cold until the boiler is started ("fire.png" burns in it then), with logs.
     b += rect(610, 200, 110, 50, r=10, fill="#5b4a3a", width=5)
-    b += path("M630,204 Q645,240 655,214 Q665,244 680,210 Q692,236 702,204 Z", "#ffb23f", stroke="#e8402c", width=3)
+    b += rect(628, 204, 40, 10, r=5, fill="#8a5a34", width=3) + rect(660, 204, 42, 10, r=5, fill="#8a5a34", width=3)
+    # The sight glass: the milk inside, where "boil-bubbles.png" rises once it boils.
+    b += circle(665, 300, 30, STEEL_DARK, width=5)
+    b += circle(665, 300, 22, MILK, width=4)
+    b += ellipse(658, 308, 8, 4, "#ffffff", None, 0, 'fill-opacity="0.8"')
+    # The steam vent on the dome, where "steam.png" puffs out while it boils.
+    b += rect(735, 496, 14, 34, r=4, fill=STEEL_DARK, width=4)
+    b += rect(730, 526, 24, 10, r=4, fill=STEEL, width=4)
     b += rect(540, 186, 250, 18, r=6, fill=STEEL_DARK, width=4)
     b += hl(580, 470, 18, 40)
 
@@ -135,6 +147,34 @@ def background():
     b += dial(912.6763, 224, 32, 70, "#e8402c")
     b += thermo_icon(912.7, 198)
     return doc(w, h, b, "boiler room")
+
+
+def fire():
+    """The flames in the fire window, (665, 204) their foot: shown once the boiler is started."""
+    w, h = 100, 44
+    b = path("M10,2 Q16,30 26,14 Q32,40 44,12 Q52,42 62,12 Q70,36 78,14 Q86,30 90,2 Z", "#ffb23f",
+             stroke="#e8402c", width=3)
+    b += path("M30,2 Q36,20 44,10 Q52,26 60,10 Q66,20 70,2 Z", "#fff07a", stroke=None)
+    return doc(w, h, b, "flames in the boiler's fire window")
+
+
+def steam():
+    """A soft white puff of steam."""
+    w, h = 56, 44
+    b = ""
+    for cx, cy, r in ((20, 18, 14), (34, 22, 16), (28, 30, 12), (42, 16, 10)):
+        b += circle(cx, cy, r, "#ffffff", stroke=None, extra='fill-opacity="0.85"')
+    b += circle(30, 26, 8, "#ffffff", stroke=None)
+    return doc(w, h, b, "a puff of steam")
+
+
+def boil_bubbles():
+    """Bubbles in the boiling milk, seen through the sight glass (radius 22 round (665, 300))."""
+    w, h = 36, 36
+    b = ""
+    for cx, cy, r in ((10, 10, 4.5), (22, 16, 3.5), (14, 24, 3), (26, 28, 4), (28, 8, 2.5)):
+        b += circle(cx, cy, r, "#eef6fb", stroke="#8fb0c8", width=2)
+    return doc(w, h, b, "bubbles in boiling milk")
 
 
 def lid_base():
@@ -251,6 +291,9 @@ def pictures():
         D + "pressure-guage-needle.png": lambda: needle(16, 70, "#2f3340", 36),
         D + "temp-needle.png": lambda: needle(14, 64, "#e8402c", 27),
         D + "handle-valve.png": valve,
+        D + "fire.png": fire,
+        D + "steam.png": steam,
+        D + "boil-bubbles.png": boil_bubbles,
     }
     return pictures
 

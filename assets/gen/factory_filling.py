@@ -12,8 +12,9 @@ Canvas points, y up, where the scene puts things:
   are pulled clockwise to lie flat, pointing right;
   tubs (packages/1-3.png, 120 x 96, see _factory_svg) stand on the belt (top edge 102) centred at
   y 120 to 122, their open top at about 168;
-  the product's surface (filling layers/*.png, 104 x 40) centred on the opening at y 173 to 176,
-  scaled from 0 to 1 as the tub fills, so it heaps up in the opening.
+  the product's surface (filling layers/*.png, 104 x 40, drawn as narrow as the tubs) centred on the
+  opening at y 173 to 176, scaled from 0 to 1 as the tub fills, so it heaps up in the opening; the
+  cold store shows the same surface in each open tub that rides in, at (57, 101) in the tub.
 """
 import os
 import sys
@@ -21,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from _svgkit import OUTLINE, doc, path, rect, circle, ellipse, polygon, f, main  # noqa: E402
-from _factory_svg import (BUTTER, CREAM, KINDS, STEEL, STEEL_DARK, TUB_H, TUB_W, YOGURT, hl,  # noqa: E402
+from _factory_svg import (BUTTER, CREAM, KINDS, STEEL, STEEL_DARK, TUB_H, TUB_W, YOGURT, hl, squeezed,  # noqa: E402
                           tub)
 
 D = "factory scene/butter packing scene/"
@@ -123,7 +124,7 @@ def fill_layer(kind):
         b += path("M36,24 Q52,34 66,24", stroke="#ffffff", width=3)
         if kind == "yogurt":
             b += circle(70, 20, 4, "#e8402c", width=2)
-    return doc(w, h, b, "%s surface in a tub" % kind)
+    return doc(w, h, squeezed(b, w), "%s surface in a tub" % kind)
 
 
 def pictures():

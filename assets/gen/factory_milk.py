@@ -13,6 +13,8 @@ Usage: python3 factory_milk.py SVGDIR
                                  the picture's bottom, so at y 140 (filling) and 148 (boxing) it
                                  stands on the belt's top (96 and 104; the belt's top edge is at
                                  102); its opening is at about 190 in the milk hall;
+  milk filling scene/milk-level.png (54 x 12) the milk in that opening: a child of the pack at
+                                 (40, 98.5), scaled from 0 to 1 while the milk pours;
   milk filling scene/milk-pack2.png (80 x 116) the same pack folded shut with a cap (the same size:
                                  the swap keeps the sprite's texture rectangle);
   milk packing/box.png           (210 x 220) at (802.2, 148): an open carton box behind the belt;
@@ -135,10 +137,19 @@ def pack_body(x0, y0, w, h):
 
 def pack_open():
     b = pack_body(8, 14, 64, 80)
-    # The open top: the back flaps stand higher than the front, the inside shows.
-    b += path(polygon([(8, 94), (13, 108), (67, 108), (72, 94)]), "#9fb8c9", width=4)
-    b += path(polygon([(15, 94), (19, 103), (61, 103), (65, 94)]), "#5d7086", width=3)
+    # The open top: the white back flaps stand higher than the front, the empty inside shows in
+    # the carton's own shade; the milk hall fills it with "milk-level.png".
+    b += path(polygon([(8, 94), (13, 108), (67, 108), (72, 94)]), MILK_SHADE, width=4)
+    b += path(polygon([(15, 94), (19, 103), (61, 103), (65, 94)]), "#b4cbdc", width=3)
+    b += path("M19,96 L61,96", stroke="#9ab6cb", width=3)
     return doc(PACK_W, PACK_H, b, "milk pack, top open")
+
+
+def milk_level():
+    """The milk in an open pack's top, the inside of milk-pack1.png, centred at (40, 98.5) on it."""
+    b = path(polygon([(2, 1.5), (6, 10.5), (48, 10.5), (52, 1.5)]), MILK, width=3)
+    b += path("M12,7 Q20,9 28,7", stroke=MILK_SHADE, width=2.5)
+    return doc(54, 12, b, "milk filling an open pack's top")
 
 
 def gable(x0, y0, w, rise):
@@ -209,6 +220,7 @@ def pictures():
     pics[HALL + "milk ani/2.png"] = stream(2)
     pics[HALL + "milk-pack1.png"] = pack_open()
     pics[HALL + "milk-pack2.png"] = pack_sealed()
+    pics[HALL + "milk-level.png"] = milk_level()
     pics[BOX + "box.png"] = box()
     pics[BOX + "milk-in-box.png"] = milk_in_box()
     return pics

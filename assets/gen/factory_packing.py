@@ -9,14 +9,16 @@ place them, so parts placed separately line up:
   machine/rack.png      (760 x 130)  at (480, 510): the steel beam the press hangs from, with an open
                                      cage at x 290..366 in which the lid supply shows;
   machine/1.png         (132 x 272)  at (327.9, 342): the press body, canvas x 262..394, y 206..478:
-                                     a motor box on top and two guide rails down to just above the
-                                     tubs (a tub's top is at about 194);
+                                     a motor box on top and two guide rails down to its bottom edge;
+  machine/legs.png      (132 x 164)  at (327.9, 140): the rails go on down to the floor behind the
+                                     belt (the belt is drawn over their feet), beside the tubs;
   machine/2.png, 3.png  (132 x 300)  children of the body at (65.9, 136), i.e. centred on canvas
                                      (327.8, 342): the ram up (plate at 282..306) and down (plate
                                      at 196..220, right on the waiting tub);
   lids/2.png, 1.png, 3.png (100 x 80) at (327.2, 518): three, two and one lids left in the cage
                                      (the order the scene swaps them in);
-  fridge/fridge.png     (200 x 320)  at (643.3, 270): canvas x 543..743, y 110..430; its three
+  fridge/fridge.png     (200 x 416)  at (643.3, 270): canvas x 543..743, y 62..478, standing on the
+                                     floor behind the belt (the belt covers it below y 102); its three
                                      shelves carry tubs at y 318, 268 and 220 (scale 0.4, about
                                      40 x 37 each) in two columns, x 616 and 669;
   fridge/door-1.png .. door-3.png (240 x 270) at (643.3, 274): the door closed over the whole
@@ -28,7 +30,8 @@ place them, so parts placed separately line up:
   packges/1.png .. 3.png             the cream, butter and yogurt tubs with their lids on: the
                                      shared tubs of the filling line at their size, for the same
                                      reason;
-  fridge.png            (110 x 300)  at (800.5, 268): a glass-door fridge full of milk bottles.
+  fridge.png            (110 x 412)  at (800.5, 268): a glass-door fridge full of milk bottles,
+                                     canvas y 62..474, standing behind the belt as the fridge does.
 """
 import os
 import sys
@@ -141,10 +144,9 @@ HEAD_X, HEAD_Y = BODY_X - 66 + 65.91547, BODY_Y - 136 + 136
 
 def press_body():
     b = ""
-    # Guide rails from the motor box down to just above the tubs.
+    # Guide rails from the motor box down to the picture's edge, where the legs go on.
     for x in (268, 372):
-        b += rect(x, 212, 16, 198, r=6, fill=STEEL, width=4)
-        b += rect(x - 3, 209, 22, 12, r=5, fill=STEEL_DARK, width=4)
+        b += rect(x, 204, 16, 206, r=6, fill=STEEL, width=4)
     # The motor box, the friendly orange face of the machine.
     b += rect(264, 396, 128, 80, r=18, fill=ORANGE, width=5)
     b += rect(278, 410, 100, 28, r=10, fill=ORANGE_DARK, width=4)
@@ -155,6 +157,17 @@ def press_body():
     b += circle(356, 458, 9, "#ff5a4e", width=3.5)
     b += rect(276, 466, 70, 5, r=2.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.45"')
     return cut(BODY_X, BODY_Y, 132, 272, b, "press body: motor box and guide rails")
+
+
+def press_legs():
+    """The guide rails' lower ends, from under the press body down to the floor behind the belt."""
+    b = ""
+    for x in (268, 372):
+        b += rect(x, 64, 16, 156, r=6, fill=STEEL, width=4)
+        b += rect(x + 4, 110, 4, 96, r=2, fill="#ffffff", stroke=None, extra='fill-opacity="0.35"')
+    # A cross bar low behind the belt keeps them a frame.
+    b += rect(276, 86, 104, 12, r=5, fill=STEEL_DARK, width=4)
+    return cut(BODY_X, 140, 132, 164, b, "the press's legs")
 
 
 def ram(plate_bottom, note, down):
@@ -195,19 +208,18 @@ HINGE = 729
 
 
 def fridge():
-    b = rect(FX - 98, 112, 196, 316, r=22, fill=FRIDGE, width=5)
+    # Down to the floor behind the belt, which covers its foot.
+    b = rect(FX - 98, 66, 196, 362, r=22, fill=FRIDGE, width=5)
     b += rect(FX - 98, 392, 196, 36, r=18, fill=FRIDGE_SHADE, width=5)
     b += snowflake(FX, 410, 11, "#3aa0e8", 3.5)
-    # Feet.
-    for x in (FX - 70, FX + 70):
-        b += rect(x - 14, 100, 28, 16, r=5, fill=STEEL_DARK, width=4)
+    b += rect(FX - 92, 104, 184, 8, r=4, fill=FRIDGE_SHADE, stroke=None)
     # The cold inside, with three shelves under the tubs' rows.
     b += rect(FX - 76, 172, 152, 206, r=10, fill="#bfe6fb", width=4)
     b += rect(FX - 70, 340, 140, 32, r=8, fill="#d9f2ff", stroke=None)
     for y in (298, 248, 200):
         b += rect(FX - 74, y - 6, 148, 8, r=3, fill="#ffffff", width=3)
     b += rect(FX - 90, 130, 8, 250, r=4, extra=HL, stroke=None)
-    return cut(FX, FY, 200, 320, b, "fridge: shelves at 298, 248, 200")
+    return cut(FX, FY, 200, 416, b, "fridge: shelves at 298, 248, 200")
 
 
 DOOR_W, DOOR_H = 240, 270  # every door picture: they are swapped on one sprite
@@ -238,7 +250,7 @@ def door_swung(free_x, grow, note):
 
 def side_fridge():
     cx, cy = 800.4788, 268
-    b = rect(cx - 52, 122, 104, 292, r=16, fill="#3aa0e8", width=5)
+    b = rect(cx - 52, 66, 104, 348, r=16, fill="#3aa0e8", width=5)
     b += rect(cx - 40, 150, 80, 236, r=8, fill="#dff3ff", width=4)
     for row, y in enumerate((174, 244, 314)):
         b += rect(cx - 40, y - 10, 80, 5, fill="#ffffff", stroke=None)
@@ -252,9 +264,7 @@ def side_fridge():
             b += rect(x - 5, y + 44, 10, 7, r=2, fill=("#ff5a4e", "#4cd15a", "#ffd23f")[(row + k) % 3], width=2.5)
     b += rect(cx + 30, 240, 8, 60, r=4, fill=STEEL_LIGHT, width=3)
     b += rect(cx - 34, 160, 8, 210, r=4, fill="#ffffff", stroke=None, extra='fill-opacity="0.5"')
-    for x in (cx - 34, cx + 34):
-        b += rect(x - 8, 110, 16, 14, r=4, fill=STEEL_DARK, width=3.5)
-    return cut(cx, cy, 110, 300, b, "glass-door fridge with milk bottles")
+    return cut(cx, cy, 110, 412, b, "glass-door fridge with milk bottles")
 
 
 # --- the tubs with their lids ---------------------------------------------------------------------
@@ -275,6 +285,7 @@ def pictures():
     pics[ROOM + "bg.png"] = room()
     pics[ROOM + "machine/rack.png"] = rack()
     pics[ROOM + "machine/1.png"] = press_body()
+    pics[ROOM + "machine/legs.png"] = press_legs()
     pics[ROOM + "machine/2.png"] = ram(282, "press ram up", False)
     pics[ROOM + "machine/3.png"] = ram(196, "press ram down on the tub", True)
     for name, count in (("2", 3), ("1", 2), ("3", 1)):

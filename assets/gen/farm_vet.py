@@ -23,7 +23,9 @@ onto the wound. The injection stands needle-up: it is filled under the bottle, 9
 bottle's centre, and turned by -120 on the cow, which points the needle down-left into the
 rump. The bottle (shown at scale 0.8) hangs upside down with its stopper where the needle
 goes in; the medicine flowing out of it grows from zero height from its top-right corner,
-which the scene places at (60.8,112) in the bottle's own space.
+which the scene places at (60.8,112) in the bottle's own space. A bracket on the wall
+("screen items/vial-holder.png", 110 x 60 at (170, 470)) holds the bottle by its neck, and the
+filled injection by its needle once the bottle is gone.
 """
 import os
 import sys
@@ -122,6 +124,23 @@ def bottle():
     b += rect(20, 86, 6, 16, r=3, extra=HL, stroke=None)
     b += circle(70, 94, 4, "#ffffff", width=2)
     return doc(BOTTLE_W, BOTTLE_H, b, "medicine bottle hanging upside down, stopper at the bottom, shown at scale 0.8")
+
+
+def vial_holder():
+    """A steel bracket screwed to the wall left of the bottle, its clamp round the bottle's neck
+    (canvas x 192..220, y 464..476 with the bottle at (206.2, 492), scale 0.8); once the bottle is
+    put away the filled injection's needle stays in the clamp. Placed at (170, 470)."""
+    w, h = 110, 60
+    ox, oy = 170 - w / 2, 470 - h / 2  # canvas to picture
+    X = lambda v: v - ox  # noqa: E731
+    Y = lambda v: v - oy  # noqa: E731
+    b = rect(X(118), Y(446), 14, 48, r=4, fill="#9aa7b4", width=3.5)                       # wall plate
+    b += circle(X(125), Y(454), 2.5, OUTLINE, stroke=None) + circle(X(125), Y(486), 2.5, OUTLINE, stroke=None)
+    b += rect(X(130), Y(466), 66, 8, r=4, fill="#c8d3dd", width=3.5)                      # arm
+    b += rect(X(191), Y(463), 30, 14, r=5, fill="#c8d3dd", width=3.5)                     # clamp
+    b += path("M%s,%s H%s" % (f(X(195)), f(Y(472)), f(X(217))), stroke="#ffffff", width=2.5,
+              extra='stroke-opacity="0.6"')
+    return doc(w, h, b, "wall bracket holding the medicine bottle by its neck")
 
 
 def filler_liquid():
@@ -239,6 +258,7 @@ def pictures():
         out[v + "screen items/injection ani/%d.png" % frame] = injection(frame)
     out[v + "screen items/injection filler/3.png"] = bottle
     out["inj/filler-liquid.png"] = filler_liquid
+    out[v + "screen items/vial-holder.png"] = vial_holder
     return out
 
 

@@ -24,9 +24,12 @@ Milk drum ("milk-drum.png", 80 x 100): the churn of "milk scene/2.png" at two th
 the size that one shows on the trolley at scale 0.6.
 
 Forklift ("lifter/lifter.png", 320 x 270), facing left: the mast at its left edge (x 0..24), the
-yellow body and counterweight, a roof over the seat. The platform ("lift-plat.png", 150 x 133) is
-its child at (-86, 138) and rises to (-86, 228): forks along its bottom (top at y 26.5), a slim
-backrest at its right edge, towards the mast; drums at 0.69 stand on the forks at (103, 63) and (39, 62). Wheels:
+yellow body and counterweight, a roof over the seat. The platform ("lift-plat.png", 180 x 133) is
+its child at (-86, 138) and rises to (-86, 228), in truck loading to (-86, 278): its right edge
+reaches x 4 of the forklift, over the mast's rail, so the carriage at that edge rides on the mast;
+forks along its bottom (top at y 26.5), a low backrest (up to y 56) so that at its highest the
+carriage still ends below the mast's top (y 268); drums at 0.69 stand on the forks at (103, 63) and
+(39, 62), the warehouse's box at 0.8 at (83, 66). Wheels:
 "front-wheel.png" 56 x 56 at (52, 24), "back-wheel.png" 46 x 46 at (252, 23).
 """
 import math
@@ -226,15 +229,16 @@ def lifter():
 
 def lift_plat():
     p = []
-    # backrest against the mast, at the platform's right edge: the loads (drums, a box) stand on
-    # the forks in front of it, clear of it
-    p.append(rect(138, 8, 11, 122, 4, "#6b6f78", width=4.5))
-    for y in (50, 90):
-        p.append(rect(140, y, 7, 6, 2, "#8a909a", stroke=None))
+    # the carriage at the right edge, over the mast's rail: a plate with two rollers on the rail
+    # and a low backrest; the loads stand on the forks in front of it, clear of it
+    p.append(rect(158, 8, 20, 44, 4, "#6b6f78", width=4.5))
+    for y in (22, 44):
+        p.append(circle(171, y, 4, "#4a4f58", width=2.5))
+    p.append(rect(150, 24, 14, 30, 3, "#8a909a", width=4))
     # the forks, along the bottom; the drums (feet at y 28) and boxes stand on their top, y 26.5
-    p.append(path("M4,12 C4,8 6,6 10,6 L148,6 L148,24.25 L12,24.25 C6,24.25 4,20 4,16 Z", "#8a909a", width=4.5))
-    p.append(path("M14,18 L130,18", stroke="#ffffff", width=3, extra='stroke-opacity="0.4"'))
-    return doc(150, 133, "\n".join(p), "forklift platform: forks with a backrest")
+    p.append(path("M4,12 C4,8 6,6 10,6 L164,6 L164,24.25 L12,24.25 C6,24.25 4,20 4,16 Z", "#8a909a", width=4.5))
+    p.append(path("M14,18 L140,18", stroke="#ffffff", width=3, extra='stroke-opacity="0.4"'))
+    return doc(180, 133, "\n".join(p), "forklift platform: forks and the carriage that rides on the mast")
 
 
 PICTURES = {

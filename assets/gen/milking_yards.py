@@ -9,7 +9,8 @@ All in the picture's own y-up space.
 Farmyard (960 x 640): sky, hills, a red barn behind the trailer (its low sides let it show), so the red tractor stands out against the sky, a lattice tower on
 the left whose top (173, 482) is where the spinning fan is placed, grass, and a sandy strip along
 the bottom where the four drums stand (y 14..130). The fence ("fence.png", 960 x 120, at
-(480, 164)) covers y 104..224: the lower half of the trolley's wheels show through its rails.
+(480, 164)) covers y 104..224: the lower half of the trolley's wheels show through its rails. It is
+open between x 31 and 271, where the drums are carried up to the gate.
 
 Farmer ("farmer/farmer.png", 140 x 340, at (810, 180)): straw hat, face with his eyes at (47, 290)
 and (71, 290), which "closed-eyes.png" (52 x 20) covers when centred on (59, 290); checked shirt,
@@ -164,13 +165,19 @@ def farmyard():
 
 def fence():
     p = []
+    # An open gateway at the left, between the posts at x 20 and 260: the drums are carried through
+    # it to the trolley's gate and go behind the trolley there without passing behind any rail.
     for y in (36, 76):
-        p.append(rect(-6, y, W + 12, 16, 5, WOOD, width=4.5))
-        p.append(rect(0, y + 9, W, 3, 1, "#ffffff", stroke=None, extra='fill-opacity="0.3"'))
+        for x0, x1 in ((-6, 31), (271, W + 6)):
+            p.append(rect(x0, y, x1 - x0, 16, 5, WOOD, width=4.5))
+            p.append(rect(max(x0, 0), y + 9, min(x1, W) - max(x0, 0), 3, 1, "#ffffff", stroke=None,
+                          extra='fill-opacity="0.3"'))
     for x in range(20, W, 120):
+        if x == 140:
+            continue
         p.append(path("M%d,2 L%d,100 L%d,114 L%d,100 L%d,2 Z" % (x, x, x + 11, x + 22, x + 22), WOOD_LIGHT, width=4.5))
         p.append(circle(x + 11, 44, 2.5, OUTLINE, stroke=None) + circle(x + 11, 84, 2.5, OUTLINE, stroke=None))
-    return doc(W, 120, "\n".join(p), "farmyard fence in front of the trolley")
+    return doc(W, 120, "\n".join(p), "farmyard fence in front of the trolley, open at the left")
 
 
 SKIN = "#ffd2a8"

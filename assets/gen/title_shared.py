@@ -7,13 +7,13 @@ the Next and Back buttons.
 - "selection/back-fence.png" (980 x 64): brown posts and two rails across the whole yard, centred
   at x 478.3 (canvas x -12..968) and y 450 (canvas y 418..482). The tractor drives behind it with
   its wheels at canvas y 411 (title) or 424 (yard); between the rails it stays visible.
-- "indication-hand.png" (248 x 110): a white cartoon glove pointing LEFT with its index finger at
-  the picture's centre. Scenes place the hand's centre on (or just beside) what it points at, so
-  the glove lies in the right half (its fist and cuff short, so that a hand pointing up from near
-  the bottom edge still shows finger and fist) and its fingertip stops 4 px short of the centre, on
-  the centre line: whatever the rotation, the finger points at the spot and leaves it in view.
-  Rotation 90 puts the glove below the spot, pointing up (under a wound, at the udder); -40 puts
-  it up and to the right, pointing down-left (at the trolley's gate handle); 0 puts it on the right.
+- "indication-hand.png" (248 x 110): a white cartoon glove pointing LEFT, its fingertip 64 px left
+  of the picture's centre, on the centre line, the cuff 52 px right of it. The scenes place a hand
+  a little short of what it points at: at the usual scale of 0.5 to 0.6 the finger reaches 32 to 38
+  points beyond the hand's place, onto the spot (the boiler's valves, 32 points above their hands;
+  the fridge door's handle; a wound). Rotation 90 puts the glove below the spot, pointing up (the
+  valves' hands, 34 points above the bottom edge, still end inside the canvas); -40 puts it up and
+  to the right, pointing down-left (at the trolley's gate handle); 0 puts it on the right.
 - "btns 2/next-btn.png" and "btns 2/back-btn.png" (84 x 84): green round button with an arrow to
   the right, orange one with an arrow to the left. Next stands at (890.6, 580.3) and Back at
   (70.2, 430.3) or (70.2, 580.3): 42 px from the centre to the rim keeps them on the canvas.
@@ -59,32 +59,30 @@ def back_fence():
 
 
 HAND_W, HAND_H = 248, 110
-# The glove is drawn with its fingertip's rim at x 0.5, the finger's axis at y 59; it is moved so
-# the fingertip ends 4 px right of the picture's centre, on its centre line. Its fist and cuff are
-# short (the glove ends 84 px from the fingertip), so a hand at scale 0.5 to 0.6 pointing up at a
-# spot 34 px above the bottom edge (the boiler's valves) still shows its finger and its fist.
-_HAND_AT = (HAND_W / 2 + 4 - 0.5, HAND_H / 2 - 59)
+# The glove is drawn with its fingertip's rim at x 0.5, the finger's axis at y 59, its cuff ending at
+# x 116; it is moved so that the fingertip ends 64 px left of the picture's centre, on its centre line.
+_HAND_AT = (HAND_W / 2 - 64 - 0.5, HAND_H / 2 - 59)
 
 
 def hand():
     glove = "#ffffff"
     p = []
     # cuff
-    p.append(rect(66, 16, 15, 58, 7, "#ffd23f", width=5))
-    p.append(path("M73.5,22 L73.5,68", "none", "#e8a61a", 3))
+    p.append(rect(94, 14, 22, 62, 8, "#ffd23f", width=5))
+    p.append(path("M101,20 L101,70 M109,20 L109,70", "none", "#e8a61a", 3))
     # fist with curled fingers
-    p.append(path("M68,18 C68,12 63,10 58,10 L50,10 C40,10 36,18 36,28 L36,52 C36,62 42,70 52,70 L68,70 Z", glove,
+    p.append(path("M96,18 C96,12 90,10 84,10 L56,10 C44,10 38,18 38,28 L38,52 C38,62 46,70 58,70 L96,70 Z", glove,
                   width=5))
     for y in (20, 33, 46):
-        p.append(path(f"M38,{y + 12} C29,{y + 12} 29,{y} 38,{y} L50,{y}", glove, width=4.5))
+        p.append(path(f"M40,{y + 12} C30,{y + 12} 30,{y} 40,{y} L58,{y}", glove, width=4.5))
     # index finger pointing left
-    p.append(path("M52,72 L14,72 C6,72 3,66 3,59 C3,52 6,46 14,46 L52,46 Z", glove, width=5))
-    p.append(path("M20,64 L40,64", "none", "#d8d8e6", 2.5))
+    p.append(path("M60,72 L14,72 C6,72 3,66 3,59 C3,52 6,46 14,46 L60,46 Z", glove, width=5))
+    p.append(path("M22,64 L46,64", "none", "#d8d8e6", 2.5))
     # thumb over the fist
-    p.append(path("M52,70 C49,83 58,87 64,82 L67,74", glove, width=5))
-    p.append(path("M52,30 L62,30 M52,44 L62,44", "none", "#d8d8e6", 2.5))
+    p.append(path("M60,70 C56,84 68,88 80,82 L94,74", glove, width=5))
+    p.append(path("M62,30 L84,30 M62,44 L84,44", "none", "#d8d8e6", 2.5))
     p.append(path("M12,66 C8,62 8,56 12,52", "none", "#ffffff", 3))
-    p.append(highlight_ellipse(58, 62, 9, 3.5))
+    p.append(highlight_ellipse(74, 62, 16, 4))
     return doc(HAND_W, HAND_H, [group("".join(p), transform=f"translate({n(_HAND_AT[0])} {n(_HAND_AT[1])})")])
 
 

@@ -27,20 +27,27 @@ def door_open(r):
 
 
 def shower(r):
-    """Steady water hiss with droplets pattering, seamless when looped."""
+    """A soft shower, seamless when looped: water falling on a cow, not a hiss. The noise is
+    darkened (its energy mostly under 2 kHz, where falling water sits), with a little air on top,
+    and droplets patter over it: short, low "plips" whose pitch drops as they ring out."""
     dur = 2.5
     n = s.n_of(dur)
     white = s.noise(dur, r)
-    hiss = s.periodic(lambda x: s.biquad(x, "bp", 4200.0, q=0.8), white)
-    body = s.periodic(lambda x: s.biquad(x, "bp", 1100.0, q=0.7), white)
-    out = [h + 0.45 * b for h, b in zip(hiss, body)]
-    for _ in range(int(90 * dur)):
-        drop_n = s.n_of(0.03)
-        f = r.uniform(1800.0, 5000.0)
-        drop = s.apply(s.sine(f, 0.03), s.exp_decay(drop_n, r.uniform(0.003, 0.008), attack=0.0005))
-        s.mix_into(out, drop, r.uniform(0.0, dur), gain=r.uniform(0.05, 0.25), wrap=True)
-    # A slow, loop-periodic swell keeps the hiss from sounding like static.
-    swell = [1.0 + 0.12 * math.sin(s.TAU * 2.0 * i / n) + 0.06 * math.sin(s.TAU * 5.0 * i / n) for i in range(n)]
+    # Two low-pass stages tilt white noise towards a warm rush; a broad band round 900 Hz is the
+    # body of the falling water, and a faint band round 3 kHz the spray.
+    rush = s.periodic(lambda x: s.biquad(s.biquad(x, "lp", 1600.0), "lp", 2200.0), white)
+    body = s.periodic(lambda x: s.biquad(x, "bp", 900.0, q=0.6), white)
+    spray = s.periodic(lambda x: s.biquad(x, "bp", 3000.0, q=0.9), white)
+    out = [0.9 * a + 0.6 * b + 0.12 * c for a, b, c in zip(rush, body, spray)]
+    for _ in range(int(70 * dur)):
+        drop_s = r.uniform(0.025, 0.05)
+        f0 = r.uniform(700.0, 2200.0)
+        # A drop hitting water: a bubble's ring that slides up a little, over a tiny tick.
+        ring = s.sine(lambda t, f0=f0, d=drop_s: f0 * (1.0 + 0.6 * t / d), drop_s)
+        drop = s.apply(ring, s.exp_decay(len(ring), r.uniform(0.006, 0.014), attack=0.001))
+        s.mix_into(out, drop, r.uniform(0.0, dur), gain=r.uniform(0.04, 0.14), wrap=True)
+    # A slow, loop-periodic swell keeps it from sounding like static.
+    swell = [1.0 + 0.1 * math.sin(s.TAU * 2.0 * i / n) + 0.05 * math.sin(s.TAU * 5.0 * i / n) for i in range(n)]
     return s.level(s.apply(out, swell), -21.0, 0.6)
 
 

@@ -1,8 +1,10 @@
 """The cow's moo: "CowSoundParticels/moo.wav".
 
-A low voiced "mmm-OOO-ooh": a buzzy harmonic source whose pitch rises and falls, shaped by
-mouth resonances that open from a closed hum into an "oo" and close again. It ends the way a real
-moo does: the voice sinks and thins into a breathy sigh, and the barn answers with a short echo.
+A low voiced "mmm-OOO-ooh": a buzzy harmonic source whose pitch swoops up by more than half an
+octave and then sinks the whole second half of the call, below where it began, shaped by mouth
+resonances that open from a closed hum into an "oo" and close again. It ends the way a real moo
+does: the voice grows quieter over most of a second as it sinks, roughens and thins into a breathy
+sigh, and the barn answers with a short echo.
 The title plays it looping, so the file is one moo and its tail and nothing more; the tail runs
 on past the file's end into its start, so the loop sounds like one cow mooing again, not a cut.
 """
@@ -11,7 +13,7 @@ import math
 
 import _synth as s
 
-MOO_S = 1.6
+MOO_S = 1.85
 SIGH_S = 0.45     # the breath that trails the voice
 FILE_S = 2.1      # the loop: the moo, its sigh, a breath of quiet before the next
 
@@ -30,11 +32,13 @@ def contour(points):
     return at
 
 
-PITCH = contour([(0.0, 88), (0.28, 126), (0.6, 134), (1.15, 120), (MOO_S, 92)])
-F1 = contour([(0.0, 260), (0.3, 560), (0.9, 600), (1.3, 420), (MOO_S, 280)])
-F2 = contour([(0.0, 800), (0.3, 1000), (0.9, 950), (MOO_S, 720)])
-F2_LEVEL = contour([(0.0, 0.25), (0.35, 0.8), (1.0, 0.7), (MOO_S, 0.3)])
-LOUDNESS = contour([(0.0, 0.0), (0.12, 0.55), (0.4, 1.0), (1.15, 0.9), (MOO_S, 0.0)])
+PITCH = contour([(0.0, 84), (0.4, 156), (0.62, 152), (1.2, 112), (MOO_S, 72)])
+F1 = contour([(0.0, 260), (0.3, 560), (0.9, 600), (1.4, 420), (MOO_S, 270)])
+F2 = contour([(0.0, 800), (0.3, 1000), (0.9, 950), (MOO_S, 700)])
+F2_LEVEL = contour([(0.0, 0.25), (0.35, 0.8), (1.0, 0.7), (MOO_S, 0.25)])
+LOUDNESS = contour([(0.0, 0.0), (0.12, 0.55), (0.45, 1.0), (0.95, 0.85), (1.4, 0.4), (1.7, 0.12), (MOO_S, 0.0)])
+# The voice roughens as it sinks at the end: more jitter in its pitch.
+ROUGH = contour([(0.0, 0.04), (1.2, 0.04), (MOO_S, 0.14)])
 FORMANTS_BW = (120.0, 170.0, 260.0)
 F3 = 2400.0
 
@@ -62,7 +66,8 @@ def voice(r):
         t = start / s.RATE
         # Slow vibrato and a little irregularity make it sound alive rather than like an organ.
         vib = 1.0 + 0.012 * math.sin(vib_ph) * min(1.0, t / 0.3)
-        wobble = 0.9 * wobble + 0.1 * (1.0 + r.uniform(-0.06, 0.06))
+        rough = ROUGH(t)
+        wobble = 0.9 * wobble + 0.1 * (1.0 + r.uniform(-rough, rough))
         f0 = PITCH(t) * vib * wobble
         loud = LOUDNESS(t)
         targets = []

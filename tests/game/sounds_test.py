@@ -289,6 +289,70 @@ def test_the_music_sits_about_ten_db_under_the_effects(c):
     assert lo <= under <= hi, 'music %.1f dB under the typical effect' % under
 
 
+def pitch_hz(seg, rate, lo=60.0, hi=200.0):
+    """The pitch of a voiced window, by autocorrelation over a cow's range of periods."""
+    best, best_lag = -1.0, 0
+    for lag in range(int(rate / hi), int(rate / lo) + 1):
+        score = sum(seg[i] * seg[i + lag] for i in range(0, len(seg) - lag, 2))
+        if score > best:
+            best, best_lag = score, lag
+    return rate / best_lag
+
+
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2]
+
+
+def semitones(a, b):
+    return 12 * math.log2(a / b)
+
+
+def test_the_moo_swoops_up_and_sinks_and_fades_out(c):
+    # A moo, not a horn: its voice rises well above where it starts and sinks well below its top
+    # by the end, and it fades out over a good part of a second rather than stopping.
+    s = c.sounds['CowSoundParticels/moo.wav']
+    step = 0.05
+    n = int(s.rate * step)
+    w = s.windows(step)
+    top = max(w)
+    voiced = [i for i, r in enumerate(w) if r >= top / 4]  # within 12 dB of its loudest
+    track = [pitch_hz(s.x[i * n:(i + 1) * n], s.rate) for i in voiced]
+    smooth = [median(track[max(0, k - 2):k + 3]) for k in range(len(track))]
+    start, end, high = median(track[:3]), median(track[-3:]), max(smooth)
+    assert semitones(high, start) >= 6, 'rises only %.1f semitones (%.0f to %.0f Hz)' % (
+        semitones(high, start), start, high)
+    assert semitones(high, end) >= 6, 'sinks only %.1f semitones (%.0f to %.0f Hz)' % (
+        semitones(high, end), high, end)
+    loud = max(i for i, r in enumerate(w) if r >= top / 2)
+    quiet = next(i for i in range(loud, len(w)) if w[i] < top * 10 ** (-30 / 20))
+    assert (quiet - loud) * step >= 0.45, 'falls from -6 to -30 dB in %.2f s' % ((quiet - loud) * step)
+
+
+def share_above(x, rate, freq):
+    """The share of a signal's energy above freq, through a fourth-order Butterworth high-pass."""
+    def highpass(sig, q):
+        w0 = 2 * math.pi * freq / rate
+        cw, alpha = math.cos(w0), math.sin(w0) / (2 * q)
+        b0, b1, b2, a0, a1, a2 = (1 + cw) / 2, -(1 + cw), (1 + cw) / 2, 1 + alpha, -2 * cw, 1 - alpha
+        x1 = x2 = y1 = y2 = 0.0
+        out = []
+        for v in sig:
+            y = (b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0
+            x2, x1, y2, y1 = x1, v, y1, y
+            out.append(y)
+        return out
+    high = highpass(highpass([float(v) for v in x], 0.5412), 1.3066)
+    return sum(v * v for v in high) / sum(float(v) * v for v in x)
+
+
+def test_the_shower_is_soft(c):
+    # Falling water, not a hiss: most of its energy lies under 4 kHz.
+    s = c.sounds['CowSoundParticels/shower.mp3']
+    share = share_above(s.x, s.rate, 4000.0)
+    assert share <= 0.25, '%.0f%% of the shower lies above 4 kHz' % (share * 100)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--probe', required=True)

@@ -1,7 +1,8 @@
 #pragma once
-// The smoke's puff, made in code: a flat white disc, mostly opaque, whose rim fades out softly
-// with no outline, so overlapping puffs merge into one flat cartoon cloud. The game draws it as a
-// texture of its own, and the asset build puts the same pixels on atlas pages.
+// The smoke's puff, made in code: a soft white ball, half see-through at its middle and fading to
+// nothing at the rim with no outline, so that overlapping puffs build up a light, steam-like plume
+// (a dark start colour stays a thin grey wisp, not a solid blot). The game draws it as a texture of
+// its own, and the asset build puts the same pixels on atlas pages.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,9 +20,9 @@ inline std::vector<uint8_t> smokePuffPixels() {
         for (int x = 0; x < n; ++x) {
             float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
             float d = std::sqrt(dx * dx + dy * dy);
-            // Flat body out to 65 % of the radius, then a smoothstep fall-off to nothing at the rim.
-            float t = std::clamp((d - 0.65f) / 0.35f, 0.0f, 1.0f);
-            float a = 0.9f * (1 - t * t * (3 - 2 * t));
+            // A short flat middle, then a smoothstep fall-off over most of the radius.
+            float t = std::clamp((d - 0.2f) / 0.8f, 0.0f, 1.0f);
+            float a = 0.35f * (1 - t * t * (3 - 2 * t));
             uint8_t* p = &px[size_t(y * n + x) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(a * 255);
