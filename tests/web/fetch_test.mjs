@@ -110,7 +110,7 @@ await run({
           firstAt[r.scene] = Math.min(firstAt[r.scene] ?? Infinity, k);
           lastAt[r.scene] = Math.max(lastAt[r.scene] ?? -Infinity, k);
         });
-        for (let i = 1; i < order.length - 1; ++i) {
+        for (let i = 1; i < order.length; ++i) {
           assert(firstAt[order[i]] > lastAt[order[i - 1]] - 4,
             `${order[i]}'s files started long before ${order[i - 1]}'s were all asked for: ` + JSON.stringify(rs.map((r) => r.scene).filter((x, k, a) => x !== a[k - 1])));
         }

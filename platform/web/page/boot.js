@@ -114,9 +114,9 @@
     var g = l.groups;
     version = l.version || '';
     order = g.map(function (x) { return x.scene; });
-    current = order.indexOf(startScene) > 0 && startScene !== 'LoadScene' ? startScene : order[0] || '';
     // The first frame's files: what every scene shares (the first group) and the scene shown first.
-    var si = order.indexOf(startScene);
+    var si = startScene ? order.indexOf(startScene) : -1;  // the folder's rest is named ''
+    current = si > 0 && startScene !== 'LoadScene' ? startScene : order[0] || '';
     var want = scriptUrl !== null ? g : si > 0 ? [g[0], g[si]] : g.slice(0, 1);  // a script waits for every file
     // A later start scene also needs the shared pictures an earlier scene's group brings.
     if (si > 0 && g[si].also) want = [g[0], { scene: g[si].scene, files: g[si].files.concat(g[si].also) }];
