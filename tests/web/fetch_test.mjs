@@ -24,101 +24,83 @@ function mostAtOnce(rs) {
   return most;
 }
 
-async function phonePage(browser, url, query) {
+// Runs `f({ copy, list, page })` on a phone-sized page over a copy of the site (its server logs
+// the requests), then closes both.
+async function onPhone(browser, site, f) {
+  const copy = await siteCopy(site);
   const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  page.logs = [];
-  page.on('console', (m) => page.logs.push(m.text()));
-  await page.goto(url + '?trace=1&sw=0' + query);
-  await until(page, () => window.vellomarFirstFrame !== null);
-  return { context, page };
+  try {
+    const list = JSON.parse(await (await fetch(copy.url + 'assets.json')).text());
+    const page = await context.newPage();
+    await f({ copy, list, page });
+  } finally {
+    await context.close();
+    await copy.stop();
+  }
 }
+const open = async (page, url) => {
+  await page.goto(url);
+  await until(page, () => window.vellomarFirstFrame !== null);
+};
 
 // Page points of the title's Play button at 844x390: the 960x640 design fitted to the height.
 const PLAY = { x: (844 - 390 * 1.5) / 2 + 827.6 * 390 / 640, y: (640 - 276.8) * 390 / 640 };
 
 await run({
-  'a tap on Play waits for the loading screen and the cow selection only, the rest held on the way': async ({ browser, site }) => {
-    const copy = await siteCopy(site);
-    try {
-      const list = JSON.parse(await (await fetch(copy.url + 'assets.json')).text());
+  'a tap on Play waits for the loading screen and the cow selection only, the rest held on the way': ({ browser, site }) =>
+    onPhone(browser, site, async ({ copy, list, page }) => {
       const later = new Set(list.groups.slice(3, -1).flatMap((g) => g.files.map((f) => f[0])));
       assert(list.groups[1].scene === 'LoadScene' && list.groups[2].scene === 'SelectionScene', 'story order changed');
-      const context = await browser.newContext(PHONE);
-      const page = await context.newPage();
       const held = [];
       await page.route('**/assets/**', (route) => {
         const rel = decodeURIComponent(new URL(route.request().url()).pathname.replace(/^\/assets\//, ''));
         if (later.has(rel)) held.push(route);
         else route.continue();
       });
-      try {
-        await page.goto(copy.url + '?trace=1&sw=0');
-        await until(page, () => window.vellomarFirstFrame !== null);
-        await waitForScene(page, 'MainScene');
-        await page.touchscreen.tap(PLAY.x, PLAY.y);
-        await waitForScene(page, 'LoadScene', 15000);
-        await waitForScene(page, 'SelectionScene', 30000);
-        assert(held.length > 0, 'nothing held: the case shows nothing');
-        const bad = complaints(await trace(page));
-        assert(!bad.length, 'the cow selection drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
-      } finally {
-        await context.close();
-      }
-    } finally {
-      await copy.stop();
-    }
-  },
+      await open(page, copy.url + '?trace=1&sw=0');
+      await waitForScene(page, 'MainScene');
+      await page.touchscreen.tap(PLAY.x, PLAY.y);
+      await waitForScene(page, 'LoadScene', 15000);
+      await waitForScene(page, 'SelectionScene', 30000);
+      assert(held.length > 0, 'nothing held: the case shows nothing');
+      const bad = complaints(await trace(page));
+      assert(!bad.length, 'the cow selection drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
+    }),
 
   'a later start scene draws its own pictures from its first frame, on a phone': async ({ browser, site }) => {
-    const copy = await siteCopy(site);
-    try {
-      for (const start of ['VeternaityScene', 'MilkPackingScene']) {
-        const { context, page } = await phonePage(browser, copy.url, '&start=' + start);
-        try {
-          await waitForScene(page, start, 5000);
-          await page.waitForTimeout(1000);
-          const bad = complaints(await trace(page));
-          assert(!bad.length, start + ' drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
-        } finally {
-          await context.close();
-        }
-      }
-    } finally {
-      await copy.stop();
+    for (const start of ['VeternaityScene', 'MilkPackingScene']) {
+      await onPhone(browser, site, async ({ copy, page }) => {
+        await open(page, copy.url + '?trace=1&sw=0&start=' + start);
+        await waitForScene(page, start, 5000);
+        await page.waitForTimeout(1000);
+        const bad = complaints(await trace(page));
+        assert(!bad.length, start + ' drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
+      });
     }
   },
 
-  'assets come a few at a time, the next scenes first, every one of them in the end': async ({ browser, site }) => {
-    const copy = await siteCopy(site);
-    try {
-      const list = JSON.parse(await (await fetch(copy.url + 'assets.json')).text());
-      const { context, page } = await phonePage(browser, copy.url, '');
-      try {
-        await until(page, () => window.vellomarAssetsDone, undefined, 60000);
-        const rs = assetRequests(copy.log, list);
-        const every = list.groups.flatMap((g) => g.files.concat(g.sounds || [])).length;
-        assert(rs.length === every, `${rs.length} asset requests for ${every} files`);
-        const most = mostAtOnce(rs);
-        assert(most <= 4, `${most} asset requests at once`);
-        // Each scene's files start only once the previous scenes' have started (the server
-        // sees the few under way at once in any order).
-        const order = list.groups.map((g) => g.scene);
-        rs.sort((a, b) => a.t0 - b.t0);
-        const firstAt = {}, lastAt = {};
-        rs.forEach((r, k) => {
-          firstAt[r.scene] = Math.min(firstAt[r.scene] ?? Infinity, k);
-          lastAt[r.scene] = Math.max(lastAt[r.scene] ?? -Infinity, k);
-        });
-        for (let i = 1; i < order.length; ++i) {
-          assert(firstAt[order[i]] > lastAt[order[i - 1]] - 4,
-            `${order[i]}'s files started long before ${order[i - 1]}'s were all asked for: ` + JSON.stringify(rs.map((r) => r.scene).filter((x, k, a) => x !== a[k - 1])));
-        }
-      } finally {
-        await context.close();
+  'assets come a few at a time, the next scenes first, every one of them in the end': ({ browser, site }) =>
+    onPhone(browser, site, async ({ copy, list, page }) => {
+      await open(page, copy.url + '?trace=1&sw=0');
+      await until(page, () => window.vellomarAssetsDone, undefined, 60000);
+      const rs = assetRequests(copy.log, list);
+      const every = list.groups.flatMap((g) => g.files.concat(g.sounds || [])).length;
+      assert(rs.length === every, `${rs.length} asset requests for ${every} files`);
+      const most = mostAtOnce(rs);
+      assert(most <= 4, `${most} asset requests at once`);
+      // Each scene's files start only once the previous scenes' have started (the server sees the
+      // few under way at once in any order); the folder's rest comes last.
+      const order = list.groups.map((g) => g.scene);
+      rs.sort((a, b) => a.t0 - b.t0);
+      const firstAt = {}, lastAt = {};
+      rs.forEach((r, k) => {
+        firstAt[r.scene] = Math.min(firstAt[r.scene] ?? Infinity, k);
+        lastAt[r.scene] = Math.max(lastAt[r.scene] ?? -Infinity, k);
+      });
+      const seen = JSON.stringify(rs.map((r) => r.scene).filter((x, k, a) => x !== a[k - 1]));
+      for (let i = 1; i < order.length; ++i) {
+        assert(firstAt[order[i]] > lastAt[order[i - 1]] - 4,
+          `${order[i]}'s files started long before ${order[i - 1]}'s were all asked for: ${seen}`);
       }
-    } finally {
-      await copy.stop();
-    }
-  },
+    }),
 });
