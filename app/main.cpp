@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!platform::parseOptions(argc, argv, opts, error)) {
         std::fprintf(stderr, "vellomar: %s\n", error.c_str());
+#ifdef __EMSCRIPTEN__
+        platform::webRefused(error);
+#endif
         return 2;
     }
     if (opts.help) return platform::printHelp(argv[0]);

@@ -63,6 +63,8 @@ int runHeadless(const Options& opts, const Game& game);
 // page's host; with a script, the runner's script on the virtual clock. Returns at once (0, or 2
 // for bad input); the page keeps the game running.
 int runWeb(const Options& opts, const Game& game);
+// In the browser: the page shows the grown-up why the game cannot start (a bad address setting).
+void webRefused(const std::string& why);
 // Prints the name of every registered scene class, one a line, sorted, for --start and tools.
 // Returns 0.
 int listScenes();

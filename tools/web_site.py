@@ -202,20 +202,30 @@ def copy_if_changed(src, dst):
 
 
 def icons(assets, out):
-    """The app's icons: the title's cow on a round-cornered field, drawn by rsvg-convert."""
+    """The app's icons, drawn by rsvg-convert from the title's cow: on a round-cornered field (192
+    and 512 px), and a maskable one whose field fills the square edge to edge and whose cow keeps
+    to the central circle of 80% that every launcher's mask leaves whole."""
     src = os.path.join(assets, ICON_SOURCE)
     data = base64.b64encode(open(src, 'rb').read()).decode() if os.path.exists(src) else ''
-    svg = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-           'width="512" height="512"><rect x="8" y="8" width="496" height="496" rx="96" fill="#8fd14f" '
-           'stroke="#5b3a1e" stroke-width="16"/>' +
-           ('<image x="56" y="56" width="400" height="400" preserveAspectRatio="xMidYMid meet" '
-            'xlink:href="data:image/png;base64,%s"/>' % data if data else '') + '</svg>')
+
+    def svg(field, box):
+        x, w = box
+        cow = ('<image x="%g" y="%g" width="%g" height="%g" preserveAspectRatio="xMidYMid meet" '
+               'xlink:href="data:image/png;base64,%s"/>' % (x, x, w, w, data)) if data else ''
+        return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                'width="512" height="512">' + field + cow + '</svg>')
+
+    rounded = svg('<rect x="8" y="8" width="496" height="496" rx="96" fill="#8fd14f" stroke="#5b3a1e" '
+                  'stroke-width="16"/>', (56, 400))
+    # The square inside the safe circle (radius 40% of the side), a little inside it.
+    side = 0.8 * 512 / 2 ** 0.5 - 8
+    maskable = svg('<rect width="512" height="512" fill="#8fd14f"/>', ((512 - side) / 2, side))
     made = []
-    for size in (192, 512):
-        dst = os.path.join(out, 'icon-%d.png' % size)
-        subprocess.run(['rsvg-convert', '-w', str(size), '-h', str(size), '-o', dst], input=svg.encode(),
-                       check=True)
-        made.append('icon-%d.png' % size)
+    for name, picture, size in (('icon-192.png', rounded, 192), ('icon-512.png', rounded, 512),
+                                ('icon-maskable-512.png', maskable, 512)):
+        subprocess.run(['rsvg-convert', '-w', str(size), '-h', str(size), '-o', os.path.join(out, name)],
+                       input=picture.encode(), check=True)
+        made.append(name)
     return made
 
 

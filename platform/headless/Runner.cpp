@@ -35,7 +35,6 @@ namespace platform {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
 volatile std::sig_atomic_t g_stop = 0;
 void onStopSignal(int sig) { g_stop = sig; }

@@ -1,5 +1,6 @@
 #pragma once
 // The runner's script: one command a line, canvas points, '#' starts a comment.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ constexpr long kMaxFrames = 86400L * 60;      // frames: the same day in frames
 constexpr long kMaxDragSteps = 100000;        // drag's N
 constexpr double kMaxCoordinate = 100000;     // any X or Y, canvas points either way from the origin
 constexpr int kMaxFinger = 9;                 // down/move/up/cancel's finger
+// The largest script file read, in bytes: a bigger one is refused whole, before it fills memory.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 
 struct Command {
     enum Kind { Wait, Frames, Tap, Down, Move, Up, Cancel, Drag, Back, Background, Foreground, Shot, Dump, ExpectScene };

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -25,6 +23,10 @@ EM_JS(void, web_trace, (const char* line), { Module.vellomarPage.trace(UTF8ToStr
 EM_JS(void, web_first_frame, (), { Module.vellomarPage.firstFrame(); });
 EM_JS(void, web_script_done, (int code), { Module.vellomarPage.scriptDone(code); });
 EM_JS(int, web_ready_after, (const char* scene), { return Module.vellomarPage.readyAfter(UTF8ToString(scene)) ? 1 : 0; });
+// The page shows why the game cannot start: "draw" (no WebGL) or "settings" (the address's).
+EM_JS(void, web_cannot_play, (const char* kind, const char* why), {
+    Module.vellomarPage.cannotPlay(UTF8ToString(kind), UTF8ToString(why));
+});
 EM_JS(void, web_frame_time, (int frame, double ms), { Module.vellomarPage.frameTime(frame, ms); });
 EM_JS(int, web_wants_depth, (), { return new URLSearchParams(location.search).get('depth') === '1' ? 1 : 0; });
 
@@ -49,7 +51,9 @@ public:
     int start() {
         if (!opts_.script.empty() && !loadScript()) return 2;
         if (!opts_.start.empty() && !eng::SceneRegistry::get().has(opts_.start)) {
-            std::fprintf(stderr, "web: no scene class named '%s'\n", opts_.start.c_str());
+            std::string why = "no scene class named '" + opts_.start + "'";
+            std::fprintf(stderr, "web: %s\n", why.c_str());
+            web_cannot_play("settings", why.c_str());
             return 2;
         }
         EmscriptenWebGLContextAttributes a;
@@ -71,6 +75,7 @@ public:
         if (ctx_ <= 0 || emscripten_webgl_make_context_current(ctx_) != EMSCRIPTEN_RESULT_SUCCESS ||
             !renderer_.initGL()) {
             std::fprintf(stderr, "web: cannot create a WebGL context\n");
+            web_cannot_play("draw", "no WebGL");
             return 1;
         }
         auto* d = eng::Director::getInstance();
@@ -133,7 +138,12 @@ public:
         eng::Director::getInstance()->handleTouch(phase, finger, view);
     }
     void input(const std::function<void()>& f) override { f(); }
+    // A test page's shots go to its own folder and nowhere else.
     bool shot(const std::string& file, std::string* why) override {
+        if (!eng::FileUtils::isSafeRelativePath(file)) {
+            if (why) *why = "a shot's name is a path inside the test's own folder";
+            return false;
+        }
         int w = 0, h = 0;
         emscripten_get_canvas_element_size("#canvas", &w, &h);
         std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
@@ -142,18 +152,23 @@ public:
         size_t row = size_t(w) * 4;
         for (int y = 0; y < h; ++y) std::copy_n(&px[size_t(h - 1 - y) * row], row, &flipped[size_t(y) * row]);
         for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the canvas is opaque
-        return eng::writePngFile(file, flipped, w, h, why);  // whole or not at all
+        return eng::writePngFile(opts_.writable + "/" + file, flipped, w, h, why);  // whole or not at all
     }
     bool stopped() const override { return false; }
 
 private:
     bool loadScript() {
-        std::ifstream in(opts_.script, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!in || !parseScript(text.str(), script_, error)) {
-            std::fprintf(stderr, "web: bad script %s, %s\n", opts_.script.c_str(), error.empty() ? "unreadable" : error.c_str());
+        std::string text, error;
+        eng::FileUtils::ReadProblem problem;
+        if (auto bytes = eng::FileUtils::readPlainFile(opts_.script, kMaxScriptBytes, problem))
+            text.assign(bytes->begin(), bytes->end());
+        else
+            error = problem.why;
+        if (error.empty()) parseScript(text, script_, error);
+        if (!error.empty()) {
+            std::string why = "bad script " + opts_.script + ", " + error;
+            std::fprintf(stderr, "web: %s\n", why.c_str());
+            web_cannot_play("settings", why.c_str());
             return false;
         }
         seen_ = framesSeen(script_);
@@ -346,6 +361,8 @@ private:
 };
 
 }  // namespace
+
+void webRefused(const std::string& why) { web_cannot_play("settings", why.c_str()); }
 
 int runWeb(const Options& o, const Game& game) {
     static WebGame web(o, game);  // lives as long as the page

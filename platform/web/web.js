@@ -1,6 +1,6 @@
 // The program's side of the page, run inside vellomar.js before the game starts: the asset files
 // and the saved folder in the program's file system, and the sounds through Web Audio.
-/* global Module, FS, IDBFS, addRunDependency, removeRunDependency, ccall */
+/* global Module, FS, addRunDependency, removeRunDependency, ccall */
 
 Module.vellomarAssets = {
   // Puts one fetched asset where the game reads it.
@@ -37,49 +37,240 @@ Module.vellomarAssets = {
   },
 };
 
-// The saved folder (the snapshot) lives in the browser's storage and survives a reload.
-Module.vellomarSave = {
-  dir: '/save',
-  stamp: null,
-  // Writes what changed in the folder to the browser's storage; `done` (if given) is called after.
-  flush: function (done) {
-    var s = Module.vellomarSave;
-    done = typeof done === 'function' ? done : function () {};
-    var now = '';
+// A file renamed over another leaves the replaced file in the file system's name table, so each
+// whole-file write (a temporary file renamed over the old one) would keep the old bytes for good:
+// the replaced node is let go once the rename has gone through.
+function vellomarRenameFreesReplaced() {
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    var replaced = null;
     try {
-      FS.readdir(s.dir).forEach(function (f) {
-        if (f === '.' || f === '..') return;
-        var st = FS.stat(s.dir + '/' + f);
-        now += f + ':' + st.mtime.getTime() + ':' + st.size + ';';
-      });
+      replaced = FS.lookupPath(to).node;
     } catch (e) {
-      return done();
+      // nothing there yet
     }
-    if (now === s.stamp) return done();
-    s.stamp = now;
-    FS.syncfs(false, function (err) {
-      if (err) console.warn('web: cannot keep the saved folder: ' + err);
-      done();
+    rename(from, to);
+    var now = FS.lookupPath(to).node;
+    if (replaced && replaced !== now && !FS.isDir(replaced.mode)) {
+      FS.hashRemoveNode(replaced);
+      if (!FS.streams.some(function (s) { return s && s.node === replaced; })) replaced.contents = null;
+    }
+  };
+}
+
+// The saved folder (the snapshot) is kept in the browser's IndexedDB and survives a reload; its
+// records are laid out as they always were (path -> timestamp, mode, contents), so what an
+// earlier build kept is read back. Without IndexedDB (some private modes) the folder lasts as
+// long as the page, and the page says so once. A save counts only once the browser says it is
+// stored; a failure (storage full) is logged and tried again at the next change, and after a
+// growing pause while nothing changes.
+Module.vellomarSave = (function () {
+  var DIR = '/save', DB = '/save', STORE = 'FILE_DATA', DB_VERSION = 21;
+  var RETRY_MS = 2000, RETRY_MAX_MS = 60000;
+  var db = null;
+  var kept = {};  // path -> mtime (ms) of what the database holds
+  var busy = false, again = false, waiting = [];
+  var failed = null, retryAt = 0, retryMs = RETRY_MS;
+
+  function log(text) {
+    console.warn(text);
+  }
+
+  // The folder's files: path -> mtime (ms).
+  function files() {
+    var out = {};
+    FS.readdir(DIR).forEach(function (f) {
+      if (f === '.' || f === '..') return;
+      var st = FS.stat(DIR + '/' + f);
+      if (FS.isFile(st.mode)) out[DIR + '/' + f] = st.mtime.getTime();
     });
-  },
-  read: function (name) {
+    return out;
+  }
+
+  function stampOf(now) {
+    return Object.keys(now).sort().map(function (p) { return p + ':' + now[p]; }).join(';');
+  }
+
+  // Opens the database; `done` is called once (a tab that blocks the upgrade counts as a failure,
+  // whatever comes later).
+  function open(then) {
+    var called = false;
+    var done = function (err, d) {
+      if (called) {
+        if (d) d.close();
+        return;
+      }
+      called = true;
+      then(err, d);
+    };
+    var req;
     try {
-      return FS.readFile(Module.vellomarSave.dir + '/' + name);
+      req = indexedDB.open(DB, DB_VERSION);
     } catch (e) {
-      return null;
+      return done(e);
     }
-  },
-};
+    req.onupgradeneeded = function () {
+      var d = req.result;
+      var store = d.objectStoreNames.contains(STORE) ? req.transaction.objectStore(STORE) : d.createObjectStore(STORE);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = function () {
+      done(null, req.result);
+    };
+    req.onerror = function (e) {
+      e.preventDefault();
+      done(req.error || new Error('cannot open'));
+    };
+    req.onblocked = function () {
+      done(new Error('blocked by another tab'));
+    };
+  }
+
+  // Reads what the database holds into the folder.
+  function load(done) {
+    var tx = db.transaction([STORE], 'readonly');
+    var req = tx.objectStore(STORE).openCursor();
+    req.onsuccess = function () {
+      var c = req.result;
+      if (!c) return;
+      var path = String(c.key), v = c.value;
+      if (path.indexOf(DIR + '/') === 0 && path.indexOf('/', DIR.length + 1) < 0 && v && v.contents) {
+        FS.writeFile(path, new Uint8Array(v.contents));
+        var t = new Date(v.timestamp).getTime();
+        FS.utime(path, t, t);
+        kept[path] = t;
+      }
+      c.continue();
+    };
+    tx.oncomplete = function () {
+      done(null);
+    };
+    tx.onabort = function () {
+      done(tx.error || new Error('aborted'));
+    };
+  }
+
+  var api = {
+    dir: DIR,
+    // Whether the folder outlives the page.
+    kept: false,
+    // Opens the database and reads the folder from it; `done` is called when the game may start.
+    // `keep` false (a test page): the folder is the page's alone and nothing is kept.
+    start: function (keep, done) {
+      FS.mkdir(DIR);
+      if (!keep) return done();
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        log('web: this browser has no IndexedDB: the snapshot lasts only until the page is closed');
+        return done();
+      }
+      open(function (err, d) {
+        if (err) {
+          log('web: the browser keeps no saved folder (' + err + '): the snapshot lasts only until the page is closed');
+          return done();
+        }
+        db = d;
+        api.kept = true;
+        load(function (e) {
+          if (e) log('web: cannot read the saved folder: ' + e);
+          done();
+        });
+      });
+    },
+    // Stores what changed in the folder; `done(err)` (if given) is called once it is stored, or
+    // could not be.
+    flush: function (done) {
+      if (typeof done === 'function') waiting.push(done);
+      if (busy) {
+        again = true;
+        return;
+      }
+      var now = null;
+      try {
+        now = db ? files() : null;
+      } catch (e) {
+        now = null;
+      }
+      var stamp = now && stampOf(now);
+      var same = now && stamp === stampOf(kept);
+      if (!now || same || (stamp === failed && Date.now() < retryAt)) {
+        var w = waiting;
+        waiting = [];
+        w.forEach(function (f) { f(now && !same ? new Error('not stored yet') : null); });
+        return;
+      }
+      busy = true;
+      var tx = null, ended = false;
+      try {
+        tx = db.transaction([STORE], 'readwrite');
+        var store = tx.objectStore(STORE);
+        Object.keys(now).forEach(function (p) {
+          if (kept[p] === now[p]) return;
+          var st = FS.stat(p);
+          store.put({ timestamp: st.mtime, mode: st.mode, contents: FS.readFile(p) }, p);
+        });
+        Object.keys(kept).forEach(function (p) {
+          if (!(p in now)) store.delete(p);
+        });
+      } catch (e) {
+        if (tx) tx.onabort = tx.oncomplete = null;
+        try {
+          if (tx) tx.abort();
+        } catch (ignored) {
+          // already ended
+        }
+        return finish(e);
+      }
+      tx.oncomplete = function () {
+        finish(null);
+      };
+      tx.onabort = function () {
+        finish(tx.error || new Error('aborted'));
+      };
+      function finish(err) {
+        if (ended) return;
+        ended = true;
+        busy = false;
+        if (err) {
+          if (stamp !== failed) log('web: cannot keep the saved folder, will try again: ' + (err.name || '') + ' ' + (err.message || err));
+          else retryMs = Math.min(retryMs * 2, RETRY_MAX_MS);
+          failed = stamp;
+          retryAt = Date.now() + retryMs;
+        } else {
+          if (failed !== null) log('web: the saved folder is kept now');
+          kept = now;
+          failed = null;
+          retryMs = RETRY_MS;
+        }
+        var w = waiting;
+        waiting = [];
+        if (again) {
+          again = false;
+          api.flush();
+        }
+        w.forEach(function (f) { f(err); });
+      }
+    },
+    read: function (name) {
+      try {
+        return FS.readFile(DIR + '/' + name);
+      } catch (e) {
+        return null;
+      }
+    },
+  };
+  return api;
+})();
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  vellomarRenameFreesReplaced();
   FS.mkdir('/assets');
-  FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
+  // A test page's shots and writes go to a folder of their own; only a page that plays for a
+  // child keeps its folder.
+  var scripted = Module.vellomarPage.scripted;
+  if (scripted) FS.mkdir('/shots');
   addRunDependency('vellomar-save');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('web: cannot read the saved folder: ' + err);
-    Module.vellomarSave.flush();
+  Module.vellomarSave.start(!scripted, function () {
     removeRunDependency('vellomar-save');
   });
   addRunDependency('vellomar-assets');
@@ -87,7 +278,7 @@ Module.preRun.push(function () {
     if (script !== null) FS.writeFile('/script.txt', script);
     removeRunDependency('vellomar-assets');
   });
-  setInterval(Module.vellomarSave.flush, 1000);
+  if (!scripted) setInterval(Module.vellomarSave.flush, 1000);
 });
 
 // Effects and one music track. The context is made at the page's first touch (browsers let sound
@@ -100,11 +291,25 @@ Module.vellomarAudio = (function () {
   var buffers = {};
   var effects = new Set();
   var music = null;
-  var started = 0;
+  var started = 0, heard = { music: 0, sounds: 0 };  // heard: started while its switch was on
   var made = null;
   var madeNow = new Promise(function (resolve) {
     made = resolve;
   });
+  // The grown-ups' switches, as the page kept them; taken before anything plays.
+  var on = Module.vellomarSwitches || { music: true, sounds: true };
+  var buses = null;  // one gain for the music, one for the effects
+
+  function bus(kind) {
+    if (!buses) {
+      buses = { music: ctx.createGain(), sounds: ctx.createGain() };
+      ['music', 'sounds'].forEach(function (k) {
+        buses[k].gain.value = on[k] ? 1 : 0;
+        buses[k].connect(ctx.destination);
+      });
+    }
+    return buses[kind];
+  }
 
   function decoded(path) {
     if (!(path in buffers)) {
@@ -128,16 +333,17 @@ Module.vellomarAudio = (function () {
     return buffers[path];
   }
 
-  function play(buffer, loop, gain, offset) {
+  function play(kind, buffer, loop, gain, offset) {
     var s = ctx.createBufferSource();
     s.buffer = buffer;
     s.loop = loop;
     var g = ctx.createGain();
     g.gain.value = gain;
     s.connect(g);
-    g.connect(ctx.destination);
+    g.connect(bus(kind));
     s.start(0, offset || 0);
     ++started;
+    if (on[kind]) ++heard[kind];
     return s;
   }
 
@@ -164,7 +370,7 @@ Module.vellomarAudio = (function () {
           effects.delete(token);
           return;
         }
-        token.src = play(b, loop, gain);
+        token.src = play('sounds', b, loop, gain);
         token.src.onended = function () {
           effects.delete(token);
         };
@@ -190,7 +396,7 @@ Module.vellomarAudio = (function () {
         if (!m.paused) m.start();
       });
       m.start = function () {
-        m.src = play(m.buffer, m.loop, m.gain, m.offset);
+        m.src = play('music', m.buffer, m.loop, m.gain, m.offset);
         m.at = ctx.currentTime - m.offset;
       };
       return 1;
@@ -233,12 +439,21 @@ Module.vellomarAudio = (function () {
       if (hidden) ctx.suspend();
       else if (unlocked) ctx.resume();
     },
+    // The grown-ups' switches: what is off plays on in silence, so it comes back in its place.
+    switches: function (music, sounds) {
+      on = { music: !!music, sounds: !!sounds };
+      if (!buses) return;
+      buses.music.gain.value = on.music ? 1 : 0;
+      buses.sounds.gain.value = on.sounds ? 1 : 0;
+    },
     // What plays, for the page's tests.
     state: function () {
       return {
         context: ctx ? ctx.state : 'none',
         time: ctx ? ctx.currentTime : 0,
         started: started,
+        heard: { music: heard.music, sounds: heard.sounds },
+        switches: { music: on.music, sounds: on.sounds },
         effects: effects.size,
         music: music ? { path: music.path, paused: music.paused, playing: !!music.src } : null,
       };

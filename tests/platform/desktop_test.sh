@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The desktop platform opens a real window (under Xvfb) and keeps drawing until it is stopped.
 set -u
+. "$(dirname "$0")/xvfb.sh"
 bin="$1"; shift
-out=$(xvfb-run -a -s "-screen 0 1024x768x24" timeout 4 "$bin" "$@" 2>&1); code=$?
+out=$(under_xvfb timeout 4 "$bin" "$@" 2>&1); code=$?
 if [ $code -ne 124 ]; then
   echo "FAIL: the window closed or crashed (exit $code)"; echo "$out"; exit 1
 fi

@@ -3,7 +3,7 @@
 // Usage: node chain_test.mjs WORK (the folder tests/web/chain_script.py wrote).
 import fs from 'node:fs';
 import path from 'node:path';
-import { run, trace, scenes, assert } from './harness.mjs';
+import { run, trace, scenes, assert, measurePictures } from './harness.mjs';
 
 const work = process.argv[2];
 const nativeDir = path.join(work, 'native', 'run001');
@@ -16,19 +16,7 @@ const MAX_MEAN = 1.5, MAX_FAR = 0.01, FAR = 48;
 
 // Compares two PNGs (base64) in the page with the browser's own decoder.
 async function differ(page, a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const load = async (d) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + d;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, c.width, c.height);
-    };
-    const [x, y] = [await load(a), await load(b)];
+  return measurePictures(page, ['data:image/png;base64,' + a, 'data:image/png;base64,' + b], ([x, y]) => {
     if (x.width !== y.width || x.height !== y.height) return { size: [x.width, x.height, y.width, y.height] };
     let sum = 0, far = 0;
     for (let i = 0; i < x.data.length; i += 4) {
@@ -42,7 +30,7 @@ async function differ(page, a, b) {
     }
     const n = x.data.length / 4;
     return { mean: sum / (n * 3), far: far / n };
-  }, [a, b]);
+  });
 }
 
 await run({
@@ -56,7 +44,7 @@ await run({
       'scenes: ' + scenes(events) + ' natively ' + scenes(nativeEvents));
     // Every event the same, at the same frame; log lines naming files differ by the asset folder.
     const norm = (e) => JSON.stringify({ ...e, text: e.text && e.text.split(nativeDir).join('<w>') });
-    const a = nativeEvents.map(norm), b = events.map((e) => JSON.stringify({ ...e, text: e.text && e.text.split('/tmp').join('<w>') }));
+    const a = nativeEvents.map(norm), b = events.map((e) => JSON.stringify({ ...e, text: e.text && e.text.split('/shots').join('<w>') }));
     for (let i = 0; i < Math.max(a.length, b.length); ++i)
       assert(a[i] === b[i], `event ${i}: ${b[i]} natively ${a[i]}`);
     const shots = fs.readdirSync(nativeDir).filter((f) => f.startsWith('shot-')).sort();
@@ -64,7 +52,7 @@ await run({
     const bad = [];
     for (const f of shots) {
       const web = await page.evaluate((f) => {
-        const b = Module.FS.readFile('/' + f);
+        const b = Module.FS.readFile('/shots/' + f);
         let s = '';
         for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
         return btoa(s);

@@ -105,6 +105,54 @@ export async function run(cases) {
   }
 }
 
+export const WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+
+// The digits the open gate asks for.
+export async function gateAnswer(page) {
+  await until(page, () => document.getElementById('gate').classList.contains('open'));
+  return (await page.textContent('#gate-words')).split(', ').map((w) => WORDS.indexOf(w));
+}
+
+export async function passGate(page) {
+  for (const d of await gateAnswer(page)) await page.click(`#gate-keys [data-digit="${d}"]`);
+}
+
+// The shop's snapshot as a child takes it: real taps on the drop-down and the camera, on the page
+// that plays for a child (a test script's shots are never kept).
+export async function snapshot(page, url, work) {
+  const steps = fs.readFileSync(path.join(work, 'snapshot.txt'), 'utf8').split('\n').filter(Boolean).map((l) => l.split(' '));
+  await page.goto(url + '?start=EndScene&trace=1&sw=0');
+  await until(page, () => window.vellomarFirstFrame !== null);
+  await waitForScene(page, 'EndScene');
+  const before = (await trace(page)).length;
+  for (const [op, a, b] of steps) {
+    if (op === 'tap') await page.touchscreen.tap(Number(a), 640 - Number(b));
+    else if (op === 'wait') await page.waitForTimeout(Number(a) * 1000);
+  }
+  await until(page, (n) => window.vellomarTrace.slice(n).some((l) => l.includes('"File ')), before);
+  const err = await page.evaluate(() => new Promise((r) => Module.vellomarSave.flush((e) => r(e ? String(e) : null))));
+  return { err, logs: (await trace(page)).slice(before).filter((e) => e.ev === 'log' && e.text.startsWith('File ')).map((e) => e.text) };
+}
+
+// Decodes pictures (addresses, data: URLs among them) in the page with the browser's own decoder
+// and runs `measure(images)` there on their ImageData; resolves to what it returns.
+export async function measurePictures(page, sources, measure) {
+  return page.evaluate(async ([sources, body]) => {
+    const load = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    return (0, eval)('(' + body + ')')(await Promise.all(sources.map(load)));
+  }, [sources, measure.toString()]);
+}
+
 export function requests(log) {
   return fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
 }
@@ -125,6 +173,7 @@ export async function siteCopy(site) {
 // list gets its size and hash (`listed: false` leaves the list as it was: a file that went wrong
 // on the way) and a new version.
 export function changeFile(dir, rel, bytes, { listed = true, version = null } = {}) {
+  if (typeof bytes === 'string') bytes = Buffer.from(bytes);  // listed by its bytes, not its characters
   const file = path.join(dir, rel);
   for (const twin of ['.gz', '.br']) fs.rmSync(file + twin, { force: true });
   if (bytes === null) fs.rmSync(file, { force: true });

@@ -4,32 +4,15 @@
 // tests/web/chain_script.py wrote: its snapshot.txt).
 import fs from 'node:fs';
 import path from 'node:path';
-import { run, until, trace, waitForScene, assert, siteCopy, changeFile, listedFiles } from './harness.mjs';
+import { run, until, trace, waitForScene, assert, siteCopy, changeFile, listedFiles, snapshot, passGate } from './harness.mjs';
 
 const work = process.argv[2];
 const PLAY = { x: 827.6, y: 640 - 276.8 };
-const WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 
 // The page is the worker's and its copy is whole.
 async function kept(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await until(page, () => navigator.serviceWorker.controller !== null && window.vellomarOffline.state === 'ready', null, 60000);
-}
-
-async function passGate(page) {
-  await until(page, () => document.getElementById('gate').classList.contains('open'));
-  const digits = (await page.textContent('#gate-words')).split(', ').map((w) => WORDS.indexOf(w));
-  for (const d of digits) await page.click(`#gate-keys [data-digit="${d}"]`);
-}
-
-async function snapshot(page, url) {
-  const script = fs.readFileSync(path.join(work, 'snapshot.txt'), 'utf8');
-  await page.route('**/test/snapshot.txt', (r) => r.fulfill({ body: script }));
-  await page.goto(url + 'index.html?script=test/snapshot.txt&start=EndScene&save=1');
-  await page.waitForFunction(() => window.vellomarExit !== null, null, { timeout: 60000 });
-  assert(await page.evaluate(() => window.vellomarExit) === 0, 'the snapshot script failed');
-  await page.evaluate(() => new Promise((r) => Module.vellomarSave.flush(r)));
-  return (await trace(page)).filter((e) => e.ev === 'log' && e.text.startsWith('File ')).map((e) => e.text);
 }
 
 await run({
@@ -108,8 +91,8 @@ await run({
   },
 
   'the snapshot survives a reload; grown-ups get it behind the gate, and the next one replaces it': async ({ page, url }) => {
-    const first = await snapshot(page, url);
-    assert(JSON.stringify(first) === JSON.stringify(['File doest not exist at path......creating it...']), first);
+    const first = await snapshot(page, url, work);
+    assert(!first.err && JSON.stringify(first.logs) === JSON.stringify(['File doest not exist at path......creating it...']), JSON.stringify(first));
     await page.goto(url + '?sw=0');
     await until(page, () => window.vellomarFirstFrame !== null);
     // A wrong answer at the gate shows nothing.
@@ -129,7 +112,7 @@ await run({
       return [a.getAttribute('download'), img.width, img.height];
     });
     assert(JSON.stringify(png) === '["screenshot.png",960,640]', 'download: ' + JSON.stringify(png));
-    const second = await snapshot(page, url);
-    assert(JSON.stringify(second) === JSON.stringify(['File alreay exist deleting previous first']), second);
+    const second = await snapshot(page, url, work);
+    assert(!second.err && JSON.stringify(second.logs) === JSON.stringify(['File alreay exist deleting previous first']), JSON.stringify(second));
   },
 });

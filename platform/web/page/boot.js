@@ -1,12 +1,15 @@
 // The page around the game: its plain progress bar until the first frame, the assets fetched by
 // scene, the canvas fitted like a phone's surface, the Back key through the history, the page
-// hidden and shown, the parent gate, the exit dialogue, the grown-ups' corner and the service worker.
+// hidden and shown, a turned phone, the parent gate, the exit dialogue, the grown-ups' corner, what
+// the page says when the game cannot play, and the service worker.
 //
 // Test settings in the address (the browser tests): script=URL plays the runner's script language
-// on the virtual clock; size=WxH (or fit: the page's own fit), start=Scene, cow=N and ads=... as the runner's options; trace=1
-// keeps the trace events in window.vellomarTrace (a script always does); save=1 lets a script's
-// snapshot go to the kept folder; pace=1 plays a script's waits one drawn frame an animation frame,
-// each frame's time in window.vellomarFrames (the bench).
+// on the virtual clock, from a file of the page's own site only (a relative address, at most the
+// runner's 16 MB), its shots in a folder of its own, nothing kept after the page; size=WxH (or fit:
+// the page's own fit), start=Scene, cow=N and ads=... as the runner's options (with a script or
+// start=, the game waits for every file); trace=1 keeps the trace events in window.vellomarTrace
+// (a script always does); pace=1 plays a script's waits one drawn frame an animation frame, each
+// frame's time in window.vellomarFrames (the bench).
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -24,6 +27,21 @@
 
   function log(text) {
     console.log(text);
+  }
+
+  // What the page shows in place of the game when it cannot play: a picture and a line for the
+  // grown-up. `kind` is "draw" (the browser cannot draw it) or "settings" (the address asks for
+  // something the game cannot do; `why` says what).
+  function cannotPlay(kind, why) {
+    var notice = document.getElementById('notice');
+    document.getElementById('notice-line').textContent = kind === 'draw'
+      ? 'This browser cannot draw the game: it has no WebGL, or it is switched off.'
+      : 'The game cannot start with this address: ' + why + '.';
+    notice.classList.add('open');
+    bar.style.display = 'none';
+    canvas.style.visibility = 'hidden';
+    log('web: cannot play: ' + why);
+    if (scriptUrl !== null && window.vellomarExit === null) window.vellomarExit = kind === 'draw' ? 1 : 2;
   }
 
   function encode(path) {
@@ -105,14 +123,12 @@
     bar.firstChild.style.width = Math.min(100, (100 * done) / total) + '%';
   }
   var pending = [];
-  var version = '';
   var startScene = scriptUrl === null ? params.get('start') || '' : '';
   var order = [];  // the scenes in the list's order, the folder's rest ('') last
   var arrived = {};  // the scenes whose files are all in
   var current = '';  // the scene the player was last seen on, the loading screen aside
   var first = list.then(function (l) {
     var g = l.groups;
-    version = l.version || '';
     order = g.map(function (x) { return x.scene; });
     // The first frame's files: what every scene shares (the first group) and the scene shown first.
     var si = startScene ? order.indexOf(startScene) : -1;  // the folder's rest is named ''
@@ -159,12 +175,53 @@
       });
     });
   }
-  var script = scriptUrl === null ? Promise.resolve(null) : fetch(scriptUrl).then(function (r) {
-    if (!r.ok) throw new Error('HTTP ' + r.status);
-    return r.text();
-  }).catch(function (e) {
-    log('web: cannot fetch the script ' + scriptUrl + ': ' + e.message);
-    return '';
+  // A script comes from the page's own site: a relative address (no scheme, no other host), read
+  // up to the runner's cap. Anything else is refused and the game does not start.
+  var MAX_SCRIPT_BYTES = 16 << 20;
+  function ownScript(address) {
+    if (/^[a-z][a-z0-9+.-]*:/i.test(address) || /^[\\/]{2}/.test(address)) return null;
+    var u;
+    try {
+      u = new URL(address, location.href);
+    } catch (e) {
+      return null;
+    }
+    return u.origin === location.origin ? u.href : null;
+  }
+  function readCapped(r) {
+    var tooBig = new Error('larger than ' + (MAX_SCRIPT_BYTES >> 20) + ' MB');
+    if (Number(r.headers.get('Content-Length')) > MAX_SCRIPT_BYTES) {
+      if (r.body) r.body.cancel();
+      return Promise.reject(tooBig);
+    }
+    if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+    var reader = r.body.getReader(), parts = [], size = 0;
+    function next() {
+      return reader.read().then(function (c) {
+        if (c.done) return new Blob(parts).arrayBuffer().then(function (b) { return new Uint8Array(b); });
+        size += c.value.length;
+        if (size > MAX_SCRIPT_BYTES) {
+          reader.cancel();
+          throw tooBig;
+        }
+        parts.push(c.value);
+        return next();
+      });
+    }
+    return next();
+  }
+  var script = scriptUrl === null ? Promise.resolve(null) : (function () {
+    var own = ownScript(scriptUrl);
+    if (!own) return Promise.reject(new Error('not a file of this site'));
+    return fetch(own, { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      if (new URL(r.url || own).origin !== location.origin) throw new Error('not a file of this site');
+      return readCapped(r);
+    });
+  })();
+  script = script.catch(function (e) {
+    cannotPlay('settings', 'the script ' + scriptUrl + ' cannot be played: ' + e.message);
+    return undefined;
   });
 
   // The story's next scene after `scene`, past the loading screen; null after the last.
@@ -216,8 +273,7 @@
   }
 
   var args = [];
-  // A script's snapshot goes to a scratch folder unless it is to be kept (save=1).
-  if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', params.get('save') === '1' ? '/save' : '/tmp');
+  if (scriptUrl !== null) args.push('--script', '/script.txt', '--writable', '/shots');
   if (scriptUrl !== null && params.get('pace') === '1') args.push('--pace-changes', '--draw-every-frame');
   [['size', '--size'], ['start', '--start'], ['cow', '--cow'], ['ads', '--ads']].forEach(function (p) {
     if (params.get(p[0]) !== null && !(p[0] === 'size' && params.get(p[0]) === 'fit')) args.push(p[1], params.get(p[0]));
@@ -305,24 +361,61 @@
     });
   }
 
+  // The game waits while the page is hidden, and on a touch screen held upright, behind a picture
+  // of the phone turning (a desktop's tall window keeps the letterbox): the clock stops and the
+  // sound pauses, and both go on when the page is seen the right way up again.
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  var turnBox = document.getElementById('turn');
+  function turned() {
+    return scriptUrl === null && !!coarse && coarse.matches && window.innerHeight > window.innerWidth;
+  }
+  function away() {
+    var upright = turned();
+    turnBox.classList.toggle('open', upright);
+    var gone = upright || document.visibilityState === 'hidden';
+    var M = window.Module || {};
+    if (M.vellomarAudio) M.vellomarAudio.suspend(gone);
+    if (M._vellomar_hidden && M.calledRun) M._vellomar_hidden(gone ? 1 : 0);
+  }
+  away();
   function visibility() {
-    var hidden = document.visibilityState === 'hidden';
-    if (Module.vellomarAudio) Module.vellomarAudio.suspend(hidden);
-    if (Module._vellomar_hidden && Module.calledRun) Module._vellomar_hidden(hidden ? 1 : 0);
-    if (hidden && Module.vellomarSave) Module.vellomarSave.flush();
+    away();
+    if (document.visibilityState === 'hidden' && Module.vellomarSave) Module.vellomarSave.flush();
   }
   document.addEventListener('visibilitychange', visibility);
+  window.addEventListener('resize', away);
+  window.addEventListener('orientationchange', away);
+  if (coarse && coarse.addEventListener) coarse.addEventListener('change', away);
   window.addEventListener('pagehide', function () {
     if (Module.vellomarSave) Module.vellomarSave.flush();
   });
 
   // The parent gate: three digits written as words, tapped in order. Resolves true only for the
-  // whole answer; a wrong digit or Cancel resolves false.
+  // whole answer; a wrong digit or Cancel resolves false. After GATE_WRONG_IN_A_ROW wrong answers
+  // in a row it stays shut for GATE_REST_MS (mashing the keys gets nowhere), the corner's button
+  // showing it resting.
+  var GATE_WRONG_IN_A_ROW = 3, GATE_REST_MS = 30000;
   var WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
   var gate = document.getElementById('gate');
-  var gateDone = null;
+  var corner = document.getElementById('corner');
+  var gateDone = null, wrong = 0, restingUntil = 0, restTimer = null;
+  window.vellomarGate = { restMs: GATE_REST_MS, wrongInARow: GATE_WRONG_IN_A_ROW };
+  function resting() {
+    if (Date.now() < restingUntil) return true;
+    corner.classList.remove('resting');
+    corner.removeAttribute('aria-disabled');
+    return false;
+  }
+  function rest() {
+    wrong = 0;
+    restingUntil = Date.now() + GATE_REST_MS;
+    corner.classList.add('resting');
+    corner.setAttribute('aria-disabled', 'true');
+    clearTimeout(restTimer);
+    restTimer = setTimeout(resting, GATE_REST_MS + 50);
+  }
   function closeGate(ok) {
-    gate.classList.remove('open');
+    hide(gate);
     var d = gateDone;
     gateDone = null;
     if (d) d(ok);
@@ -339,9 +432,15 @@
         if (!gateDone) return;
         var want = gate.dataset.answer;
         var got = (gate.dataset.got || '') + n;
-        if (want.indexOf(got) !== 0) closeGate(false);
-        else if (got === want) closeGate(true);
-        else gate.dataset.got = got;
+        if (want.indexOf(got) !== 0) {
+          if (++wrong >= GATE_WRONG_IN_A_ROW) rest();
+          closeGate(false);
+        } else if (got === want) {
+          wrong = 0;
+          closeGate(true);
+        } else {
+          gate.dataset.got = got;
+        }
       });
       keys.appendChild(b);
     });
@@ -351,6 +450,7 @@
   })();
   function askGate() {
     if (gateDone) closeGate(false);
+    if (resting()) return Promise.resolve(false);
     var digits = [];
     for (var i = 0; i < 3; ++i) digits.push(Math.floor(Math.random() * 10));
     gate.dataset.answer = digits.join('');
@@ -358,37 +458,143 @@
     document.getElementById('gate-words').textContent = digits.map(function (d) {
       return WORDS[d];
     }).join(', ');
-    gate.classList.add('open');
+    show(gate);
     return new Promise(function (resolve) {
       gateDone = resolve;
     });
   }
 
+  // What the page shows over the game takes the keyboard's focus while it is open, and gives it
+  // back when it closes.
+  var overlays = ['gate', 'exit', 'grownups'].map(function (id) { return document.getElementById(id); });
+  var focusBefore = null;
+  function show(o) {
+    if (!overlays.some(function (x) { return x.classList.contains('open'); })) focusBefore = document.activeElement;
+    o.classList.add('open');
+    var first = focusable(o)[0];
+    if (first) first.focus();
+  }
+  function focusable(o) {
+    return Array.prototype.filter.call(o.querySelectorAll('button, a[href], [tabindex]'), function (e) {
+      return e.offsetParent !== null && !e.disabled;
+    });
+  }
+  function topOverlay() {
+    for (var i = overlays.length - 1; i >= 0; --i) if (overlays[i].classList.contains('open')) return overlays[i];
+    return null;
+  }
+  function hide(o) {
+    o.classList.remove('open');
+    if (!topOverlay() && focusBefore && focusBefore.focus) {
+      focusBefore.focus();
+      focusBefore = null;
+    }
+  }
+  // Tab stays inside what is open; Escape and Backspace close it as the history's Back does, and
+  // never reach the game below it.
+  window.addEventListener('keydown', function (e) {
+    var o = topOverlay();
+    if (!o) return;
+    if (e.key === 'Escape' || e.key === 'Backspace') {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (!e.repeat) closeOverlay();
+    } else if (e.key === 'Tab') {
+      var f = focusable(o);
+      if (!f.length) return e.preventDefault();
+      var i = f.indexOf(document.activeElement);
+      var to = e.shiftKey ? (i <= 0 ? f.length - 1 : i - 1) : (i < 0 || i === f.length - 1 ? 0 : i + 1);
+      e.preventDefault();
+      f[to].focus();
+    }
+  }, true);
+
   var exitBox = document.getElementById('exit');
   document.getElementById('exit-no').addEventListener('click', function () {
-    exitBox.classList.remove('open');
+    hide(exitBox);
   });
   document.getElementById('exit-yes').addEventListener('click', function () {
-    exitBox.classList.remove('open');
+    hide(exitBox);
     Module._vellomar_exit_to_title();
   });
 
-  // The grown-ups' corner: behind the gate, the last snapshot as a download.
+  // The grown-ups' switches, kept in the browser across visits and given to the game's sound
+  // before it plays anything.
+  function stored(key) {
+    try {
+      return window.localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+  function store(key, value) {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch (e) {
+      log('web: cannot keep the setting ' + key + ': ' + e.message);
+    }
+  }
+  var switches = { music: stored('vellomar-music') !== 'off', sounds: stored('vellomar-sounds') !== 'off' };
+
+  // The grown-ups' corner, behind the gate: the music and sounds switches, the last snapshot as a
+  // download, keeping the game on this device, the build's version and the offline copy's state.
   var grownups = document.getElementById('grownups');
   var download = document.getElementById('grownups-download');
-  document.getElementById('corner').addEventListener('click', function () {
+  var keepButton = document.getElementById('grownups-keep');
+  var version = '';
+  list.then(function (l) {
+    version = l.version || '';
+  });
+  function showSwitch(name) {
+    var b = document.getElementById(name + '-switch');
+    b.setAttribute('aria-checked', switches[name] ? 'true' : 'false');
+    b.textContent = switches[name] ? 'on' : 'off';
+  }
+  ['music', 'sounds'].forEach(function (name) {
+    showSwitch(name);
+    document.getElementById(name + '-switch').addEventListener('click', function () {
+      switches[name] = !switches[name];
+      store('vellomar-' + name, switches[name] ? 'on' : 'off');
+      showSwitch(name);
+      if (Module.vellomarAudio) Module.vellomarAudio.switches(switches.music, switches.sounds);
+    });
+  });
+  function showKept(state) {
+    keepButton.textContent = state === true ? 'Kept on this device' : 'Keep the game on this device';
+    keepButton.disabled = state === true || !(navigator.storage && navigator.storage.persist);
+    document.getElementById('grownups-keep-no').style.display = state === false ? '' : 'none';
+  }
+  keepButton.addEventListener('click', function () {
+    navigator.storage.persist().then(showKept, function () { showKept(false); });
+  });
+  function showAbout() {
+    var o = window.vellomarOffline;
+    var states = { filling: 'being filled', ready: 'ready', failed: 'failed', unavailable: 'not available' };
+    var offline = o && states[o.state] ? 'offline copy ' + states[o.state] + (o.detail ? ' (' + o.detail + ')' : '') : '';
+    document.getElementById('grownups-version').textContent = 'Version ' + (version || 'unknown');
+    document.getElementById('grownups-offline').textContent = offline ? '\u00b7 ' + offline : '';
+  }
+  window.addEventListener('vellomar-offline', showAbout);
+  corner.addEventListener('click', function () {
     askGate().then(function (ok) {
       if (!ok) return;
       var png = Module.vellomarSave && Module.vellomarSave.read('screenshot.png');
       if (download.href.indexOf('blob:') === 0) URL.revokeObjectURL(download.href);
       download.style.display = png ? '' : 'none';
       document.getElementById('grownups-none').style.display = png ? 'none' : '';
+      document.getElementById('grownups-not-kept').style.display =
+        Module.vellomarSave && !Module.vellomarSave.kept ? '' : 'none';
       if (png) download.href = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
-      grownups.classList.add('open');
+      showKept(null);
+      if (navigator.storage && navigator.storage.persisted) navigator.storage.persisted().then(function (p) {
+        if (p) showKept(true);
+      });
+      showAbout();
+      show(grownups);
     });
   });
   document.getElementById('grownups-close').addEventListener('click', function () {
-    grownups.classList.remove('open');
+    hide(grownups);
   });
 
   // Back closes what the page shows over the game first.
@@ -398,7 +604,7 @@
       return true;
     }
     var open = [exitBox, grownups].filter(function (o) { return o.classList.contains('open'); });
-    open.forEach(function (o) { o.classList.remove('open'); });
+    open.forEach(hide);
     return open.length > 0;
   }
 
@@ -407,10 +613,14 @@
     arguments: args,
     print: log,
     printErr: log,
+    vellomarSwitches: switches,
     vellomarPage: {
+      scripted: scriptUrl !== null,
+      cannotPlay: cannotPlay,
       // Called from the program's preRun: the first files go in, then the program starts.
       beforeStart: function (start) {
         Promise.all([first, script]).then(function (r) {
+          if (r[1] === undefined) return;  // refused: the notice says why
           pending.forEach(function (p) { Module.vellomarAssets.write(p[0], p[1]); });
           pending = [];
           Object.keys(soundsDue).forEach(function (p) { Module.vellomarAssets.expect(p); });
@@ -435,6 +645,7 @@
       },
       firstFrame: function () {
         window.vellomarFirstFrame = performance.now();
+        away();
         bar.style.display = 'none';
         if (Module.vellomarPage.later) fetchLater(Module.vellomarPage.later);
         tellWorker();
@@ -451,7 +662,7 @@
         });
       },
       exitDialogue: function () {
-        exitBox.classList.add('open');
+        show(exitBox);
       },
     },
   };
