@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+
 using namespace eng;
 
 bool IdleHint::enabled = true;

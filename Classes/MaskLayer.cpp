@@ -1,5 +1,7 @@
 #include "MaskLayer.h"
 
+#include "engine/Renderer.h"
+
 using namespace eng;
 
 namespace {

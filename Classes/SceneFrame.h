@@ -11,6 +11,7 @@
 #include "IdleHint.h"
 #include "Story.h"
 #include "engine/Engine.h"
+#include "engine/TextureCache.h"
 
 class SceneFrameBase : public eng::Layer {
 public:

@@ -21,13 +21,18 @@ import tempfile
 import time
 
 # The `runner startup:` line's fields, in order, and the phases between them.
-FIELDS = ['main_s', 'context_s', 'graphics_s', 'audio_s', 'scene_s', 'first_frame_end_s', 'play_end_s', 'closed_s']
+FIELDS = ['main_s', 'audio_s', 'context_s', 'graphics_s', 'scene_s', 'first_frame_end_s', 'play_end_s', 'closed_s']
+# The start's own steps, each from the one that ended before it: the audio device opens before the
+# graphics context in some builds and after it in others.
+STEPS = [
+    ('graphics context (driver loaded)', 'context_s'),
+    ('renderer (its programs compiled)', 'graphics_s'),
+    ('audio device', 'audio_s'),
+]
 PHASES = [
     ('process start to main', 'start', 'main_s'),
-    ('graphics context (driver loaded)', 'main_s', 'context_s'),
-    ('renderer (its programs compiled)', 'context_s', 'graphics_s'),
-    ('audio device', 'graphics_s', 'audio_s'),
-    ('first scene made (its files read)', 'audio_s', 'scene_s'),
+] + [(name, 'step', until) for name, until in STEPS] + [
+    ('first scene made (its files read)', 'step', 'scene_s'),
     ('first frame drawn and finished', 'scene_s', 'first_frame_end_s'),
     ('  of it, waiting for pictures', None, 'first_frame_wait_ms'),
     ('closing (scene, pictures, sound, trace)', 'play_end_s', 'closed_s'),
@@ -71,6 +76,10 @@ def once(game, assets, work, size):
         r[WAIT_PHASES[0]] = (w['closed_s'] - w['play_end_s']) * 1e3
         r[WAIT_PHASES[1]] = (w['end'] - w['closed_s']) * 1e3
     for name, since, until in PHASES:
+        if since == 'step' and until in a:
+            # the start's mark that came last before this one
+            before = [m for m in ['main_s'] + [m for _, m in STEPS] if m in a and m != until and a[m] <= a[until]]
+            since = max(before, key=lambda m: a[m]) if before else 'main_s'
         if since is None:
             if until in a:
                 r[name] = a[until]

@@ -10,12 +10,14 @@
 #include "JniHost.h"
 #include "JvmDesktop.h"
 #include "common/Environment.h"
+#include "common/Session.h"
 #include "engine/Engine.h"
 
 namespace {
 
-// Made on the first surface and kept for the process, like the application object.
-eng::Renderer* g_renderer = nullptr;
+// Made on the first surface and never stopped, like the application object: the host may call in
+// until the process ends, and the VM unloads nothing.
+platform::Session* g_session = nullptr;
 
 void throwJava(JNIEnv* env, const std::string& message) {
     if (jclass error = env->FindClass("java/lang/IllegalStateException")) {
@@ -24,33 +26,33 @@ void throwJava(JNIEnv* env, const std::string& message) {
     }
 }
 
-void firstStart(JNIEnv* env, int w, int h) {
-    std::string error;
-    if (!jvmdesktop::setUp(env, w, h, error)) {
-        eng::log("vellomar: %s", error.c_str());
-        throwJava(env, "vellomar: " + error);
-        return;
-    }
-    g_renderer = new eng::Renderer(platform::rendererOptionsFromEnvironment());
-    g_renderer->initGL();
-    g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
-    eng::Director::getInstance()->setRenderer(g_renderer);
+// Fails with a Java exception the host sees, and the line in the log.
+void refuse(JNIEnv* env, const std::string& error) {
+    eng::log("vellomar: %s", error.c_str());
+    throwJava(env, "vellomar: " + error);
+}
 
-    eng::GLView::getShared()->setFrameSize(float(w), float(h));
-    eng::Application* app = new AppDelegate();
-    app->run();
+void firstStart(JNIEnv* env, int w, int h) {
+    platform::SessionSettings settings;
+    std::string error;
+    if (!jvmdesktop::readSettings(env, settings, error)) return refuse(env, error);
+    platform::Game game;
+    game.createApplication = [] { return new AppDelegate(); };
+    game.firstScene = [] { return AppDelegate::firstScene(); };
+    settings.renderer = platform::rendererOptionsFromEnvironment();
+    if (!g_session) g_session = new platform::Session();
+    g_session->open(std::move(settings), std::move(game));
+    if (!jvmdesktop::makeSurface(w, h, error)) return refuse(env, error);
+    if (!g_session->startGraphics(jvmdesktop::framebuffer())) return refuse(env, "the renderer cannot start");
+    g_session->start(float(w), float(h));
 }
 
 // The old context is gone with every graphics name in it; the running scene and the game's state stay.
 void surfaceRecreated(JNIEnv* env) {
     std::string error;
-    if (!jvmdesktop::renewOwnSurface(error)) {
-        eng::log("vellomar: %s", error.c_str());
-        throwJava(env, "vellomar: " + error);
-        return;
-    }
-    g_renderer->setDefaultFramebuffer(jvmdesktop::framebuffer());
-    g_renderer->reloadGL();  // forgets the cached state, then shaders and buffers anew
+    if (!jvmdesktop::renewOwnSurface(error)) return refuse(env, error);
+    g_session->renderer()->setDefaultFramebuffer(jvmdesktop::framebuffer());
+    g_session->renderer()->reloadGL();  // forgets the cached state, then shaders and buffers anew
     eng::Director::getInstance()->contextRecreated();
 }
 

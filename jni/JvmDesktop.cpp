@@ -8,6 +8,7 @@
 
 #include "common/EglOffscreen.h"
 #include "common/SdlAudio.h"
+#include "common/Session.h"
 #include "engine/Engine.h"
 
 namespace jvmdesktop {
@@ -61,23 +62,22 @@ bool openTrace(const std::string& path, std::string& error) {
     g_trace = out;
     // Flushed line by line: the host reads it while the game runs.
     eng::trace::setSink([](const std::string& line) { *g_trace << line << '\n' << std::flush; });
-    auto* director = eng::Director::getInstance();
-    eng::trace::setClock([director] { return director->getFrameCount(); },
-                         [director] { return director->getTotalTime(); });
     return true;
 }
 
 }  // namespace
 
-bool setUp(JNIEnv* env, int w, int h, std::string& error) {
+bool readSettings(JNIEnv* env, platform::SessionSettings& out, std::string& error) {
     if (auto trace = setting(env, "vellomar.trace", "VELLOMAR_TRACE"))
         if (!openTrace(*trace, error)) return false;
-    if (auto assets = setting(env, "vellomar.assets", "VELLOMAR_ASSETS")) eng::FileUtils::get().setAssetRoot(*assets);
-    if (auto writable = setting(env, "vellomar.writable", "VELLOMAR_WRITABLE"))
-        eng::FileUtils::get().setWritablePath(*writable);
+    if (auto assets = setting(env, "vellomar.assets", "VELLOMAR_ASSETS")) out.assets = *assets;
+    if (auto writable = setting(env, "vellomar.writable", "VELLOMAR_WRITABLE")) out.writable = *writable;
     // Decoded but silent: a desktop VM has no speaker worth waking; a phone build brings its own audio.
-    eng::AudioEngine::get().setBackend(platform::SdlAudio::open(true));
+    out.audio = [] { return platform::SdlAudio::open(true); };
+    return true;
+}
 
+bool makeSurface(int w, int h, std::string& error) {
     if (eglGetCurrentContext() != EGL_NO_CONTEXT) return true;
     if (w <= 0 || h <= 0) {
         error = "the surface size must be positive, not " + std::to_string(w) + "x" + std::to_string(h);

@@ -6,11 +6,16 @@
 
 #include <string>
 
+#include "common/Session.h"
+
 namespace jvmdesktop {
 
-// Reads the settings, opens the trace, installs audio and, when no graphics context is current,
-// makes an offscreen one of w x h pixels. False with `error` when there is nothing to draw into.
-bool setUp(JNIEnv* env, int w, int h, std::string& error);
+// Reads the folders and the trace's file from the settings, opens the trace, and gives the audio
+// backend. False with `error` when the trace cannot be written.
+bool readSettings(JNIEnv* env, platform::SessionSettings& out, std::string& error);
+// When no graphics context is current, makes an offscreen one of w x h pixels. False with `error`
+// when there is nothing to draw into.
+bool makeSurface(int w, int h, std::string& error);
 // The framebuffer frames are drawn into: the offscreen one, or 0 (the host surface's own).
 unsigned framebuffer();
 // A new surface on a phone comes with a new context; for our own offscreen surface make one too,

@@ -24,6 +24,18 @@ AtlasRegion* AtlasRegion::create(const std::string& path, Texture2D* page, int x
 
 AtlasRegion::~AtlasRegion() { page_->release(); }
 
+DrawSource AtlasRegion::drawSource() const {
+    DrawSource s;
+    s.texture = page_;
+    s.mesh = mesh();
+    pageUV(s.bu, s.bv);
+    float u1 = 1, v1 = 1;
+    pageUV(u1, v1);
+    s.au = u1 - s.bu;
+    s.av = v1 - s.bv;
+    return s;
+}
+
 namespace {
 
 // Pages are known by their file: "./atlas//p.png" is "atlas/p.png". Empty when nothing is left.

@@ -177,18 +177,7 @@ void Director::mainLoop(double dt, bool draw) {
         auto* fade = dynamic_cast<TransitionFade*>(running_.get());
         if (fade && fade->turnNow()) ++shown_;
         bool drawing = renderer_ && renderer_->ready() && view_;
-        TextureCache::get().pumpDecoding();
-        if (fade && !fade->showsIn()) {
-            // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
-            // share a frame, in the frames that are drawn (the others would upload what may never be).
-            TextureCache::get().takeDecoded(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
-        } else {
-            // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
-            TextureCache::get().finishDecoding();
-            // The next scene's pages are decoded ahead once the fade is over, and go to the GPU a
-            // share a drawn frame: during it the new scene's own pictures have the processors.
-            if (!fade) TextureCache::get().advanceAhead(drawing && draw ? TextureCache::get().uploadBytesPerFrame() : 0);
-        }
+        TextureCache::get().frameStep(fade && !fade->showsIn(), fade != nullptr, drawing && draw);
         if (drawing) {
             Size f = view_->getFrameSize();
             renderer_->beginFrame(int(f.width), int(f.height), view_->getDesignResolutionSize(), !draw);

@@ -6,7 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/PictureDecoder.h"
 
 namespace eng {
 
@@ -20,8 +20,37 @@ Texture2D* Texture2D::createWithPixels(const uint8_t* rgba, int w, int h, const 
     return t;
 }
 
+Texture2D* Texture2D::createPlaceholder(int w, int h, const std::string& path) {
+    auto px = placeholderPixels(w, h);
+    Texture2D* t = createWithPixels(px.data(), w, h, path);
+    t->placeholder_ = true;
+    return t;
+}
+
+Texture2D* Texture2D::createDecoding(const std::string& path, int w, int h, std::shared_ptr<PictureJob> job) {
+    auto* t = new Texture2D();
+    t->w_ = w;
+    t->h_ = h;
+    t->path_ = path;
+    t->fromFile_ = true;
+    t->job_ = std::move(job);
+    return t;
+}
+
+void Texture2D::takeDecoded() {
+    std::shared_ptr<PictureJob> j = std::move(job_);
+    if (j->ok) {
+        pixels_ = std::move(j->rgba);
+        return;
+    }
+    // Drawn from these pixels ever after: the file would fail again.
+    pixels_ = placeholderPixels(w_, h_);
+    placeholder_ = true;
+    fromFile_ = false;
+    mesh_.reset();  // the checker has no margins
+}
+
 Texture2D::~Texture2D() {
-    if (queued_) TextureCache::get().forget(this);
     if (name_ && !external_) glDeleteTextures(1, &name_);
 }
 
@@ -45,7 +74,11 @@ bool loadPicture(const std::string& path, std::vector<uint8_t>& out, int& w, int
 }  // namespace
 
 void Texture2D::upload() {
-    if (job_) TextureCache::get().finishDecodingUpTo(this);
+    // Whoever draws a picture has its decoding finished first (the cache's drawing source).
+    if (job_) {
+        logAssert(false, "a picture was bound before its decoding was finished");
+        return;
+    }
     if (pixels_.empty() && fromFile_) {
         // Dropped after the first upload: the context was lost, so the file is read again.
         std::vector<uint8_t> px;

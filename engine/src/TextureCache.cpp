@@ -15,8 +15,7 @@ namespace eng {
 namespace {
 Texture2D* makePlaceholder(const std::string& path) {
     constexpr int n = 64;
-    auto px = placeholderPixels(n, n);
-    return Texture2D::createWithPixels(px.data(), n, n, path);
+    return Texture2D::createPlaceholder(n, n, path);
 }
 }  // namespace
 
@@ -49,22 +48,16 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxByte
         return nullptr;
     }
     Texture2D* tex = decodeLater(path, std::move(*data), w, h);
-    decoding_.push_back(tex);
+    decoding_.emplace_back(tex);
     tex->autorelease();
     return tex;
 }
 
 Texture2D* TextureCache::decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h) {
-    auto* tex = new Texture2D();
-    tex->w_ = w;
-    tex->h_ = h;
-    tex->path_ = path;
-    tex->fromFile_ = true;
-    tex->job_ = std::make_shared<PictureJob>();
-    tex->job_->file = std::move(file);
-    tex->queued_ = true;
-    decoder().add(tex->job_);
-    return tex;
+    auto job = std::make_shared<PictureJob>();
+    job->file = std::move(file);
+    decoder().add(job);
+    return Texture2D::createDecoding(path, w, h, std::move(job));
 }
 
 void TextureCache::decodeAhead(const std::string& scene) {
@@ -110,19 +103,18 @@ void TextureCache::dropAhead() {
 }
 
 Texture2D* TextureCache::takeAhead(const std::string& path) {
-    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->path_ == path; });
+    auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](Texture2D* t) { return t->getPath() == path; });
     if (it == ahead_.end()) return nullptr;
     Texture2D* t = *it;
     ahead_.erase(it);
-    if (t->job_ && decoder_->isDone(*t->job_) && !t->job_->ok) {
+    if (const auto& job = t->decodeJob(); job && decoder_->isDone(*job) && !job->ok) {
         // Loaded anew as any picture, so that its failure is reported in its turn.
         t->release();
         return nullptr;
     }
     // From here on it is one of the scene's pictures, as if asked for now.
-    if (t->job_) decoding_.push_back(t);
-    else if (!t->onGpu()) toUpload_.push_back(t);
-    else t->queued_ = false;
+    if (t->decodeJob()) decoding_.emplace_back(t);
+    else if (!t->onGpu()) toUpload_.emplace_back(t);
     t->autorelease();
     return t;
 }
@@ -135,10 +127,9 @@ void TextureCache::advanceAhead(size_t uploadBytes) {
     }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
-        if (t->job_) {
-            if (!decoder_->isDone(*t->job_) || !t->job_->ok) continue;
-            t->pixels_ = std::move(t->job_->rgba);
-            t->job_.reset();
+        if (const auto& job = t->decodeJob()) {
+            if (!decoder_->isDone(*job) || !job->ok) continue;
+            t->takeDecoded();
         }
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
     }
@@ -156,73 +147,81 @@ size_t TextureCache::uploadSome(Texture2D* t, size_t bytes) {
 
 void TextureCache::finishDecoding() {
     finish(nullptr);
-    for (Texture2D* t : toUpload_) t->queued_ = false;
     toUpload_.clear();
 }
 
 void TextureCache::finish(Texture2D* upTo) {
     if (upTo && upTo->page()) upTo = upTo->page();  // a region waits for its page
-    if (upTo && !upTo->job_) return;
+    if (upTo && !upTo->decodeJob()) return;
+    sweep();
     while (!decoding_.empty()) {
-        Texture2D* t = decoding_.front();
+        Queued q = std::move(decoding_.front());
         decoding_.pop_front();
-        t->queued_ = false;
-        auto start = std::chrono::steady_clock::now();
-        decoder_->wait(*t->job_);
-        waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::shared_ptr<PictureJob> j = std::move(t->job_);
-        if (j->ok) {
-            t->pixels_ = std::move(j->rgba);
-        } else {
-            log("texture: cannot decode picture '%s': %s", t->path_.c_str(), j->error.c_str());
-            // Of the size its header gave, which the scene has laid out by; drawn from these pixels
-            // ever after (the file would fail again).
-            t->pixels_ = placeholderPixels(t->w_, t->h_);
-            t->placeholder_ = true;
-            t->fromFile_ = false;
-            t->mesh_.reset();  // the checker has no margins
+        if (q.gone()) {
+            decoder_->cancel(*q.job);
+            continue;
         }
+        Texture2D* t = q.tex;
+        auto start = std::chrono::steady_clock::now();
+        decoder_->wait(*q.job);
+        waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!q.job->ok) log("texture: cannot decode picture '%s': %s", t->getPath().c_str(), q.job->error.c_str());
+        t->takeDecoded();
         if (t == upTo) break;
     }
 }
 
 void TextureCache::takeDecoded(size_t uploadBytes) {
+    sweep();
     // A picture that failed stays for finish(), to be logged in its turn; the others log nothing and
     // may go ahead of it.
     for (auto it = decoding_.begin(); it != decoding_.end();) {
-        Texture2D* t = *it;
-        if (!decoder_->isDone(*t->job_) || !t->job_->ok) {
+        Texture2D* t = it->tex;
+        if (!decoder_->isDone(*it->job) || !it->job->ok) {
             ++it;
             continue;
         }
-        t->pixels_ = std::move(t->job_->rgba);
-        t->job_.reset();
+        t->takeDecoded();
         it = decoding_.erase(it);
-        toUpload_.push_back(t);
+        toUpload_.emplace_back(t);
     }
     if (!uploadBytes) return;
     // In the order decoded, each a slice at a time: a large page goes up over several frames.
     size_t sent = 0;
     auto it = toUpload_.begin();
     for (; it != toUpload_.end(); ++it) {
-        Texture2D* t = *it;
+        Texture2D* t = it->tex;
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
-        if (!t->onGpu() && !t->pixels_.empty()) break;
-        t->queued_ = false;
+        if (t->waitsForUpload()) break;
     }
     toUpload_.erase(toUpload_.begin(), it);
 }
 
-void TextureCache::forget(Texture2D* tex) {
-    if (tex->job_ && decoder_) decoder_->cancel(*tex->job_);
-    std::erase(decoding_, tex);
-    std::erase(toUpload_, tex);
+void TextureCache::sweep() {
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (!it->gone()) {
+            ++it;
+            continue;
+        }
+        if (decoder_) decoder_->cancel(*it->job);
+        it = decoding_.erase(it);
+    }
+    std::erase_if(toUpload_, [](const Queued& q) { return q.gone(); });
+}
+
+size_t TextureCache::decodingCount() const {
+    return size_t(std::count_if(decoding_.begin(), decoding_.end(), [](const Queued& q) { return !q.gone(); }));
+}
+
+size_t TextureCache::uploadingCount() const {
+    return size_t(std::count_if(toUpload_.begin(), toUpload_.end(), [](const Queued& q) { return !q.gone(); }));
 }
 
 void TextureCache::beginScene(const std::string& name) {
     if (name != aheadScene_) dropAhead();  // not the scene expected: its pages are not needed
     atlas_.beginScene(name, [this](const std::string& path, size_t maxBytes) -> Texture2D* {
-        if (Texture2D* t = takeAhead(path); t && size_t(t->w_) * size_t(t->h_) * 4 <= maxBytes) return t;
+        Texture2D* t = takeAhead(path);
+        if (t && size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4 <= maxBytes) return t;
         return loadFileTexture(path, maxBytes);
     });
     dropAhead();
@@ -243,12 +242,9 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
         tex = atlas_.regionFor(path, scene);
     } else {
         tex = loadFileTexture(path);
-        if (!tex) {
-            tex = makePlaceholder(path);
-            tex->placeholder_ = true;
-        }
+        if (!tex) tex = makePlaceholder(path);
     }
-    if (!tex->placeholder_) tex->setMesh(meshes_.meshFor(path));
+    if (!tex->isPlaceholder()) tex->setMesh(meshes_.meshFor(path));
     // A copy for the scene leaving under the fade is its sprites' alone: the cache keeps the new one's.
     if (!keep) return tex;
     tex->retain();
@@ -264,23 +260,16 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
 
 DrawSource TextureCache::drawSource(Texture2D* tex) {
     if (tex && !tex->isDecoded()) finish(tex);
-    if (recorder_ && tex && (tex->fromFile_ || tex->page() || tex->placeholder_ || tex->path_ == kSmokePuffKey))
-        recorder_->pictureDrawn(drawingScene_, tex->path_, drawIndex_);
+    if (recorder_ && tex &&
+        (tex->fromFile() || tex->page() || tex->isPlaceholder() || tex->getPath() == kSmokePuffKey))
+        recorder_->pictureDrawn(drawingScene_, tex->getPath(), drawIndex_);
     ++drawIndex_;
+    if (tex && tex->page()) return static_cast<AtlasRegion*>(tex)->drawSource();  // only a region has a page
     DrawSource s;
     s.texture = tex;
     if (!tex) return s;
     s.mesh = tex->mesh();
-    if (tex->page()) {
-        auto* region = static_cast<AtlasRegion*>(tex);  // only a region has a page
-        // Both pictures and pictureless drawing come from the page, so they batch with its pictures.
-        s.texture = region->page();
-        region->pageUV(s.bu, s.bv);
-        float u1 = 1, v1 = 1;
-        region->pageUV(u1, v1);
-        s.au = u1 - s.bu;
-        s.av = v1 - s.bv;
-    } else if (tex == white_) {
+    if (tex == white_) {
         s.white = true;
         Texture2D* first = scenePage();
         float u = 0, v = 0;
@@ -319,7 +308,7 @@ void TextureCache::removeUnusedPictures() { removeUnused(true); }
 void TextureCache::removeUnused(bool keepPlaceholders) {
     // A picture about to go is finished first, so one that turns out broken is still reported.
     for (auto& [path, t] : textures_)
-        if (t->getReferenceCount() == 1 && t->job_) finish(t);
+        if (t->getReferenceCount() == 1 && t->decodeJob()) finish(t);
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture2D* t = it->second;
         if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {
@@ -375,7 +364,25 @@ PictureDecoder& TextureCache::decoder() {
     return *decoder_;
 }
 
+void TextureCache::frameStep(bool behindFade, bool fading, bool drawn) {
+    pumpDecoding();
+    // Only to a frame drawn: the others would upload what may never be shown.
+    size_t upload = drawn ? uploadBytes_ : 0;
+    if (behindFade) {
+        // The new scene's pictures decode behind the fade's darkening half and go to the GPU a
+        // share a frame.
+        takeDecoded(upload);
+        return;
+    }
+    // A scene shown from this frame on is shown whole: at the fade's turn, or at once.
+    finishDecoding();
+    // The next scene's pages are decoded ahead once the fade is over: during it the new scene's own
+    // pictures have the processors.
+    if (!fading) advanceAhead(upload);
+}
+
 void TextureCache::pumpDecoding() {
+    sweep();  // a picture whose texture is gone is not worth decoding
     if (decoder_ && (!decoding_.empty() || !ahead_.empty())) decoder_->pump(decodeSeconds_);
 }
 

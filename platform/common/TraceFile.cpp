@@ -61,9 +61,6 @@ bool TraceFile::open(const std::string& path, std::string& why) {
             !writeError_)
             writeError_ = errno;
     });
-    auto* director = eng::Director::getInstance();
-    eng::trace::setClock([director] { return director->getFrameCount(); },
-                         [director] { return director->getTotalTime(); });
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The trace file a run writes (--trace): the engine's trace events as JSON Lines, stamped with the
-// director's frames and game time.
+// The trace file a run writes (--trace): the engine's trace events as JSON Lines (the session stamps
+// them with the director's frames and game time).
 #include <cstdio>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
+#include "common/Session.h"
 #include "common/TraceFile.h"
 #include "desktop/DesktopHost.h"
 #include "engine/Engine.h"
@@ -76,17 +77,27 @@ int runDesktop(const Options& o, const Game& game) {
         std::fprintf(stderr, "desktop: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
+    SessionSettings settings = settingsFrom(o, game);
+    if (settings.writable.empty()) {
+        std::string why;
+        settings.writable = userDataFolder(why);
+        if (settings.writable.empty()) {
+            std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
+            settings.writable.assign(1, '.');  // not = ".": GCC 12 sees a false overlap (-Wrestrict) there
+        }
+    }
+    settings.audio = [] { return SdlAudio::open(false); };
+    PictureRecorder recorder(o.picturesDrawn);
+    if (!o.picturesDrawn.empty()) settings.pictures = &recorder;
+    DesktopHost host;
+    settings.host = &host;
     // SDL's start (its session bus) and the audio device's (a sound server) may fork a helper, whose
     // child can hang on a lock a thread of ours held at that moment: both come before the decoding
     // threads start. The first scene's pages then decode while the window and its context are made.
-    eng::AudioEngine::get().setBackend(SdlAudio::open(false));
-    eng::FileUtils::get().setAssetRoot(o.assets.empty() ? game.defaultAssets : o.assets);
-    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
-    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
-    if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
-    auto fail = [] {
-        eng::TextureCache::get().removeAllTextures();
-        eng::AudioEngine::get().setBackend(nullptr);
+    Session session;
+    session.open(std::move(settings), game, o);
+    auto fail = [&session] {
+        session.stop();
         SDL_Quit();
         return 1;
     };
@@ -105,8 +116,7 @@ int runDesktop(const Options& o, const Game& game) {
         return fail();
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
-    eng::Renderer renderer(o.renderer);
-    if (!ctx || !renderer.initGL()) {
+    if (!ctx || !session.startGraphics()) {
         std::fprintf(stderr, "desktop: cannot create a GLES2 context: %s\n", SDL_GetError());
         if (ctx) SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(win);
@@ -114,29 +124,10 @@ int runDesktop(const Options& o, const Game& game) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    auto* director = eng::Director::getInstance();
-    director->setRenderer(&renderer);
-    std::string writable = o.writable;
-    if (writable.empty()) {
-        std::string why;
-        writable = userDataFolder(why);
-        if (writable.empty()) {
-            std::fprintf(stderr, "desktop: cannot make the data folder (%s); writing to the working folder\n", why.c_str());
-            writable.assign(1, '.');  // not = ".": GCC 12 sees a false overlap (-Wrestrict) there
-        }
-    }
-    eng::FileUtils::get().setWritablePath(writable);
-    PictureRecorder recorder(o.picturesDrawn);
-    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
-    DesktopHost host;
-    eng::host::setNativeHost(&host);
-    if (game.applyOptions) game.applyOptions(o);
-
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(win, &dw, &dh);
-    eng::GLView::getShared()->setFrameSize(float(dw), float(dh));
-    eng::Application* app = game.createApplication();
-    app->run();
+    eng::Application* app = session.start(float(dw), float(dh));
+    auto* director = eng::Director::getInstance();
 
     bool mouseDown = false, background = false;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -211,12 +202,7 @@ int runDesktop(const Options& o, const Game& game) {
         trace.flush();  // read while the game runs
     }
 
-    director->reset();
-    director->setRenderer(nullptr);
-    eng::TextureCache::get().removeAllTextures();
-    eng::TextureCache::get().setDrawRecorder(nullptr);
-    eng::AudioEngine::get().setBackend(nullptr);
-    eng::host::setNativeHost(nullptr);
+    session.stop();
     DesktopHost::reapOpeners();
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(win);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/Script.h"
+#include "common/Script.h"
 
 namespace platform {
 

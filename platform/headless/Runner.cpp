@@ -21,11 +21,13 @@
 #include "common/FrameRecorder.h"
 #include "common/PictureRecorder.h"
 #include "common/SdlAudio.h"
+#include "common/Session.h"
 #include "common/TraceFile.h"
 #include "engine/Engine.h"
+#include "engine/TextureCache.h"
 #include "headless/Monkey.h"
-#include "headless/Script.h"
-#include "headless/TestHost.h"
+#include "common/Script.h"
+#include "common/TestHost.h"
 
 // Present only in a sanitizer build: called when a sanitizer report ends the program.
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
@@ -112,8 +114,9 @@ struct Stats {
     double firstFrameEnd = 0;
 
     // Start-up and exit on the same clock, for the start-up bench: when the runner began (main has
-    // just begun), when its graphics context, its renderer (its programs compiled), its sound and
-    // its first scene were ready, how long the first frame waited for pictures still decoding, when
+    // just begun), when its sound (opened first, with the folders set and the first scene's pages
+    // on their way), its graphics context, its renderer (its programs compiled) and its first scene
+    // were ready, how long the first frame waited for pictures still decoding, when
     // the script ended, and when the runner had closed what it opened (scene, pictures, sound,
     // trace; the graphics context and the process's own end come after).
     struct Phases {
@@ -122,9 +125,9 @@ struct Stats {
     static double now() { return seconds(std::chrono::steady_clock::now()); }
     void printPhases() const {
         std::fprintf(stderr,
-                     "runner startup: main_s=%.6f context_s=%.6f graphics_s=%.6f audio_s=%.6f scene_s=%.6f"
+                     "runner startup: main_s=%.6f audio_s=%.6f context_s=%.6f graphics_s=%.6f scene_s=%.6f"
                      " first_frame_wait_ms=%.3f first_frame_end_s=%.6f play_end_s=%.6f closed_s=%.6f\n",
-                     phases.main, phases.context, phases.graphics, phases.audio, phases.scene,
+                     phases.main, phases.audio, phases.context, phases.graphics, phases.scene,
                      phases.firstFrameWait * 1e3, firstFrameEnd, phases.playEnd, phases.closed);
     }
 
@@ -505,15 +508,16 @@ int runHeadless(const Options& o, const Game& game) {
             return 2;
         }
     }
-    std::string assets = o.assets.empty() ? game.defaultAssets : o.assets;
+    SessionSettings settings = settingsFrom(o, game);
     struct stat st {};
-    if (stat(assets.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr, "runner: no asset folder '%s'\n", assets.c_str());
+    if (stat(settings.assets.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "runner: no asset folder '%s'\n", settings.assets.c_str());
         return 2;
     }
-    std::string writable = o.writable.empty() ? "." : o.writable;
-    if (!isWritableFolder(writable)) {
-        std::fprintf(stderr, "runner: the writable folder '%s' is not a folder that can be written\n", writable.c_str());
+    if (settings.writable.empty()) settings.writable = ".";
+    if (!isWritableFolder(settings.writable)) {
+        std::fprintf(stderr, "runner: the writable folder '%s' is not a folder that can be written\n",
+                     settings.writable.c_str());
         return 2;
     }
     if (!o.start.empty() && !eng::SceneRegistry::get().has(o.start)) {
@@ -529,42 +533,32 @@ int runHeadless(const Options& o, const Game& game) {
             return 2;
         }
     }
-    auto* director = eng::Director::getInstance();
-
-    eng::FileUtils::get().setAssetRoot(assets);
-    eng::FileUtils::get().setWritablePath(writable);
-    eng::TextureCache::get().setDecodeAheadOn(o.decodeAhead);
-    if (!o.start.empty()) eng::SceneRegistry::get().setStartOverride(o.start);
-    // The first scene's pages decode while the driver loads, which takes longer.
-    if (game.firstScene) eng::TextureCache::get().decodeFirstScene(game.firstScene());
-
+    PictureRecorder recorder(o.picturesDrawn);
+    TestHost host(o.ads);
+    settings.audio = [] { return SdlAudio::open(true); };
+    settings.host = &host;
+    if (!o.picturesDrawn.empty()) settings.pictures = &recorder;
     // Closing the audio device waits for its thread to end a buffer: it is closed beside the rest of
     // the closing and waited for last, after the graphics context below.
     std::jthread audioClosing;
+    Session session;
+    // The first scene's pages decode while the driver loads, which takes longer.
+    session.open(std::move(settings), game, o);
+    stats.phases.audio = Stats::now();
+
     EglOffscreen gl;
     std::string error;
-    eng::Renderer renderer(o.renderer);
     bool made = gl.create(o.width, o.height, error);
     stats.phases.context = Stats::now();
-    if (!made || !renderer.initGL()) {
+    if (!made || !session.startGraphics(gl.framebuffer())) {
         std::fprintf(stderr, "runner: %s\n", error.empty() ? "the renderer cannot start" : error.c_str());
-        eng::TextureCache::get().removeAllTextures();
-        eng::trace::setSink(nullptr);
+        session.stop();  // while the context, if any, is still there
         return 1;
     }
-    renderer.setDefaultFramebuffer(gl.framebuffer());
-    director->setRenderer(&renderer);
     stats.phases.graphics = Stats::now();
-
-    PictureRecorder recorder(o.picturesDrawn);
-    if (!o.picturesDrawn.empty()) eng::TextureCache::get().setDrawRecorder(&recorder);
+    eng::Renderer& renderer = *session.renderer();
     FrameRecorder frames(o.framesDrawn);
     if (!o.framesDrawn.empty()) renderer.setQuadRecorder(&frames);
-    eng::AudioEngine::get().setBackend(SdlAudio::open(true));
-    stats.phases.audio = Stats::now();
-    TestHost host(o.ads);
-    eng::host::setNativeHost(&host);
-    if (game.applyOptions) game.applyOptions(o);
 
     if (o.monkey) {
         if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(writeReport);
@@ -576,9 +570,7 @@ int runHeadless(const Options& o, const Game& game) {
         }
     }
 
-    eng::GLView::getShared()->setFrameSize(float(o.width), float(o.height));
-    eng::Application* app = game.createApplication();
-    app->run();
+    eng::Application* app = session.start(float(o.width), float(o.height));
     stats.phases.scene = Stats::now();
 
     auto t0 = std::chrono::steady_clock::now();
@@ -603,12 +595,7 @@ int runHeadless(const Options& o, const Game& game) {
         renderer.setQuadRecorder(nullptr);
         if (!frames.write()) std::fprintf(stderr, "runner: cannot write frames to '%s'\n", o.framesDrawn.c_str());
     }
-    director->reset();
-    audioClosing = std::jthread([audio = eng::AudioEngine::get().takeBackend()]() mutable { audio.reset(); });
-    director->setRenderer(nullptr);
-    eng::TextureCache::get().removeAllTextures();
-    eng::TextureCache::get().setDrawRecorder(nullptr);
-    eng::host::setNativeHost(nullptr);
+    audioClosing = std::jthread([audio = session.stop()]() mutable { audio.reset(); });
     if (std::string why; !trace.close(why)) {
         std::fprintf(stderr, "runner: cannot write trace '%s': %s\n", o.trace.c_str(), why.c_str());
         if (code == 0) code = 1;

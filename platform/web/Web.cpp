@@ -13,8 +13,9 @@
 #include "Platform.h"
 #include "engine/Engine.h"
 #include "engine/TextureCache.h"
-#include "headless/Script.h"
-#include "headless/TestHost.h"
+#include "common/Session.h"
+#include "common/Script.h"
+#include "common/TestHost.h"
 #include "web/WebAudio.h"
 #include "web/WebHost.h"
 #include "web/WebPictures.h"
@@ -56,6 +57,22 @@ public:
             web_cannot_play("settings", why.c_str());
             return 2;
         }
+        SessionSettings settings = settingsFrom(opts_, game_);
+        if (opts_.assets.empty()) settings.assets = "/assets";
+        if (opts_.writable.empty()) settings.writable = "/save";
+        settings.audio = [] { return std::make_unique<WebAudio>(); };
+#ifndef __EMSCRIPTEN_PTHREADS__
+        // No threads of our own: the browser decodes pictures off the page's thread.
+        settings.decoder = &makeWebDecoder;
+#endif
+        // A scripted run records host calls exactly as the headless runner does.
+        if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
+        settings.host = scripted() ? static_cast<eng::NativeHost*>(testHost_.get()) : &host_;
+        eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
+        session_.open(std::move(settings), game_, opts_);
+        // The first scene's pages go to the browser's decoder at once, to decode while the context
+        // and the game start.
+        eng::TextureCache::get().pumpDecoding();
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.alpha = EM_FALSE;
@@ -73,37 +90,15 @@ public:
         a.minorVersion = 0;
         ctx_ = emscripten_webgl_create_context("#canvas", &a);
         if (ctx_ <= 0 || emscripten_webgl_make_context_current(ctx_) != EMSCRIPTEN_RESULT_SUCCESS ||
-            !renderer_.initGL()) {
+            !session_.startGraphics()) {
             std::fprintf(stderr, "web: cannot create a WebGL context\n");
             web_cannot_play("draw", "no WebGL");
             return 1;
         }
-        auto* d = eng::Director::getInstance();
-        d->setRenderer(&renderer_);
-#ifndef __EMSCRIPTEN_PTHREADS__
-        // No threads of our own: the browser decodes pictures off the page's thread.
-        eng::TextureCache::get().setDecoderMaker(&makeWebDecoder);
-#endif
-        eng::trace::setSink([](const std::string& line) { web_trace(line.c_str()); });
-        eng::trace::setClock([d] { return d->getFrameCount(); }, [d] { return d->getTotalTime(); });
-        eng::FileUtils::get().setAssetRoot(opts_.assets.empty() ? "/assets" : opts_.assets);
-        eng::FileUtils::get().setWritablePath(opts_.writable.empty() ? "/save" : opts_.writable);
-        // The first scene's pages decode in the browser while the context and the game start.
-        if (game_.firstScene) eng::TextureCache::get().decodeFirstScene(game_.firstScene());
-        eng::TextureCache::get().pumpDecoding();
-        eng::AudioEngine::get().setBackend(std::make_unique<WebAudio>());
-        // A scripted run records host calls exactly as the headless runner does.
-        if (scripted()) testHost_ = std::make_unique<TestHost>(opts_.ads);
-        eng::host::setNativeHost(scripted() ? static_cast<eng::NativeHost*>(testHost_.get()) : &host_);
-        if (!opts_.start.empty()) eng::SceneRegistry::get().setStartOverride(opts_.start);
-        if (game_.applyOptions) game_.applyOptions(opts_);
-
         int w = 0, h = 0;
         emscripten_get_canvas_element_size("#canvas", &w, &h);
-        eng::GLView::getShared()->setFrameSize(float(w), float(h));
         listen();
-        app_ = game_.createApplication();
-        app_->run();
+        app_ = session_.start(float(w), float(h));
         emscripten_request_animation_frame_loop(&WebGame::onFrame, this);
         return 0;
     }
@@ -314,7 +309,7 @@ private:
     static EM_BOOL onContextRestored(int, const void*, void* self) {
         auto* g = static_cast<WebGame*>(self);
         emscripten_webgl_make_context_current(g->ctx_);
-        g->renderer_.reloadGL();
+        g->session_.renderer()->reloadGL();
         eng::Director::getInstance()->contextRecreated();
         g->lost_ = false;
         g->last_ = -1;
@@ -339,8 +334,8 @@ private:
 
     Options opts_;
     Game game_;
+    Session session_;  // never stopped: the page keeps the game until it closes
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx_ = 0;
-    eng::Renderer renderer_;
     WebHost host_;
     std::unique_ptr<TestHost> testHost_;
     eng::Application* app_ = nullptr;

@@ -277,6 +277,28 @@ TEST_F(Fixture, ScenesAndTheCacheCanGoWhilePicturesAreStillDecoding) {
     EXPECT_FALSE(TextureCache::get().getTextureForKey("after.png")->isPlaceholder());
 }
 
+// The cache keeps the pictures it decodes without holding them: one that nobody shows any more
+// goes while still decoding, and is neither counted, nor decoded, nor reported as broken.
+TEST_F(Fixture, APictureGoneWhileDecodingLeavesNoTrace) {
+    writeBrokenData("broken.png", 8, 8);
+    writePicture("kept.png", 4, 4, 0xffffffff);
+    TextureCache& c = TextureCache::get();
+    c.holdDecoding(true);
+    c.addImage("broken.png");
+    Texture2D* kept = c.addImage("kept.png");
+    kept->retain();
+    ReleasePool::get().drain();  // as at a frame's end: the cache's hold is all they have
+    EXPECT_EQ(c.decodingCount(), 2u);
+    logged.clear();
+    c.removeAllTextures();  // the broken one goes with the cache's hold; the other is still shown
+    EXPECT_EQ(c.decodingCount(), 0u);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(kept->isDecoded());
+    EXPECT_FALSE(kept->isPlaceholder());
+    kept->release();
+    c.holdDecoding(false);
+}
+
 TEST_F(Fixture, APictureStillDecodingSurvivesALostContext) {
     writePicture("c.png", 800, 600, 0x2040a0ff);
     Layer* l = runLayer(Layer::create());

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "headless/Script.h"
+#include "common/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<platform::Command> script;

@@ -7,6 +7,8 @@
 
 #include "common/EglOffscreen.h"
 #include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
 
 namespace testing_support {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawSource.h"
 #include "engine/Texture.h"
 
 namespace eng {
@@ -28,6 +29,8 @@ public:
         u = (float(x_) + u * float(w_)) / float(page_->getPixelsWide());
         v = (float(y_) + v * float(h_)) / float(page_->getPixelsHigh());
     }
+    // Drawn from its page, so that it batches with the page's other pictures; with its own mesh.
+    DrawSource drawSource() const;
 
 private:
     AtlasRegion() = default;

@@ -1,5 +1,6 @@
 #pragma once
-// Everything game code uses from the engine.
+// Everything game code uses from the engine. The texture cache and the renderer are the platform's
+// and the scene frame's to reach for: they include them themselves.
 #include "engine/Action.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -17,8 +18,6 @@
 #include "engine/Ref.h"
 #include "engine/SceneRegistry.h"
 #include "engine/RenderTexture.h"
-#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
-#include "engine/TextureCache.h"
 #include "engine/Types.h"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DrawSource.h"
 #include "engine/Mesh.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
@@ -23,18 +24,6 @@ class Texture2D;
 struct QuadVertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
-};
-
-// What a quad is drawn from: the texture to bind, the move of the quad's picture coordinates onto it
-// (u' = au * u + bu, v' = av * v + bv: a picture on an atlas page, or a page's white patch), and the
-// picture's mesh, in the picture's own coordinates.
-struct DrawSource {
-    Texture2D* texture = nullptr;
-    float au = 1, bu = 0, av = 1, bv = 0;
-    const SpriteMesh* mesh = nullptr;
-    // Pictureless drawing: any page's white patch serves as well, the previous quad's page's first,
-    // so that it batches with it.
-    bool white = false;
 };
 
 // The renderer's switches, for comparisons; the platform fills them in (setOptions changes them).

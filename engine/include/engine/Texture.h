@@ -20,6 +20,11 @@ class Texture2D : public Ref {
 public:
     // A texture from RGBA pixels (rows top first). `path` is only for reporting.
     static Texture2D* createWithPixels(const uint8_t* rgba, int w, int h, const std::string& path);
+    // The visible stand-in for a picture that cannot be had, w x h, reporting `path`.
+    static Texture2D* createPlaceholder(int w, int h, const std::string& path);
+    // A picture of w x h pixels (its file's header says so) whose data `job` decodes; its pixels
+    // come down with takeDecoded. Not autoreleased.
+    static Texture2D* createDecoding(const std::string& path, int w, int h, std::shared_ptr<PictureJob> job);
     ~Texture2D() override;
     int getPixelsWide() const { return w_; }
     int getPixelsHigh() const { return h_; }
@@ -31,6 +36,15 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     // False while the picture's pixels are still being decoded: its size is known, its pixels are not.
     virtual bool isDecoded() const { return !job_; }
+    // Its decoding while that runs; null once its pixels came, and for a texture not from a file.
+    const std::shared_ptr<PictureJob>& decodeJob() const { return job_; }
+    // Once its decoding is done: its pixels taken from it, or, when the data was broken, a
+    // placeholder of the same size (the size the scene laid out by) for good.
+    void takeDecoded();
+    // A picture read from its file (again, after the context is lost), not pixels made in code.
+    bool fromFile() const { return fromFile_; }
+    // Pixels in memory, not all on the GPU yet.
+    bool waitsForUpload() const { return !onGpu() && !pixels_.empty(); }
     // The graphics name; 0 until the texture is first drawn.
     unsigned getName() const { return name_; }
     // The graphics name, uploading the pixels first if they are not all on the GPU yet.
@@ -56,12 +70,14 @@ public:
         v = float(whiteY_) / float(h_);
         return true;
     }
+    // Expires when the texture goes: lists that keep a texture without holding it (the cache's
+    // pictures being decoded and uploaded) look at it before they touch the texture.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
     // The picture's mesh, if the asset step made one; null otherwise.
     const SpriteMesh* mesh() const { return mesh_.get(); }
     void setMesh(std::shared_ptr<const SpriteMesh> m) { mesh_ = std::move(m); }
 
 protected:
-    friend class TextureCache;
     friend class Atlas;
     friend class RenderTexture;
     Texture2D() = default;
@@ -76,10 +92,10 @@ protected:
     bool placeholder_ = false;
     bool external_ = false;  // owned by a render texture: no pixels of its own
     bool fromFile_ = false;  // a picture: its pixels are dropped once uploaded, its file read again
-    bool queued_ = false;    // in the cache's lists of pictures being decoded or to upload
     std::shared_ptr<PictureJob> job_;  // while its pixels are being decoded
     std::string path_;
     std::shared_ptr<const SpriteMesh> mesh_;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<const char>(0);
 };
 
 }  // namespace eng

@@ -11,7 +11,7 @@
 #include "engine/Atlas.h"
 #include "engine/Mesh.h"
 #include "engine/PictureDecoder.h"
-#include "engine/Renderer.h"
+#include "engine/DrawSource.h"
 #include "engine/Texture.h"
 
 namespace eng {
@@ -57,22 +57,26 @@ public:
     // A 1x1 white texture for pictureless drawing.
     Texture2D* white();
 
+    // Once a frame, before it is drawn: the decoder's share on the game thread, then, while the fade
+    // still hides the new scene (`behindFade`), the pictures decoded so far taken; else every
+    // picture asked for finished (a scene shown is shown whole) and, with no fade at all, the next
+    // scene's pages decoded ahead. Uploads a share of them in a frame that is `drawn`.
+    void frameStep(bool behindFade, bool fading, bool drawn);
     // A picture's file is read and its header checked when it is asked for, so its size is known at
     // once; its data is decoded by the decoder. These take the decoded pixels on the game thread, in
     // the order the pictures were asked for, so a picture found broken only now is logged at the
     // same point of the game whatever the decoder's speed. finishDecoding waits for every picture
-    // asked for so far (before a frame that shows a new scene); finishDecodingUpTo for `tex` and
-    // those asked for before it (before `tex` is drawn).
+    // asked for so far (before a frame that shows a new scene); drawSource for the picture drawn and
+    // those asked for before it.
     void finishDecoding();
-    void finishDecodingUpTo(Texture2D* tex) { finish(tex); }
     // Takes what is decoded by now without waiting (the broken ones are left for finishDecoding)
     // and, when `uploadBytes` is not 0, uploads such pictures until that many bytes went to the GPU
     // (at least one): a frame's share while a fade hides the new scene.
     void takeDecoded(size_t uploadBytes);
     // Pictures still being decoded.
-    size_t decodingCount() const { return decoding_.size(); }
+    size_t decodingCount() const;
     // Pictures decoded, not on the GPU yet (takeDecoded sends them).
-    size_t uploadingCount() const { return toUpload_.size(); }
+    size_t uploadingCount() const;
     // Wall seconds the game thread has waited for the decoder so far (for the runner's stats).
     double decodeWaitSeconds() const { return waited_; }
     // Once every frame, drawn or not, before the decoded pictures are taken: a decoder on the game
@@ -158,15 +162,23 @@ private:
     static size_t uploadSome(Texture2D* t, size_t bytes);
     void removeUnused(bool keepPlaceholders);
     void finish(Texture2D* upTo);
-    // A texture going away leaves the lists below.
-    void forget(Texture2D* tex);
+    // Entries of textures gone leave the lists below, their decoding cancelled.
+    void sweep();
     PictureDecoder& decoder();
     std::map<std::string, Texture2D*> textures_;
     MeshFile meshes_;
     Atlas atlas_;
     Texture2D* white_ = nullptr;
-    std::deque<Texture2D*> decoding_;  // in the order asked for; not held: a dying texture leaves it
-    std::vector<Texture2D*> toUpload_;  // decoded during a fade, not uploaded yet
+    // A picture in the lists below, not held: a texture that goes leaves its entry expired.
+    struct Queued {
+        explicit Queued(Texture2D* t) : tex(t), alive(t->lifetime()), job(t->decodeJob()) {}
+        bool gone() const { return alive.expired(); }
+        Texture2D* tex;
+        std::weak_ptr<const void> alive;
+        std::shared_ptr<PictureJob> job;  // its decoding, to cancel once the texture is gone
+    };
+    std::deque<Queued> decoding_;  // in the order asked for
+    std::vector<Queued> toUpload_;  // decoded during a fade, not uploaded yet
     std::unique_ptr<PictureDecoder> decoder_;  // made on first use, dropped when the cache is emptied
     DecoderMaker makeDecoder_;
     bool held_ = false;

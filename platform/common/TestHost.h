@@ -1,5 +1,6 @@
 #pragma once
-// The host stand-in of headless runs: records every call to the trace; the interstitial follows --ads.
+// The host stand-in of scripted runs (the runner's and a test page's): records every call to the
+// trace; the interstitial follows --ads.
 #include <string>
 
 #include "engine/Host.h"

@@ -1,4 +1,4 @@
-#include "headless/TestHost.h"
+#include "common/TestHost.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "headless/Script.h"
+#include "common/Script.h"
 
 #include <algorithm>
 #include <cmath>
