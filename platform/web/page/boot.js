@@ -286,9 +286,10 @@
   }
 
   // The canvas: the design's shape as large as the window allows, bars around it, and as many
-  // pixels as the screen has under it up to what the pictures can fill (the page scales it up
-  // from there: past 1.5 times the design a phone's frame shows nothing more, and costs more).
-  var MAX_SCALE = 1.5;
+  // pixels as the screen has under it up to what the pictures can fill. They are drawn at the
+  // design's own size, so the page scales the buffer up from there: more pixels would only sharpen
+  // the edges of turned and scaled pictures (under 2% of a frame), at a phone's full fill cost.
+  var MAX_SCALE = 1;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var dpr = window.devicePixelRatio || 1;
