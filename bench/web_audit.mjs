@@ -37,11 +37,18 @@ try {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-audit-'));
     for (let i = 0; i < reps; ++i) {
       const file = path.join(dir, `audit-${i}.json`);
+      // The mobile profile's throttling on a phone held as the game is played: upright, the page
+      // shows the turned phone and the game waits, which would measure nothing.
       execFileSync(lighthouse, [server.url, '--only-categories=performance', '--output=json', `--output-path=${file}`,
-        '--quiet', '--chrome-flags=--headless=new --no-sandbox --disable-background-networking --disable-component-update'],
+        '--quiet', '--screenEmulation.mobile', '--screenEmulation.width=844', '--screenEmulation.height=390',
+        '--screenEmulation.deviceScaleFactor=3', '--chrome-flags=--headless=new --no-sandbox --disable-background-networking --disable-component-update'],
       { env: { ...process.env, CHROME_PATH: chromiumPath() }, stdio: ['ignore', 'ignore', 'inherit'], timeout: 240000 });
       const r = JSON.parse(fs.readFileSync(file, 'utf8'));
       const tasks = r.audits['long-tasks'].details ? r.audits['long-tasks'].details.items : [];
+      if (r.categories.performance.score === null) {
+        throw new Error('the audit gave no score: ' + JSON.stringify(Object.values(r.audits)
+          .filter((a) => a.errorMessage).map((a) => a.id + ': ' + a.errorMessage).slice(0, 3)));
+      }
       score.push(r.categories.performance.score);
       tbt.push(r.audits['total-blocking-time'].numericValue);
       longest.push(Math.max(0, ...tasks.map((t) => t.duration)));

@@ -113,10 +113,20 @@ def groups(root, classes):
 
     common = ['atlas/manifest.tsv', 'meshes.txt'] + [p for t in shared for p in LITERAL.findall(t)
                                                      if not p.endswith('.png')]
+    shared_pictures = [p for t in shared for p in LITERAL.findall(t) if p.endswith('.png')]
     for i, scene in enumerate(scene_order(scenes, classes)):
         named = [p for p in LITERAL.findall(scenes[scene]) if p not in on_page.get(scene, ())]
+        # The shared pieces' pictures a scene's pages lack (the frame's buttons) come with the first
+        # later scene that lacks them, not with the folder's rest (the loading screen has no frame).
+        lacks = [p for p in shared_pictures if p in present and p not in on_page.get(scene, ())]
+        if i > 0 and scene != 'LoadScene':
+            named += lacks
         group = take((common if i == 0 else []) + pages.get(scene, []) + named)
         entry = {'scene': scene, 'files': sized(root, group)}
+        # Those of them an earlier group brings, for a page that starts at this scene.
+        also = [p for p in lacks if p not in group] if i > 0 and scene != 'LoadScene' else []
+        if also:
+            entry['also'] = sized(root, sorted(set(also)))
         if i == 0:
             entry['files'] = sized(root, [p for p in group if not p.endswith(SOUNDS)])
             entry['sounds'] = sized(root, sorted((p for p in group if p.endswith(SOUNDS)),

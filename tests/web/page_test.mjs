@@ -221,6 +221,13 @@ await run({
         return { w: r.width, h: r.height, right: r.right, canvasLeft: c.left };
       });
       assert(box.w >= 48 && box.h >= 48 && box.right <= box.canvasLeft, 'the corner button: ' + JSON.stringify(box));
+      // The canvas is no contentful paint; without one of the page's own, audits give no score.
+      const lcp = await page.evaluate(() => new Promise((done) => {
+        new PerformanceObserver((l) => done(l.getEntries().map((e) => e.element && e.element.id || e.element && e.element.parentElement.id)))
+          .observe({ type: 'largest-contentful-paint', buffered: true });
+        setTimeout(() => done([]), 2000);
+      }));
+      assert(lcp.length > 0, 'the page has no contentful paint of its own');
       await page.click('#corner');
       await page.click('#gate-cancel');
       assert(!(await isOpen(page, 'grownups')), 'the corner opened without the gate');

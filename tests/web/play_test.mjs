@@ -249,7 +249,7 @@ await run({
     assert(later === 0, later + ' pictures decoded on the page\'s thread while the title played');
   },
 
-  'a desktop window keeps the design\'s shape, letterboxed, sharp at the pixel ratio up to 1.5 times the design, through resizes': async ({ browser, url }) => {
+  'a desktop window keeps the design\'s shape, letterboxed, its buffer no larger than the pictures fill, through resizes': async ({ browser, url }) => {
     // A mouse's window (a touch screen held upright shows the turned phone instead).
     const context = await browser.newContext({ viewport: { width: 1200, height: 600 }, deviceScaleFactor: 2, hasTouch: false });
     try {
@@ -262,11 +262,11 @@ await run({
       });
       let b = await box();
       // 1800x1200 under it: no more than the pictures fill.
-      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 1440 && b.ph === 960, JSON.stringify(b));
+      assert(b.w === 900 && b.h === 600 && b.x === 150 && b.y === 0 && b.pw === 960 && b.ph === 640, JSON.stringify(b));
       await page.setViewportSize({ width: 600, height: 1000 });  // a tall window
-      await until(page, () => document.getElementById('canvas').width === 1200);
+      await until(page, () => document.getElementById('canvas').getBoundingClientRect().width === 600);
       b = await box();
-      assert(b.w === 600 && b.h === 400 && b.y === 300 && b.ph === 800 && b.scroll <= 1000, JSON.stringify(b));
+      assert(b.w === 600 && b.h === 400 && b.y === 300 && b.ph === 640 && b.scroll <= 1000, JSON.stringify(b));
       assert(!(await isOpen(page, 'turn')), 'a desktop window shows the turned phone');
       // A click still lands on Play where it is drawn.
       await page.mouse.click(PLAY.x * 600 / 960, 300 + PLAY.y * 400 / 640);

@@ -69,9 +69,39 @@
     });
   }
 
-  function fetchGroup(files, onFile) {
+  // The assets go through one queue, a few under way at a time so that no task of the page starts
+  // hundreds of requests at once, in the order the game needs them: what the player waits for is
+  // moved to the front (hurry).
+  var AT_ONCE = 4;
+  var queue = [], underWay = 0, asked = {};
+  function queued(path, scene) {
+    if (asked[path]) return asked[path];  // a file two groups name crosses once
+    asked[path] = new Promise(function (resolve) {
+      queue.push({ path: path, scene: scene, done: resolve });
+      pump();
+    });
+    return asked[path];
+  }
+  function pump() {
+    while (underWay < AT_ONCE && queue.length) {
+      var q = queue.shift();
+      ++underWay;
+      fetchAsset(q.path).then(function (q, bytes) {
+        --underWay;
+        q.done(bytes);
+        pump();
+      }.bind(null, q));
+    }
+  }
+  function hurry(scenes) {
+    var now = queue.filter(function (q) { return scenes.indexOf(q.scene) >= 0; });
+    if (!now.length) return;
+    queue = now.concat(queue.filter(function (q) { return scenes.indexOf(q.scene) < 0; }));
+  }
+
+  function fetchGroup(files, onFile, scene) {
     return Promise.all(files.map(function (f) {
-      return fetchAsset(f[0]).then(function (bytes) {
+      return queued(f[0], scene).then(function (bytes) {
         onFile(f[0], bytes, f[1]);
       });
     }));
@@ -93,40 +123,47 @@
     bar.firstChild.style.width = Math.min(100, (100 * done) / total) + '%';
   }
   var pending = [];
-  // A script, or a start on another scene (test settings), waits for every file.
-  var whole = scriptUrl !== null || params.get('start') !== null;
+  var startScene = scriptUrl === null ? params.get('start') || '' : '';
+  var order = [];  // the scenes in the list's order, the folder's rest ('') last
+  var arrived = {};  // the scenes whose files are all in
+  var current = '';  // the scene the player was last seen on, the loading screen aside
   var first = list.then(function (l) {
     var g = l.groups;
-    var firstFiles = g.length ? g[0].files : [];
-    var want = whole ? g : g.slice(0, 1);
-    if (whole) want = want.map(function (x) {
-      return { files: x.files.concat(x.sounds || []) };
+    order = g.map(function (x) { return x.scene; });
+    // The first frame's files: what every scene shares (the first group) and the scene shown first.
+    var si = startScene ? order.indexOf(startScene) : -1;  // the folder's rest is named ''
+    current = si > 0 && startScene !== 'LoadScene' ? startScene : order[0] || '';
+    var want = scriptUrl !== null ? g : si > 0 ? [g[0], g[si]] : g.slice(0, 1);  // a script waits for every file
+    // A later start scene also needs the shared pictures an earlier scene's group brings.
+    if (si > 0 && g[si].also) want = [g[0], { scene: g[si].scene, files: g[si].files.concat(g[si].also) }];
+    if (scriptUrl !== null) want = want.map(function (x) {
+      return { scene: x.scene, files: x.files.concat(x.sounds || []) };
     });
     want.forEach(function (x) {
       x.files.forEach(function (f) { total += f[1]; });
     });
     // The first scene's sounds are not waited for: they come after its pictures, and the game
     // plays each once it is in.
-    var sounds = !whole && g.length ? g[0].sounds || [] : [];
+    var sounds = scriptUrl === null && g.length ? g[0].sounds || [] : [];
     sounds.forEach(function (f) { soundsDue[f[0]] = true; });
     return Promise.all(want.map(function (x) {
       return fetchGroup(x.files, function (path, bytes, size) {
         progress(size);
         if (bytes) pending.push([path, bytes]);
+      }, x.scene).then(function () {
+        arrived[x.scene] = true;
       });
     })).then(function () {
-      fetchSounds(sounds);
-      return { later: whole ? [] : g.slice(1), firstCount: firstFiles.length };
+      fetchSounds(sounds, g.length ? g[0].scene : '');
+      var rest = scriptUrl !== null ? [] : g.filter(function (x, k) { return k !== 0 && k !== si; });
+      return { later: laterOrder(rest, si > 0 ? si : 0), firstCount: want.length ? want[0].files.length : 0 };
     });
   });
   var started = false;
   var soundsDue = {};  // the first scene's sounds still on the way
-  function fetchSounds(files) {
-    var chain = Promise.resolve();
+  function fetchSounds(files, scene) {
     files.forEach(function (f) {
-      chain = chain.then(function () {
-        return fetchAsset(f[0]);
-      }).then(function (bytes) {
+      queued(f[0], scene).then(function (bytes) {
         delete soundsDue[f[0]];
         if (!started) {
           if (bytes) pending.push([f[0], bytes]);
@@ -187,25 +224,49 @@
     return undefined;
   });
 
-  // Every later scene's files, in the order the game reaches them, while the title plays.
-  var order = [], arrived = 1;  // the scenes in the list's order; how many groups are in
-  var current = '';  // the scene the player was last seen on
-  list.then(function (l) {
-    order = l.groups.map(function (g) { return g.scene; });
-  });
+  // The story's next scene after `scene`, past the loading screen; null after the last.
+  function nextOf(scene) {
+    for (var j = order.indexOf(scene) + 1; j > 0 && j < order.length - 1; ++j) {
+      if (order[j] !== 'LoadScene') return order[j];
+    }
+    return null;
+  }
+  // The scenes a touch on `scene` can lead to and that must draw at once: the loading screen, the
+  // scene after it and the one before (Back). On the loading screen, those of the scene it came from;
+  // a scene the list does not know waits for every scene's files.
+  function needAfter(scene) {
+    if (scene === 'LoadScene') scene = current;
+    var i = order.indexOf(scene);
+    if (i < 0 || i >= order.length - 1) return order.slice(0, -1);
+    var need = ['LoadScene'];
+    var n = nextOf(scene);
+    if (n) need.push(n);
+    if (i > 0 && order[i - 1] !== 'LoadScene') need.push(order[i - 1]);
+    return need.filter(function (x) { return order.indexOf(x) >= 0; });
+  }
+  // The later groups, those the first scene leads to first, then the story on from it, then the
+  // scenes before it, then the folder's rest.
+  function laterOrder(rest, from) {
+    var need = needAfter(order[from]);
+    var rank = function (x) {
+      var i = order.indexOf(x.scene), k = need.indexOf(x.scene);
+      if (k >= 0) return k - order.length;
+      if (x.scene === '') return 2 * order.length;
+      return i > from ? i : i + order.length;
+    };
+    return rest.slice().sort(function (a, b) { return rank(a) - rank(b); });
+  }
+  // Every later scene's files while the first one plays, all queued at once (the queue keeps them
+  // a few at a time).
   function fetchLater(groups) {
-    var chain = Promise.resolve();
-    groups.forEach(function (g) {
-      chain = chain.then(function () {
-        return fetchGroup(g.files, function (path, bytes) {
-          if (bytes) Module.vellomarAssets.write(path, bytes);
-        }).then(function () {
-          ++arrived;
-          tellWorker();
-        });
+    Promise.all(groups.map(function (g) {
+      return fetchGroup(g.files, function (path, bytes) {
+        if (bytes) Module.vellomarAssets.write(path, bytes);
+      }, g.scene).then(function () {
+        arrived[g.scene] = true;
+        tellWorker();
       });
-    });
-    chain.then(function () {
+    })).then(function () {
       window.vellomarAssetsDone = true;
       tellWorker();
     });
@@ -225,9 +286,10 @@
   }
 
   // The canvas: the design's shape as large as the window allows, bars around it, and as many
-  // pixels as the screen has under it up to what the pictures can fill (the page scales it up
-  // from there: past 1.5 times the design a phone's frame shows nothing more, and costs more).
-  var MAX_SCALE = 1.5;
+  // pixels as the screen has under it up to what the pictures can fill. They are drawn at the
+  // design's own size, so the page scales the buffer up from there: more pixels would only sharpen
+  // the edges of turned and scaled pictures (under 2% of a frame), at a phone's full fill cost.
+  var MAX_SCALE = 1;
   function fit() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var dpr = window.devicePixelRatio || 1;
@@ -564,23 +626,20 @@
           pending = [];
           Object.keys(soundsDue).forEach(function (p) { Module.vellomarAssets.expect(p); });
           started = true;
-          if (whole) window.vellomarAssetsDone = true;
+          if (scriptUrl !== null) window.vellomarAssetsDone = true;
           fit();
           start(r[1]);
           Module.vellomarPage.later = r[0].later;
         });
       },
-      // Whether the files of the scenes a touch on `scene` can lead to are in: its next four in the
-      // story's order (a loading screen and the scenes that follow one another on their own). A
-      // scene the list does not know, or the loading screen (which opens any chapter), waits for
-      // every scene's files.
+      // Whether the files of the scenes a touch on `scene` can lead to are in (needAfter); those
+      // still on the way go to the front of the queue.
       readyAfter: function (scene) {
         if (window.vellomarAssetsDone || scriptUrl !== null) return true;
-        var scenes = order.length - 1;  // the last group is the folder's rest
-        if (order.indexOf(scene) >= 0) current = scene;
-        var i = scene === 'LoadScene' ? -1 : order.indexOf(scene);
-        var need = i < 0 ? scenes : Math.min(i + 5, scenes);
-        return arrived >= need;
+        if (scene !== 'LoadScene' && order.indexOf(scene) >= 0) current = scene;
+        var missing = needAfter(scene).filter(function (x) { return !arrived[x]; });
+        hurry(missing);
+        return missing.length === 0;
       },
       trace: function (line) {
         if (keepTrace) window.vellomarTrace.push(line);
@@ -630,9 +689,9 @@
   }
   function sayToWorker() {
     telling = false;
-    var i = Math.max(0, order.indexOf(current));
-    var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone || arrived >= i + 2);
-    var msg = { type: 'page', busy: fetching > 0, ready: ready };
+    var ready = window.vellomarFirstFrame !== null && (window.vellomarAssetsDone ||
+      !!arrived[current] && !!arrived[nextOf(current) || current]);
+    var msg = { type: 'page', busy: fetching > 0 || queue.length > 0, ready: ready };
     var key = JSON.stringify(msg);
     if (key === told) return;
     told = key;
