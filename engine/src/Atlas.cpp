@@ -115,7 +115,7 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
         if (pages->second.size() > size_t(maxPages_))
             log("texture: scene '%s' asks for %zu atlas pages, at most %d are used; the pictures of the others load "
                 "on their own", name.c_str(), pages->second.size(), maxPages_);
-        auto pixelBytes = [](const Texture2D* t) { return size_t(t->w_) * size_t(t->h_) * 4; };
+        auto pixelBytes = [](const Texture2D* t) { return size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4; };
         size_t bytes = 0;
         int unusable = 0;
         for (size_t k = 0; k < pages->second.size() && k < size_t(maxPages_); ++k) {
@@ -126,11 +126,9 @@ void Atlas::beginScene(const std::string& name, const PageLoader& load) {
                 Texture2D* page = load(path, maxBytes_ - bytes);
                 if (page) {
                     page->retain();
-                    if (auto w = whiteOf_.find(path); w != whiteOf_.end() && w->second.first < page->w_ &&
-                                                      w->second.second < page->h_) {
-                        page->whiteX_ = w->second.first;
-                        page->whiteY_ = w->second.second;
-                    }
+                    if (auto w = whiteOf_.find(path); w != whiteOf_.end() && w->second.first < page->getPixelsWide() &&
+                                                      w->second.second < page->getPixelsHigh())
+                        page->setWhitePatch(w->second.first, w->second.second);
                 } else if (unusable++ < kPageLogsPerScene) {
                     log("texture: atlas page '%s' cannot be used; its pictures load on their own", path.c_str());
                 }
@@ -164,7 +162,8 @@ const Atlas::Region* Atlas::find(const std::string& path, const std::string& fir
         auto p = pages_.find(r->second.page);
         if (p == pages_.end() || !p->second) return nullptr;
         // A region outside its page would show another picture's pixels: that picture loads alone.
-        if (r->second.x + r->second.w > p->second->w_ || r->second.y + r->second.h > p->second->h_) {
+        if (r->second.x + r->second.w > p->second->getPixelsWide() ||
+            r->second.y + r->second.h > p->second->getPixelsHigh()) {
             log("texture: '%s' lies outside its atlas page '%s'; it loads on its own", path.c_str(),
                 r->second.page.c_str());
             s->second.erase(r);

@@ -7,11 +7,13 @@
 #include "engine/Atlas.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/Texture.h"
 
 namespace eng {
 
-DecodeQueue::Queued::Queued(Texture2D* t) : tex(t), alive(t->lifetime()), job(t->decodeJob()) {}
+DecodeQueue::Queued::Queued(Texture2D* t, std::shared_ptr<PictureFile> f)
+    : tex(t), alive(t->lifetime()), file(std::move(f)) {}
 
 DecodeQueue::~DecodeQueue() = default;
 
@@ -19,7 +21,32 @@ Texture2D* DecodeQueue::decodeLater(const std::string& path, std::vector<uint8_t
     auto job = std::make_shared<PictureJob>();
     job->file = std::move(file);
     decoder().add(job);
-    return Texture2D::createDecoding(path, w, h, std::move(job));
+    Texture2D* t = Texture2D::createSized(w, h, path);
+    t->setListed(true);
+    if (files_.size() > 2 * filesSwept_ + 64) {
+        std::erase_if(files_, [](const auto& e) { return e.second.alive.expired(); });
+        filesSwept_ = files_.size();
+    }
+    files_[t] = Source{t->lifetime(), std::make_shared<PictureFile>(path, w, h, std::move(job))};
+    return t;
+}
+
+std::shared_ptr<PictureFile> DecodeQueue::fileOf(const Texture2D* t) const {
+    auto it = files_.find(t);
+    if (it == files_.end() || it->second.alive.expired()) return nullptr;
+    return it->second.file;
+}
+
+void DecodeQueue::hand(Texture2D* t, PictureFile& file) {
+    bool broken = false;
+    std::vector<uint8_t> px = file.takeDecoded(broken);
+    t->setPixels(std::move(px), broken);
+}
+
+void DecodeQueue::refill(Texture2D* tex) {
+    if (!tex->needsPixels()) return;
+    // Dropped after the first upload: the context was lost, so the file is read again.
+    if (auto f = fileOf(tex)) tex->setPixels(f->reread(), false);
 }
 
 void DecodeQueue::decodeAhead(const std::string& scene) {
@@ -69,14 +96,15 @@ Texture2D* DecodeQueue::takeAhead(const std::string& path) {
     if (it == ahead_.end()) return nullptr;
     Texture2D* t = *it;
     ahead_.erase(it);
-    if (const auto& job = t->decodeJob(); job && decoder_->isDone(*job) && !job->ok) {
+    auto file = fileOf(t);
+    if (const auto& job = file->job(); job && decoder_->isDone(*job) && !job->ok) {
         // Loaded anew as any picture, so that its failure is reported in its turn.
         t->release();
         return nullptr;
     }
     // From here on it is one of the scene's pictures, as if asked for now.
-    if (t->decodeJob()) decoding_.emplace_back(t);
-    else if (!t->onGpu()) toUpload_.emplace_back(t);
+    if (file->job()) decoding_.emplace_back(t, file);
+    else if (!t->onGpu()) toUpload_.emplace_back(t, file);
     t->autorelease();
     return t;
 }
@@ -89,9 +117,10 @@ void DecodeQueue::advanceAhead(size_t uploadBytes) {
     }
     size_t sent = 0;
     for (Texture2D* t : ahead_) {
-        if (const auto& job = t->decodeJob()) {
+        auto file = fileOf(t);
+        if (const auto& job = file->job()) {
             if (!decoder_->isDone(*job) || !job->ok) continue;
-            t->takeDecoded();
+            hand(t, *file);
         }
         sent += uploadSome(t, uploadBytes - std::min(sent, uploadBytes));
     }
@@ -114,21 +143,22 @@ void DecodeQueue::finishDecoding() {
 
 void DecodeQueue::finish(Texture2D* upTo) {
     if (upTo && upTo->page()) upTo = upTo->page();  // a region waits for its page
-    if (upTo && !upTo->decodeJob()) return;
+    if (upTo && upTo->isDecoded()) return;
     sweep();
     while (!decoding_.empty()) {
         Queued q = std::move(decoding_.front());
         decoding_.pop_front();
         if (q.gone()) {
-            decoder_->cancel(*q.job);
+            decoder_->cancel(*q.job());
             continue;
         }
         Texture2D* t = q.tex;
+        PictureJob& job = *q.job();
         auto start = std::chrono::steady_clock::now();
-        decoder_->wait(*q.job);
+        decoder_->wait(job);
         waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!q.job->ok) log("texture: cannot decode picture '%s': %s", t->getPath().c_str(), q.job->error.c_str());
-        t->takeDecoded();
+        if (!job.ok) log("texture: cannot decode picture '%s': %s", t->getPath().c_str(), job.error.c_str());
+        hand(t, *q.file);
         if (t == upTo) break;
     }
 }
@@ -139,13 +169,13 @@ void DecodeQueue::takeDecoded(size_t uploadBytes) {
     // may go ahead of it.
     for (auto it = decoding_.begin(); it != decoding_.end();) {
         Texture2D* t = it->tex;
-        if (!decoder_->isDone(*it->job) || !it->job->ok) {
+        if (!decoder_->isDone(*it->job()) || !it->job()->ok) {
             ++it;
             continue;
         }
-        t->takeDecoded();
+        hand(t, *it->file);
+        toUpload_.push_back(std::move(*it));
         it = decoding_.erase(it);
-        toUpload_.emplace_back(t);
     }
     if (!uploadBytes) return;
     // In the order decoded, each a slice at a time: a large page goes up over several frames.
@@ -165,7 +195,7 @@ void DecodeQueue::sweep() {
             ++it;
             continue;
         }
-        if (decoder_) decoder_->cancel(*it->job);
+        if (decoder_) decoder_->cancel(*it->job());
         it = decoding_.erase(it);
     }
     std::erase_if(toUpload_, [](const Queued& q) { return q.gone(); });

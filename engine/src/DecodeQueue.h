@@ -1,13 +1,16 @@
 #pragma once
 // The pictures being decoded and uploaded a share a frame, and the next scene's pages decoded
 // ahead: when each is decoded, taken and sent to the GPU. The cache keeps the pictures; this only
-// schedules their work. Each call does what its namesake on TextureCache says there.
+// schedules their work, in pictures' CPU sides (PictureFile), and hands the pixels down to their
+// textures. Each call does what its namesake on TextureCache says there.
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "PictureFile.h"
 #include "engine/PictureDecoder.h"
 
 namespace eng {
@@ -25,7 +28,10 @@ public:
     // autoreleased, in no list yet.
     Texture2D* decodeLater(const std::string& path, std::vector<uint8_t> file, int w, int h);
     // `tex` (from decodeLater) is one of the pictures asked for, taken in its turn.
-    void add(Texture2D* tex) { decoding_.emplace_back(tex); }
+    void add(Texture2D* tex) { decoding_.emplace_back(tex, fileOf(tex)); }
+    // A picture's texture that lost its pixels with the graphics context (Texture2D::needsPixels)
+    // is handed them again from its file; any other texture is left as it is.
+    void refill(Texture2D* tex);
     // Takes every picture asked for, or those up to and with `upTo` (a region: its page).
     void finish(Texture2D* upTo);
     void finishDecoding();
@@ -60,16 +66,29 @@ private:
     PictureDecoder& decoder();
     // Slices of `t` up to `bytes`; the bytes sent.
     static size_t uploadSome(Texture2D* t, size_t bytes);
+    // The CPU side of a picture's texture made by decodeLater and still alive; null otherwise.
+    std::shared_ptr<PictureFile> fileOf(const Texture2D* t) const;
+    // Its decoded pixels (or the checker, when its data was broken) handed down to `t`.
+    static void hand(Texture2D* t, PictureFile& file);
 
     Atlas& atlas_;
     // A picture in the lists below, not held: a texture that goes leaves its entry expired.
     struct Queued {
-        explicit Queued(Texture2D* t);
+        Queued(Texture2D* t, std::shared_ptr<PictureFile> f);
         bool gone() const { return alive.expired(); }
+        const std::shared_ptr<PictureJob>& job() const { return file->job(); }
         Texture2D* tex;
         std::weak_ptr<const void> alive;
-        std::shared_ptr<PictureJob> job;  // its decoding, to cancel once the texture is gone
+        std::shared_ptr<PictureFile> file;  // its decoding, to cancel once the texture is gone
     };
+    // Every picture's CPU side by its texture, for a re-read after a lost context. An entry whose
+    // texture went is stale (its address may serve another texture by now) and swept now and then.
+    struct Source {
+        std::weak_ptr<const void> alive;
+        std::shared_ptr<PictureFile> file;
+    };
+    std::unordered_map<const Texture2D*, Source> files_;
+    size_t filesSwept_ = 0;  // entries left by the last sweep
     std::deque<Queued> decoding_;  // in the order asked for
     std::vector<Queued> toUpload_;  // decoded during a fade, not uploaded yet
     std::unique_ptr<PictureDecoder> decoder_;  // made on first use, dropped when the cache is emptied

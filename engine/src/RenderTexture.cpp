@@ -37,11 +37,7 @@ bool RenderTexture::initWithSize(int w, int h) {
     }
     w_ = w;
     h_ = h;
-    texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
-    texture_->w_ = w;
-    texture_->h_ = h;
-    texture_->external_ = true;
-    texture_->path_ = "";
+    texture_ = RefPtr<Texture2D>::adopt(Texture2D::createTarget(w, h));
     createTarget();
     liveTargets().push_back(this);
     sprite_ = Sprite::createWithTexture(texture_.get());
@@ -57,8 +53,10 @@ void RenderTexture::createTarget() {
     if (r && r->ready()) {
         GLint prevFb = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
-        glGenTextures(1, &texture_->name_);
-        glBindTexture(GL_TEXTURE_2D, texture_->name_);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture_->setTargetName(name);
+        glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -66,7 +64,7 @@ void RenderTexture::createTarget() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->name_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             log("render texture: framebuffer %dx%d is incomplete", w_, h_);
         glClearColor(0, 0, 0, 0);
@@ -81,7 +79,7 @@ void RenderTexture::reloadAll() {
     for (RenderTexture* rt : liveTargets()) {
         // The old context took the old names with it.
         rt->fbo_ = 0;
-        rt->texture_->name_ = 0;
+        rt->texture_->setTargetName(0);
         rt->createTarget();
     }
 }
@@ -90,8 +88,8 @@ RenderTexture::~RenderTexture() {
     std::erase(liveTargets(), this);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) {
-        if (texture_->name_) glDeleteTextures(1, &texture_->name_);
-        texture_->name_ = 0;
+        if (GLuint name = texture_->getName()) glDeleteTextures(1, &name);
+        texture_->setTargetName(0);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Picture.h"
 #include "engine/RenderTexture.h"
 #include "engine/SmokePuff.h"
 
@@ -96,25 +97,27 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
 DrawSource TextureCache::drawSource(Texture2D* tex) {
     if (tex && !tex->isDecoded()) queue_->finish(tex);
     if (recorder_ && tex &&
-        (tex->fromFile() || tex->page() || tex->isPlaceholder() || tex->getPath() == kSmokePuffKey))
+        (tex->isListed() || tex->page() || tex->isPlaceholder() || tex->getPath() == kSmokePuffKey))
         recorder_->pictureDrawn(drawingScene_, tex->getPath(), drawIndex_);
     ++drawIndex_;
-    if (tex && tex->page()) return static_cast<AtlasRegion*>(tex)->drawSource();  // only a region has a page
     DrawSource s;
-    s.texture = tex;
-    if (!tex) return s;
-    s.mesh = tex->mesh();
-    if (tex == white_) {
-        s.white = true;
-        Texture2D* first = scenePage();
+    if (tex && tex->page()) {
+        s = static_cast<AtlasRegion*>(tex)->drawSource();  // only a region has a page
+    } else if (tex) {
+        s.texture = tex;
+        s.mesh = tex->mesh();
         float u = 0, v = 0;
-        if (first && first->isDecoded() && first->whiteUV(u, v)) {
+        if (Texture2D* first = scenePage();
+            tex == white_ && first && first->isDecoded() && first->whiteUV(u, v)) {
             s.texture = first;
             s.au = s.av = 0;
             s.bu = u;
             s.bv = v;
         }
+        s.white = tex == white_;
     }
+    // What is drawn from has its pixels: those a lost context took are handed down again.
+    if (s.texture && s.texture->needsPixels()) queue_->refill(s.texture);
     return s;
 }
 
@@ -143,7 +146,7 @@ void TextureCache::removeUnusedPictures() { removeUnused(true); }
 void TextureCache::removeUnused(bool keepPlaceholders) {
     // A picture about to go is finished first, so one that turns out broken is still reported.
     for (auto& [path, t] : textures_)
-        if (t->getReferenceCount() == 1 && t->decodeJob()) queue_->finish(t);
+        if (t->getReferenceCount() == 1 && !t->page() && !t->isDecoded()) queue_->finish(t);
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture2D* t = it->second;
         if (t->getReferenceCount() == 1 && !(keepPlaceholders && t->isPlaceholder())) {

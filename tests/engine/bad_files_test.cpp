@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support.h"
+#include "engine/Picture.h"
 
 using namespace eng;
 using testing_support::EngineTest;

@@ -146,7 +146,6 @@ public:
     void setDrawRecorder(DrawRecorder* r) { recorder_ = r; }
 
 private:
-    friend class Texture2D;
     // A texture from a PNG file in the asset folder (a picture, or anything else drawn from a
     // file), autoreleased; null, logged with the path, when the file cannot be used or its pixels
     // would take more than `maxBytes`.
