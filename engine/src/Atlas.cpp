@@ -17,6 +17,7 @@ AtlasRegion* AtlasRegion::create(const std::string& path, Texture2D* page, int x
     r->x_ = x;
     r->y_ = y;
     r->page_ = page;
+    r->listed_ = true;
     page->retain();
     r->autorelease();
     return r;

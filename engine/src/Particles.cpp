@@ -40,6 +40,7 @@ Texture2D* smokePuff() {
     if (Texture2D* t = TextureCache::get().getTextureForKey(kSmokePuffKey)) return t;
     auto px = smokePuffPixels();
     Texture2D* puff = Texture2D::createWithPixels(px.data(), kSmokePuffSide, kSmokePuffSide, kSmokePuffKey);
+    puff->setListed(true);  // the asset build puts it on the pages of the scenes that draw it
     TextureCache::get().addTexture(kSmokePuffKey, puff);
     return puff;
 }

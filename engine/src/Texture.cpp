@@ -20,6 +20,7 @@ Texture2D* Texture2D::createPlaceholder(int w, int h, const std::string& path) {
     auto px = placeholderPixels(w, h);
     Texture2D* t = createWithPixels(px.data(), w, h, path);
     t->placeholder_ = true;
+    t->listed_ = true;  // it stands for a picture of the folder
     return t;
 }
 

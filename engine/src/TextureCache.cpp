@@ -8,7 +8,6 @@
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/RenderTexture.h"
-#include "engine/SmokePuff.h"
 
 namespace eng {
 
@@ -96,8 +95,7 @@ Texture2D* TextureCache::addImage(const std::string& path, const std::string& sc
 
 DrawSource TextureCache::drawSource(Texture2D* tex) {
     if (tex && !tex->isDecoded()) queue_->finish(tex);
-    if (recorder_ && tex &&
-        (tex->isListed() || tex->page() || tex->isPlaceholder() || tex->getPath() == kSmokePuffKey))
+    if (recorder_ && tex && tex->isListed())
         recorder_->pictureDrawn(drawingScene_, tex->getPath(), drawIndex_);
     ++drawIndex_;
     DrawSource s;

@@ -1,4 +1,7 @@
+#include <set>
+
 #include "support.h"
+#include "engine/SmokePuff.h"
 
 using namespace eng;
 using testing_support::EngineTest;
@@ -162,6 +165,27 @@ TEST_F(ParticlesTest, SmokeDrawsItsOwnPuffAfterTheContextIsReloaded) {
     size_t i = (size_t(640 - 1 - 330) * 960 + 480) * 4;
     EXPECT_GT(px[i + 1], 40);  // grey smoke over black, not red
     EXPECT_NEAR(px[i], px[i + 1], 6);
+}
+
+TEST_F(ParticlesTest, TheSmokesPuffIsToldToTheDrawRecorderAsAPictureOtherTexturesMadeInCodeAreNot) {
+    // The asset build puts the puff on the pages of the scenes the recorder saw it drawn in.
+    struct Heard : DrawRecorder {
+        std::set<std::string> pictures;
+        void pictureDrawn(const std::string&, const std::string& picture, long) override { pictures.insert(picture); }
+        void frameDrawn(const std::string&, long) override {}
+    } heard;
+    TextureCache::get().setDrawRecorder(&heard);
+    Layer* l = runLayer(Layer::create());
+    ParticleSystem* smoke = ParticleSystem::createSmoke();
+    smoke->setPosition(480, 320);
+    l->addChild(smoke);
+    const uint8_t px[4] = {1, 2, 3, 255};
+    Sprite* made = Sprite::createWithTexture(Texture2D::createWithPixels(px, 1, 1, "<code>"));
+    made->setPosition(10, 10);
+    l->addChild(made);
+    frames(10);
+    TextureCache::get().setDrawRecorder(nullptr);
+    EXPECT_EQ(heard.pictures, std::set<std::string>{kSmokePuffKey});
 }
 
 TEST_F(ParticlesTest, RadialAccelerationPushesOutward) {

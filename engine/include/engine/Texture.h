@@ -41,8 +41,9 @@ public:
     // True when it has no pixels to draw from: its GPU copy went with a lost context and it was
     // not made from pixels it keeps, so they must be handed again.
     bool needsPixels() const { return !external_ && !awaiting_ && !onGpu() && pixels_.empty(); }
-    // Listed for the asset step: a picture it may put on a scene's atlas page (one from a file, or
-    // pixels made in code that the asset build puts on pages too). The draw recorder hears of these.
+    // Listed for the asset step: a picture it may put on a scene's atlas page (one from a file, its
+    // copy on a page, its placeholder, or pixels made in code that the asset build puts on pages
+    // too, which whoever makes them says). The draw recorder hears where each of these is drawn.
     bool isListed() const { return listed_; }
     void setListed(bool on) { listed_ = on; }
     // Pixels in memory, not all on the GPU yet.
