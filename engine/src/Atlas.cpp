@@ -199,6 +199,10 @@ const std::vector<std::string>& Atlas::pagesOf(const std::string& scene) {
     return it == pagesOf_.end() ? kNone : it->second;
 }
 
+void Atlas::pageArrived(const std::string& path) {
+    if (auto it = pages_.find(normalPagePath(path)); it != pages_.end() && !it->second) pages_.erase(it);
+}
+
 void Atlas::removeUnusedPages() {
     // A page goes with the last picture on it, unless the current scene holds it.
     for (auto it = pages_.begin(); it != pages_.end();) {

@@ -33,6 +33,7 @@ Texture2D* TextureCache::loadFileTexture(const std::string& path, size_t maxByte
     auto data = FileUtils::get().readAsset(path);
     if (!data) {
         log("texture: missing picture '%s'", path.c_str());
+        missing_.insert(path);
         return nullptr;
     }
     int w = 0, h = 0;
@@ -173,7 +174,17 @@ size_t TextureCache::gpuBytes() const {
     return n;
 }
 
+void TextureCache::fileArrived(const std::string& path) {
+    if (!missing_.erase(path)) return;  // never asked for, loaded, or broken: nothing stands in
+    if (auto it = textures_.find(path); it != textures_.end() && it->second->isPlaceholder()) {
+        it->second->release();
+        textures_.erase(it);
+    }
+    atlas_.pageArrived(path);
+}
+
 void TextureCache::removeAllTextures() {
+    missing_.clear();
     for (auto& [path, tex] : textures_) tex->release();
     textures_.clear();
     atlas_.clear();  // the asset folder may be another next time

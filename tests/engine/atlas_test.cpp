@@ -317,6 +317,25 @@ TEST_F(AtlasTest, AMissingOrBrokenPageOrManifestLineFallsBackToTheSinglePicture)
     EXPECT_TRUE(saw("'pics/d.png' lies outside its atlas page 'atlas/small.png'"));
 }
 
+TEST_F(AtlasTest, APageWhoseFileArrivesLateServesTheNextScene) {
+    // As in the browser: the manifest is in, the page is still on its way when the scene is made.
+    writeFile("atlas/manifest.tsv", row("S", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6) +
+                                        row("T", "pics/a.png", "atlas/p0.png", 1, 1, 10, 6));
+    TextureCache& c = TextureCache::get();
+    c.beginScene("S");
+    Texture2D* early = c.addImage("pics/a.png");
+    EXPECT_TRUE(early->isPlaceholder());
+    save("atlas/p0.png", page({{&a, 1}}, 32, 16));
+    c.fileArrived("atlas/p0.png");
+    c.beginScene("T");
+    Texture2D* later = c.addImage("pics/a.png");
+    ASSERT_NE(later->page(), nullptr);
+    EXPECT_EQ(later->page()->getPath(), "atlas/p0.png");
+    EXPECT_EQ(later->getPixelsWide(), 10);
+    c.finishDecoding();
+    EXPECT_FALSE(later->page()->isPlaceholder());
+}
+
 TEST_F(AtlasTest, AManifestOfNothingButNoiseLeavesEveryPictureOnItsOwn) {
     save("pics/a.png", a);
     writeFile(TextureCache::kAtlasManifest, std::string("\x89PNG\0\0\tpics/a.png\t\xff\n", 17));

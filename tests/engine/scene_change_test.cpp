@@ -313,4 +313,37 @@ TEST_F(Fixture, APictureStillDecodingSurvivesALostContext) {
     EXPECT_EQ(p[2], 0xa0);
 }
 
+// In the browser the files come over the network: a scene made before one of its files came shows
+// the placeholder, and the file's arrival lets the next scene have the real picture.
+TEST_F(Fixture, APictureWhoseFileArrivesLateIsRealInTheNextSceneABrokenOneStaysThePlaceholder) {
+    recordTrace();
+    writeBrokenData("broken.png", 40, 30);
+    auto* d = Director::getInstance();
+    Scene* first = sceneOf("First", {"late.png", "broken.png"});
+    d->runWithScene(first);
+    for (int i = 0; i < 3; ++i) frameNoting(false);
+    EXPECT_TRUE(spriteOf(first, "late.png")->getTexture()->isPlaceholder());
+    EXPECT_TRUE(spriteOf(first, "broken.png")->getTexture()->isPlaceholder());
+    writePicture("late.png", 32, 32, 0x00ff00ff);
+    TextureCache::get().fileArrived("late.png");
+    TextureCache::get().fileArrived("broken.png");  // it was there, broken: no news
+    TextureCache::get().fileArrived("never-asked.png");
+    Scene* next = sceneOf("Next", {"late.png", "broken.png"});
+    d->replaceScene(next);
+    for (int i = 0; i < 3; ++i) frameNoting(false);
+    Texture2D* late = spriteOf(next, "late.png")->getTexture();
+    EXPECT_FALSE(late->isPlaceholder());
+    EXPECT_EQ(late->getPixelsWide(), 32);
+    EXPECT_EQ(TextureCache::get().getTextureForKey("late.png"), late);
+    auto p = pixelAt(gl, 40, 40);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[1], 255);
+    EXPECT_TRUE(spriteOf(next, "broken.png")->getTexture()->isPlaceholder());
+    // Each told once: the missing file when it was first asked for, the broken one when decoded.
+    auto texts = textureLogs();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("missing picture 'late.png'"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("cannot decode picture 'broken.png'"), std::string::npos) << texts[1];
+}
+
 }  // namespace

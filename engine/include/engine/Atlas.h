@@ -73,6 +73,9 @@ public:
     const std::vector<std::string>& pagesOf(const std::string& scene);
     // True when the page at `path` is loaded (for a scene still here).
     bool hasPage(const std::string& path) const { return pages_.count(path) != 0; }
+    // The file of a page that could not be had before now exists: the next scene that has the page
+    // loads it, instead of its pictures loading on their own.
+    void pageArrived(const std::string& path);
     // Pages nobody but the atlas holds go.
     void removeUnusedPages();
     void reloadPages();

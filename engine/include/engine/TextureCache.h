@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
     // The same, keeping placeholders: a missing picture is reported once, not once a scene.
     void removeUnusedPictures();
     void removeAllTextures();
+    // A file of the asset folder now exists (in the browser the files come over the network, and a
+    // scene may be made before its files are in): the placeholder that stood in for it while it
+    // was missing is dropped (sprites showing it keep it), and so is a missing atlas page's place,
+    // so that the next scene asking for it loads the real picture. A placeholder for a file that
+    // was there but broken stays for good.
+    void fileArrived(const std::string& path);
     size_t count() const { return textures_.size(); }
     // Bytes the cached textures hold: decoded pixels in memory, and on the GPU.
     size_t cpuBytes() const;
@@ -152,6 +159,7 @@ private:
     Texture2D* loadFileTexture(const std::string& path, size_t maxBytes = SIZE_MAX);
     void removeUnused(bool keepPlaceholders);
     std::map<std::string, Texture2D*> textures_;
+    std::set<std::string> missing_;  // pictures and pages found missing, until their file arrives
     MeshFile meshes_;
     Atlas atlas_;
     Texture2D* white_ = nullptr;
