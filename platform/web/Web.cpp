@@ -382,6 +382,9 @@ EMSCRIPTEN_KEEPALIVE void vellomar_hidden(int hidden) {
 }
 // Seconds of game time: the page's tests watch the clock stop while the page is hidden.
 EMSCRIPTEN_KEEPALIVE double vellomar_game_time() { return eng::Director::getInstance()->getTotalTime(); }
+// An asset the page fetched is now in the file system (files written before the game starts are
+// there before anything asks for them).
+EMSCRIPTEN_KEEPALIVE void vellomar_asset_arrived(const char* path) { eng::TextureCache::get().fileArrived(path); }
 EMSCRIPTEN_KEEPALIVE void vellomar_exit_to_title() {
     if (platform::g_game) platform::g_game->exitToTitle();
 }

@@ -13,6 +13,8 @@ Module.vellomarAssets = {
     }
     FS.writeFile('/assets/' + path, bytes);
     this.arrived('/assets/' + path, true);
+    // A scene made before the file came drew its placeholder: the next one may have the picture.
+    if (Module.calledRun) ccall('vellomar_asset_arrived', null, ['string'], [path]);
   },
   // Files the page is still fetching once the game runs: what asks for one waits for it.
   coming: {},

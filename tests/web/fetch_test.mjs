@@ -2,7 +2,7 @@
 // few requests at a time in the order the game needs them, and a tap on the title waiting only for
 // the loading screen's and the cow selection's files.
 import path from 'node:path';
-import { run, until, trace, waitForScene, siteCopy, requests, assert } from './harness.mjs';
+import { run, until, trace, waitForScene, siteCopy, requests, assert, measurePictures } from './harness.mjs';
 
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const complaints = (events) => events.filter((e) => e.ev === 'log' && /^(texture|file)/.test(e.text));
@@ -43,6 +43,17 @@ const open = async (page, url) => {
   await until(page, () => window.vellomarFirstFrame !== null);
 };
 
+// Pixels of the magenta checker that stands in for a missing picture, on the page as shown.
+async function checkerPixels(page) {
+  const shot = 'data:image/png;base64,' + (await page.screenshot()).toString('base64');
+  return measurePictures(page, [shot], ([img]) => {
+    let n = 0;
+    for (let i = 0; i < img.data.length; i += 4) n += img.data[i] > 240 && img.data[i + 1] < 16 && img.data[i + 2] > 240;
+    return n;
+  });
+}
+const entered = (events, name) => events.filter((e) => e.ev === 'entered' && e.name === name).length;
+
 // Page points of the title's Play button at 844x390: the 960x640 design fitted to the height.
 const PLAY = { x: (844 - 390 * 1.5) / 2 + 827.6 * 390 / 640, y: (640 - 276.8) * 390 / 640 };
 
@@ -65,6 +76,40 @@ await run({
       assert(held.length > 0, 'nothing held: the case shows nothing');
       const bad = complaints(await trace(page));
       assert(!bad.length, 'the cow selection drew without its files: ' + JSON.stringify(bad.slice(0, 3)));
+    }),
+
+  'a picture that came after its scene was made shows in the next scene that draws it, not the checker': ({ browser, site }) =>
+    onPhone(browser, site, async ({ copy, list, page }) => {
+      assert(list.groups[2].scene === 'SelectionScene', 'story order changed');
+      const selection = new Set(list.groups[2].files.map((f) => f[0]));
+      const held = [];
+      let holding = true;
+      await page.route('**/assets/**', (route) => {
+        const rel = decodeURIComponent(new URL(route.request().url()).pathname.replace(/^\/assets\//, ''));
+        if (holding && selection.has(rel)) held.push(route);
+        else route.continue();
+      });
+      // The loading screen goes on to the cow selection by itself, its files in or not.
+      await open(page, copy.url + '?trace=1&sw=0&start=LoadScene');
+      await waitForScene(page, 'SelectionScene', 30000);
+      await page.waitForTimeout(500);
+      const missing = complaints(await trace(page)).filter((e) => /missing picture/.test(e.text));
+      assert(missing.length > 0 && held.length > 0, 'the selection had its files: the case shows nothing');
+      const early = await checkerPixels(page);
+      assert(early > 1000, `only ${early} checker pixels in place of the pictures still on the way`);
+      holding = false;
+      await Promise.all(held.map((r) => r.continue()));
+      await until(page, () => window.vellomarAssetsDone, undefined, 60000);
+      // Back to where the page started: the loading screen, which goes on to the selection again.
+      await page.evaluate(() => Module._vellomar_exit_to_title());
+      await until(page, () => window.vellomarTrace.filter((l) => {
+        const e = JSON.parse(l);
+        return e.ev === 'entered' && e.name === 'SelectionScene';
+      }).length > 1, undefined, 30000);
+      await page.waitForTimeout(1000);
+      const late = await checkerPixels(page);
+      assert(late === 0, `${late} checker pixels in the cow selection made after its files came (${early} before)`);
+      assert(entered(await trace(page), 'SelectionScene') === 2, 'the cow selection was not made again');
     }),
 
   'a later start scene draws its own pictures from its first frame, on a phone': async ({ browser, site }) => {
