@@ -28,6 +28,7 @@
 
 #include "common/EglOffscreen.h"
 #include "engine/Engine.h"
+#include "engine/Picture.h"
 
 namespace {
 

@@ -37,6 +37,10 @@ std::shared_ptr<PictureFile> DecodeQueue::fileOf(const Texture2D* t) const {
     return it->second.file;
 }
 
+void DecodeQueue::forgetIfGone(const Texture2D* t) {
+    if (auto it = files_.find(t); it != files_.end() && it->second.alive.expired()) files_.erase(it);
+}
+
 void DecodeQueue::hand(Texture2D* t, PictureFile& file) {
     bool broken = false;
     std::vector<uint8_t> px = file.takeDecoded(broken);
@@ -86,6 +90,7 @@ void DecodeQueue::readAhead(const std::string& path) {
 
 void DecodeQueue::dropAhead() {
     for (Texture2D* t : ahead_) t->release();
+    for (Texture2D* t : ahead_) forgetIfGone(t);
     ahead_.clear();
     aheadToRead_.clear();
     aheadScene_.clear();
@@ -150,6 +155,7 @@ void DecodeQueue::finish(Texture2D* upTo) {
         decoding_.pop_front();
         if (q.gone()) {
             decoder_->cancel(*q.job());
+            forgetIfGone(q.tex);
             continue;
         }
         Texture2D* t = q.tex;
@@ -196,6 +202,7 @@ void DecodeQueue::sweep() {
             continue;
         }
         if (decoder_) decoder_->cancel(*it->job());
+        forgetIfGone(it->tex);
         it = decoding_.erase(it);
     }
     std::erase_if(toUpload_, [](const Queued& q) { return q.gone(); });

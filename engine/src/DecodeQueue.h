@@ -68,6 +68,9 @@ private:
     static size_t uploadSome(Texture2D* t, size_t bytes);
     // The CPU side of a picture's texture made by decodeLater and still alive; null otherwise.
     std::shared_ptr<PictureFile> fileOf(const Texture2D* t) const;
+    // Drops the entry of `t` (its address only) once the texture is gone: a job it held, with the
+    // file's bytes or pixels decoded for nobody, goes with it.
+    void forgetIfGone(const Texture2D* t);
     // Its decoded pixels (or the checker, when its data was broken) handed down to `t`.
     static void hand(Texture2D* t, PictureFile& file);
 

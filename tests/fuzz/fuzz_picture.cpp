@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size), rgba;
