@@ -111,7 +111,8 @@ void DeepRenderer::keep(const Quad& q, const QuadVertex v[4]) {
 }
 
 void DeepRenderer::keepOutline(const Quad& q, const QuadVertex v[4], const Map& m) {
-    Item item{q.tex, q.blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, Shading::mapped};
+    Item item{q.tex, q.blend, q.asked, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6,
+              Shading::mapped};
     if (passes_.outlines) {
         appendMesh(q.mesh->outline.data(), q.mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
         item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);

@@ -67,6 +67,8 @@ constexpr size_t kMaxBatchVertices = 65536;
 // Quads kept before a flush draws them.
 constexpr size_t kMaxKept = 65536;
 const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// Draw calls a flush may take before opaque pictures give up drawing unblended (Renderer::fitCalls).
+constexpr size_t kCallsAFlush = 4;
 // Triangles after which a frame's drawing so far is handed to the driver: a software rasteriser
 // then shades it while the rest is still being sent, instead of waiting for the whole frame.
 constexpr size_t kHandOverTriangles = 8192;
@@ -234,7 +236,7 @@ Renderer::Quad Renderer::prepare(const DrawSource& src, BlendFunc blend, const Q
 
 void Renderer::keep(const Quad& q, const QuadVertex v[4]) {
     if (items_.size() >= kMaxKept) flush();
-    Item item{q.tex, q.blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, q.shading};
+    Item item{q.tex, q.blend, q.asked, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, q.shading};
     bool moved = q.moved();
     for (int i = 0; i < 4; ++i) {
         float u = moved ? q.au * v[i].u + q.bu : v[i].u, w = moved ? q.av * v[i].v + q.bv : v[i].v;
@@ -321,6 +323,59 @@ void Renderer::dropKept() {
     held_.clear();
 }
 
+void Renderer::countRuns() {
+    // As emit joins them (a batch's vertex limit aside).
+    runs_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (!runs_.empty()) {
+            const Item& last = items_[runs_.back().first];
+            if (it.tex == last.tex && it.blend == last.blend &&
+                (it.shading == Shading::mapped) == (last.shading == Shading::mapped)) {
+                runs_.back().end = i + 1;
+                continue;
+            }
+        }
+        runs_.push_back({i, i + 1});
+    }
+}
+
+void Renderer::fitCalls() {
+    // An opaque picture drawn unblended takes a call of its own between the blended pictures of its
+    // page. Beyond a few calls a flush (on a phone every call costs the driver's checks), such a run
+    // draws with the blend it came with and joins the neighbour of its page drawn so, the smallest
+    // first: the same pixels (an opaque texel under a covering blend keeps nothing of the frame), a
+    // call fewer, for reading the frame under it.
+    auto area = [&](const Run& r) {
+        double a = 0;
+        for (size_t i = r.first; i < r.end; ++i) {
+            const Vertex* v = &itemVerts_[items_[i].firstVertex];
+            a += std::fabs(double(v[1].x - v[0].x) * (v[2].y - v[0].y) - double(v[1].y - v[0].y) * (v[2].x - v[0].x));
+        }
+        return a;
+    };
+    for (countRuns(); runs_.size() > kCallsAFlush; countRuns()) {
+        const Run* best = nullptr;
+        double bestArea = 0;
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            const Item& first = items_[runs_[r].first];
+            if (!(first.blend == kReplace)) continue;
+            bool same = true;
+            for (size_t i = runs_[r].first; i < runs_[r].end && same; ++i) same = items_[i].asked == first.asked;
+            auto joins = [&](size_t n) {
+                const Item& o = items_[runs_[n].first];
+                return o.tex == first.tex && o.blend == first.asked &&
+                       (o.shading == Shading::mapped) == (first.shading == Shading::mapped);
+            };
+            if (!same || !((r > 0 && joins(r - 1)) || (r + 1 < runs_.size() && joins(r + 1)))) continue;
+            double a = area(runs_[r]);
+            if (!best || a < bestArea) best = &runs_[r], bestArea = a;
+        }
+        if (!best) return;
+        for (size_t i = best->first; i < best->end; ++i) items_[i].blend = items_[i].asked;
+    }
+}
+
 void Renderer::drawKept() {
     for (const Item& it : items_)
         emit(it.tex, it.blend, it.shading, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
@@ -337,6 +392,7 @@ void Renderer::flush() {
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     glEnable(GL_BLEND);
     blendOff_ = false;
+    fitCalls();
     drawKept();
     drawBatch();
     if (blendOff_) {

@@ -111,10 +111,11 @@ protected:
     // Which program draws a quad: colour times picture, or the picture alone; `mapped` is a derived
     // renderer's program (mapped_), which samples by the pixel's place.
     enum class Shading : uint8_t { plain, untinted, mapped };
-    // A quad kept until the flush: its vertices and triangles (indices from its first vertex).
+    // A quad kept until the flush: its vertices and triangles (indices from its first vertex), the
+    // blend it draws with and the one it came with.
     struct Item {
         Texture2D* tex;
-        BlendFunc blend;
+        BlendFunc blend, asked;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         Shading shading;
     };
@@ -162,6 +163,14 @@ protected:
 private:
     void applyTarget(const Target& t);
     Quad prepare(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) const;
+    // Keeps the kept quads' draw calls to a few where opaque pictures drawn unblended split them.
+    void fitCalls();
+    // The runs of kept quads that would share a draw call, each from its first item to past its last.
+    void countRuns();
+    struct Run {
+        size_t first, end;
+    };
+    std::vector<Run> runs_;
     std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
     // The batch being filled for one draw call.
     std::vector<Vertex> batch_;
