@@ -111,8 +111,8 @@ void DeepRenderer::keep(const Quad& q, const QuadVertex v[4]) {
 }
 
 void DeepRenderer::keepOutline(const Quad& q, const QuadVertex v[4], const Map& m) {
-    Item item{q.tex, q.blend, q.asked, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6,
-              Shading::mapped};
+    auto firstVertex = uint32_t(itemVerts_.size()), firstIndex = uint32_t(itemIndices_.size());
+    Item item{q.tex, q.blend, q.asked, firstVertex, 4, firstIndex, 6, Shading::mapped};
     if (passes_.outlines) {
         appendMesh(q.mesh->outline.data(), q.mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
         item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
@@ -273,7 +273,7 @@ Renderer::Vertex DeepRenderer::vertex(const QuadVertex& q, const Map& m) {
 }
 
 void DeepRenderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m,
-                          std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
+                              std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
     // The picture's point (s, t) lies at (a, b) across the quad, a from corner 0 towards 1 and b from
     // 0 towards 2; mirroring and the picture's upside-down rows only turn a or b round.
     bool flipA = v[0].u != 0, flipB = v[0].v != 0;
@@ -313,8 +313,7 @@ void DeepRenderer::keepInterior(const SpriteMesh& mesh, const QuadVertex v[4], c
 
 void DeepRenderer::planDeepFlush(bool& depth, bool& cull) {
     // Where the quads hardly overlap, little lies behind anything to be skipped.
-    bool deep =
-        !targets_.empty() && itemPixels_ >= double(passes_.minOverdraw) * targets_.back().w * targets_.back().h;
+    bool deep = !targets_.empty() && itemPixels_ >= double(passes_.minOverdraw) * targets_.back().w * targets_.back().h;
     depth = deep && depthUsable();
     cull = deep && passes_.hiddenCulling && colourMaskAll_;
     if (cull) cullHidden();

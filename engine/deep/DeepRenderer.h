@@ -75,18 +75,18 @@ private:
     void cullHidden();
     Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
     static Vertex vertex(const QuadVertex& q, const Map& m);
-    void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
-                    std::vector<uint16_t>* indices);
+    void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m,
+                    std::vector<Vertex>& out, std::vector<uint16_t>* indices);
 
     DeepPasses passes_;
     bool mappedFailed_ = false;
     std::vector<Interior> interiorOf_;  // per kept quad
     std::vector<Vertex> interiors_;
     bool anyInterior_ = false;
-    double itemPixels_ = 0;         // frame pixels the kept quads cover, overlaps counted
-    std::vector<uint8_t> hidden_;   // per kept quad: wholly behind later opaque interiors
-    std::vector<uint8_t> covered_;  // cells of the target covered by opaque interiors so far
-    std::vector<uint8_t> corners_;  // scratch: which cell corners lie inside an interior
+    double itemPixels_ = 0;                            // frame pixels the kept quads cover, overlaps counted
+    std::vector<uint8_t> hidden_;                      // per kept quad: wholly behind later opaque interiors
+    std::vector<uint8_t> covered_;                     // cells of the target covered by opaque interiors so far
+    std::vector<uint8_t> corners_;                     // scratch: which cell corners lie inside an interior
     std::vector<std::pair<unsigned, int>> depthBits_;  // by framebuffer name
     long culled_ = 0;
 };
