@@ -8,6 +8,7 @@ runs back up: the graph has no cycle.
 
     python3 tools/include_graph.py            # every arrow, then the cycles; exit 1 if any
     python3 tools/include_graph.py --cycles   # only the cycles
+    python3 tools/include_graph.py --layers   # the units by layer, lowest first (when there is no cycle)
     python3 tools/include_graph.py --root DIR # another tree laid out as engine/ is
 """
 import argparse
@@ -89,22 +90,41 @@ def cycles(graph):
     return sorted(out)
 
 
+def layers(graph):
+    """Each unit's layer: 0 for one that includes no other unit, else one above the highest it includes."""
+    level = {}
+
+    def depth(v):
+        if v not in level:
+            level[v] = 1 + max((depth(w) for w in graph[v]), default=-1)
+        return level[v]
+
+    for v in graph:
+        depth(v)
+    return [sorted(v for v in graph if level[v] == n) for n in range(max(level.values()) + 1)]
+
+
 def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--root', default=os.path.join(here, '..', 'engine'), help='the engine folder')
     ap.add_argument('--cycles', action='store_true', help='print only the cycles')
+    ap.add_argument('--layers', action='store_true', help='print the units by layer, lowest first')
     args = ap.parse_args(argv)
     graph = arrows(args.root)
     if not graph:
         print(f'include_graph: no engine units under {args.root}', file=sys.stderr)
         return 2
-    if not args.cycles:
+    if not args.cycles and not args.layers:
         for u in sorted(graph):
             for w in sorted(graph[u]):
                 print(f'{u} -> {w}')
         print(f'{len(graph)} units, {sum(len(s) for s in graph.values())} arrows')
     found = cycles(graph)
+    if args.layers and not found:
+        for n, part in enumerate(layers(graph)):
+            print(f'{n}: ' + ' '.join(part))
+        return 0
     for part in found:
         pairs = [f'{a}<->{b}' for i, a in enumerate(part) for b in part[i + 1:]
                  if b in graph[a] and a in graph[b]]
