@@ -157,15 +157,8 @@ void Node::schedule(std::function<void()> fn, double interval) {
 
 void Node::unscheduleAllCallbacks() { sched().unscheduleAll(this); }
 
-void Node::pause() {
-    sched().pause(this);
-    sched().pauseActions(this);
-}
-
-void Node::resume() {
-    sched().resume(this);
-    sched().resumeActions(this);
-}
+void Node::pause() { sched().pause(this); }
+void Node::resume() { sched().resume(this); }
 
 void Node::onEnter() {
     running_ = true;

@@ -23,8 +23,6 @@ public:
     virtual void removeActionByTag(int tag, Node* target) = 0;
     // Actions of `target` not yet finished or stopped.
     virtual size_t actionCount(const Node* target) const = 0;
-    virtual void pauseActions(Node* target) = 0;
-    virtual void resumeActions(Node* target) = 0;
     // Whether the top-level action being stepped now was stopped from one of its own callbacks.
     virtual bool actionStoppedWhileStepping() const = 0;
 
@@ -33,12 +31,13 @@ public:
     // Calls `fn` every `interval` seconds, at most once a frame.
     virtual void schedule(Node* target, std::function<void()> fn, double interval, bool paused) = 0;
     virtual void unscheduleAll(Node* target) = 0;
-    // Pauses or resumes the timed callbacks of `target` (not its actions).
-    virtual void pause(Node* target) = 0;
-    virtual void resume(Node* target) = 0;
     // A callback every frame with the frame's seconds, run after the timers.
     virtual void scheduleUpdate(Node* target, std::function<void(double)> fn) = 0;
     virtual void unscheduleUpdate(Node* target) = 0;
+
+    // Pauses or resumes the actions and timed callbacks of `target` (its frame updates run on).
+    virtual void pause(Node* target) = 0;
+    virtual void resume(Node* target) = 0;
 
 protected:
     ~NodeScheduler() = default;

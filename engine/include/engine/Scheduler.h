@@ -49,8 +49,6 @@ public:
     void removeAction(Action* a) override { actions_.remove(a); }
     void removeActionByTag(int tag, Node* target) override { actions_.removeByTag(tag, target); }
     size_t actionCount(const Node* target) const override { return actions_.count(target); }
-    void pauseActions(Node* target) override { actions_.pause(target); }
-    void resumeActions(Node* target) override { actions_.resume(target); }
     bool actionStoppedWhileStepping() const override { return actions_.stoppedWhileStepping(); }
 
     void scheduleOnce(Node* target, std::function<void()> fn, double delay, bool paused) override;
