@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -237,8 +239,10 @@ private:
 
     // Input from the page waits while the files of the scenes it could lead to are still on the
     // way (a slow network): a scene is made the moment it is asked for, from the files already here.
-    void pageTouch(eng::TouchPhase phase, int id, eng::Vec2 p) {
-        held_.push_back({phase, id, p});
+    // One page event is one report: the fingers that changed in it, together.
+    void pageTouch(eng::TouchPhase phase, std::vector<eng::TouchPoint> points) {
+        if (points.empty()) return;
+        held_.push_back({phase, std::move(points)});
         deliverHeld();
     }
     void deliverHeld() {
@@ -247,7 +251,7 @@ private:
         if (!web_ready_after(s ? s->getName().c_str() : "")) return;
         std::vector<Held> now;
         now.swap(held_);
-        for (const Held& h : now) eng::Director::getInstance()->handleTouch(h.phase, h.id, h.p);
+        for (const Held& h : now) eng::Director::getInstance()->handleTouches(h.phase, h.points);
     }
 
     // CSS pixels of the canvas to its drawing buffer's pixels (the device's pixel ratio).
@@ -265,12 +269,12 @@ private:
         eng::Vec2 p = toView(e->targetX, e->targetY);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && !g->mouseDown_) {
             g->mouseDown_ = true;
-            g->pageTouch(eng::TouchPhase::Began, 0, p);
+            g->pageTouch(eng::TouchPhase::Began, {{0, p}});
         } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && g->mouseDown_) {
-            g->pageTouch(eng::TouchPhase::Moved, 0, p);
+            g->pageTouch(eng::TouchPhase::Moved, {{0, p}});
         } else if ((type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) && g->mouseDown_) {
             g->mouseDown_ = false;
-            g->pageTouch(eng::TouchPhase::Ended, 0, p);
+            g->pageTouch(eng::TouchPhase::Ended, {{0, p}});
         }
         return EM_TRUE;
     }
@@ -283,12 +287,14 @@ private:
                                  : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
                                  : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
                                                                       : TouchPhase::Cancelled;
+        std::vector<eng::TouchPoint> changed;
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             int id = int(t.identifier % 100000) + 1;  // 0 is the mouse
-            g->pageTouch(phase, id, toView(t.targetX, t.targetY));
+            changed.push_back({id, toView(t.targetX, t.targetY)});
         }
+        g->pageTouch(phase, std::move(changed));
         return EM_TRUE;  // no mouse events made up from them, no scrolling or zoom
     }
 
@@ -349,8 +355,7 @@ private:
     bool hidden_ = false, shown_ = false, mouseDown_ = false, lost_ = false;
     struct Held {
         eng::TouchPhase phase;
-        int id;
-        eng::Vec2 p;
+        std::vector<eng::TouchPoint> points;
     };
     std::vector<Held> held_;  // page input waiting for files on the way
 };

@@ -59,6 +59,27 @@ await run({
     await waitForScene(page, 'LoadScene');
   },
 
+  'the fingers of one touch event reach the game as one report': async ({ page, url }) => {
+    await title(page, url);
+    // More fingers than one report carries (and than the browser's own input takes: the event is
+    // made in the page), all in one event down and one up: the game says twice that it took the
+    // first ones. Reported a finger at a time, it would say nothing.
+    await page.evaluate(([x, y]) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      const touches = Array.from({ length: 17 }, (_, i) => new Touch({
+        identifier: 20 + i, target: c, clientX: r.left + x + (i % 6) * 4, clientY: r.top + y + Math.floor(i / 6) * 4 }));
+      const send = (type, list) => c.dispatchEvent(new TouchEvent(type, {
+        bubbles: true, cancelable: true, touches: type === 'touchend' ? [] : list, targetTouches: type === 'touchend' ? [] : list,
+        changedTouches: list }));
+      send('touchstart', touches);
+      send('touchend', touches);
+    }, [EMPTY.x, EMPTY.y]);
+    await until(page, () => (window.vellomarTrace || []).filter((l) => l.includes('in one report')).length >= 2);
+    const said = (await trace(page)).filter((e) => e.ev === 'log' && /in one report/.test(e.text)).map((e) => e.text);
+    assert(JSON.stringify(said) === JSON.stringify(Array(2).fill('touches: 17 in one report, the first 16 taken')), JSON.stringify(said));
+  },
+
   'sound starts at the first touch, with what was asked before it': async ({ page, url }) => {
     // The browser's rule for sound, kept strictly: a test's own calls into the page count as a
     // user's gesture, so the page's audio context may start only from inside real input.

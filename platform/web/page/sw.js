@@ -104,6 +104,8 @@ async function turn(own) {
 // Fills what the cache lacks or holds short. `own`: an install's fill, which no page waits on.
 async function fill(own) {
   audience = new Set(pages.keys());
+  // Until this fill has looked, the last one's outcome is no news: the cache may have changed since.
+  status = { state: 'filling', have: 0, total: FILES.length, reason: '' };
   const cache = await caches.open(CACHE);
   const good = new Set();
   const kept = await cache.keys();
@@ -208,14 +210,14 @@ self.addEventListener('activate', (e) => {
 self.addEventListener('message', (e) => {
   const d = e.data || {};
   if (d.type !== 'page' || !e.source) return;
-  const known = pages.has(e.source.id);
   pages.set(e.source.id, { busy: !!d.busy, ready: !!d.ready });
   wake();
   // A fill under way, or one that failed for this page, says how it stands; a new one (another
   // visit) looks at the copy afresh first.
   if (filling || failedFor.has(e.source.id)) {
-    // A new page hears from its own fill, not how the running one stands.
-    if (filling && !known) again = true;
+    // A page the running fill was not started for hears from a fill of its own, not how that one
+    // stands (its outcome may predate this visit: the caches cleared in between, say).
+    if (filling && !audience.has(e.source.id)) again = true;
     else e.source.postMessage(Object.assign({ type: 'offline', version: VERSION }, status));
     if (filling) e.waitUntil(filling.then(() => filling));
     return;
