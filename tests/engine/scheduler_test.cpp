@@ -113,10 +113,11 @@ TEST_F(SchedulerTest, ActionsStopByTagOrByPointerAndKeepTheirNodeAliveThroughThe
     tagged->setTag(7);
     n->runAction(std::move(tagged));
     // Taken out of the scene by its own action: the graph lets go, the action still holds it.
-    n->runAction(sequence(delay(0.1), call([&] {
+    ActionPtr leave = call([&] {
         n->removeFromParent();
         goneInStep = gone;
-    }), moveTo(1, {0, 60})));
+    });
+    n->runAction(sequence(delay(0.1), std::move(leave), moveTo(1, {0, 60})));
     EXPECT_EQ(n->getNumberOfRunningActions(), 3u);
     n->stopActionByTag(7);
     n->stopAction(spin);
