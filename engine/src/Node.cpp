@@ -133,9 +133,8 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-// The action is only passed on (its parameter is destroyed by the caller), so a node needs no more of
-// an action than its name and includes nothing above it.
-Action* Node::runAction(ActionPtr action) {
+// The action is only moved on, never destroyed here: a node needs no more of an action than its name.
+Action* Node::runAction(ActionPtr&& action) {
     if (!action) return nullptr;
     Action* raw = action.get();
     sched().addAction(std::move(action), this, !running_);
