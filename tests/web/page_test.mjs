@@ -228,6 +228,14 @@ await run({
         setTimeout(() => done([]), 2000);
       }));
       assert(lcp.length > 0, 'the page has no contentful paint of its own');
+      // The canvas has its place from the first layout: nothing moves as the page starts.
+      const shifts = await page.evaluate(() => new Promise((done) => {
+        new PerformanceObserver((l) => done(l.getEntries().map((e) => ({ value: e.value,
+          moved: e.sources.map((x) => x.node && (x.node.id || x.node.nodeName)) }))))
+          .observe({ type: 'layout-shift', buffered: true });
+        setTimeout(() => done([]), 1000);
+      }));
+      assert(shifts.reduce((a, e) => a + e.value, 0) < 0.01, 'the page shifted as it started: ' + JSON.stringify(shifts));
       await page.click('#corner');
       await page.click('#gate-cancel');
       assert(!(await isOpen(page, 'grownups')), 'the corner opened without the gate');
