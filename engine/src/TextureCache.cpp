@@ -6,7 +6,6 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/RenderTexture.h"
 #include "engine/SmokePuff.h"
 
 namespace eng {
@@ -134,7 +133,6 @@ void TextureCache::reloadAllTextures() {
     atlas_.reloadPages();
     for (Texture2D* t : queue_->ahead()) t->reload();
     if (white_) white_->reload();
-    RenderTexture::reloadAll();
 }
 
 void TextureCache::removeUnusedTextures() { removeUnused(false); }

@@ -168,7 +168,7 @@ TEST_F(RenderTest, RenderTexturesWorkAgainAfterTheContextIsReloaded) {
     ASSERT_TRUE(gl->recreate(error)) << error;
     renderer->reloadGL();
     renderer->setDefaultFramebuffer(gl->framebuffer());
-    TextureCache::get().reloadAllTextures();
+    Director::getInstance()->contextRecreated();
     Sprite* s = Sprite::create("r.png");
     s->setAnchorPoint({0, 0});
     rt->beginWithClear(0, 0, 1, 1);
