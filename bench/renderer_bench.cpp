@@ -1,7 +1,8 @@
 // N rotated, scaled sprites from five of the game's own pictures (from the built asset folder, with
 // their meshes), drawn each frame through our engine (a layer of sprites, the director's frame, our
-// renderer on the offscreen context) three ways: plain quads, tight meshes, meshes with the opaque
-// interiors drawn first with depth; and through SDL's own 2D renderer, with the same pictures,
+// renderer on the offscreen context): plain quads through the game's renderer, and through the one
+// with the passes for deep frames (DeepRenderer) tight meshes, meshes with the opaque interiors
+// drawn first with depth, and hidden quads culled as well; and through SDL's own 2D renderer, with the same pictures,
 // places, angles and scales on a frame of the same size. Every frame ends with glFinish, so the
 // times include the rasterising. A table of all four and their ratios is printed after the runs.
 // With BENCH_FRAMES=FILE it first replays the game's own frames recorded in FILE (see below);
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,8 +29,10 @@
 #include <unistd.h>
 
 #include "common/EglOffscreen.h"
+#include "deep/DeepRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Picture.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -111,30 +115,44 @@ float angleAt(const Placement& p, long frame) { return std::fmod(p.rotation + fl
 // ---------------------------------------------------------------------------------------------
 // Our engine.
 
-// Our context on a surface of the window system's kind, as SDL draws into (see
-// EglOffscreen::Target), and our renderer drawing into it; null (with `error`) when either fails.
-eng::Renderer* openOurs(platform::EglOffscreen& gl, int w, int h, std::string& error) {
-    if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return nullptr;
-    auto* r = new eng::Renderer();
-    if (!r->initGL()) {
-        error = "renderer cannot initialise";
-        delete r;
-        return nullptr;
+// Our renderers on one context: the game's own, and the same with the passes for deep frames
+// (each side draws through one of them, so what the game runs is measured as it is).
+struct OurRenderers {
+    eng::Renderer* game = nullptr;
+    eng::DeepRenderer* deep = nullptr;
+    // Our context on a surface of the window system's kind, as SDL draws into (see
+    // EglOffscreen::Target), and both renderers drawing into it; false (with `error`) when either fails.
+    bool open(platform::EglOffscreen& gl, int w, int h, std::string& error) {
+        if (!gl.create(w, h, error, platform::EglOffscreen::Target::surface)) return false;
+        game = new eng::Renderer();
+        deep = new eng::DeepRenderer();
+        for (eng::Renderer* r : std::initializer_list<eng::Renderer*>{game, deep}) {
+            if (!r->initGL()) {
+                error = "renderer cannot initialise";
+                return false;
+            }
+            r->setDefaultFramebuffer(gl.framebuffer());
+        }
+        return true;
     }
-    r->setDefaultFramebuffer(gl.framebuffer());
-    return r;
-}
+    void close() {
+        delete game;
+        delete deep;
+        game = deep = nullptr;
+    }
+};
 
 struct Ours {
     platform::EglOffscreen gl;
-    eng::Renderer* renderer = nullptr;
+    OurRenderers both;
+    eng::Renderer* renderer = nullptr;  // the side's, one of both
     eng::Texture2D* pictures[kPictures] = {};
     std::vector<eng::Sprite*> sprites;  // owned by the running scene
     std::string error;
 
     bool open() {
-        renderer = openOurs(gl, kFrameW, kFrameH, error);
-        if (!renderer) return false;
+        if (!both.open(gl, kFrameW, kFrameH, error)) return false;
+        renderer = both.game;
         auto* view = eng::GLView::getShared();
         view->setFrameSize(kFrameW, kFrameH);
         view->setDesignResolutionSize(kFrameW, kFrameH, eng::ResolutionPolicy::ExactFit);
@@ -154,13 +172,16 @@ struct Ours {
         return true;
     }
 
-    // 0: plain quads, 1: meshes, 2: meshes and opaque interiors with depth, 3: and hidden quads culled.
+    // 0: plain quads (the game's renderer), 1: meshes, 2: meshes and opaque interiors with depth,
+    // 3: and hidden quads culled.
     void setMode(int m) {
-        eng::RendererOptions o = renderer->options();
-        o.meshes = m >= 1;
-        o.opaqueDepth = m >= 2;
-        o.hiddenCulling = m >= 3;
-        renderer->setOptions(o);
+        eng::DeepPasses p = both.deep->passes();
+        p.meshes = m >= 1;
+        p.opaqueDepth = m >= 2;
+        p.hiddenCulling = m >= 3;
+        both.deep->setPasses(p);
+        renderer = m == 0 ? both.game : both.deep;
+        eng::Director::getInstance()->setRenderer(renderer);
     }
 
     // A scene of one layer holding the sprites, running at once.
@@ -197,7 +218,7 @@ struct Ours {
         for (auto* p : pictures)
             if (p) p->release();
         eng::TextureCache::get().removeAllTextures();
-        delete renderer;
+        both.close();
         renderer = nullptr;
     }
 };
@@ -381,6 +402,7 @@ void BM_Renderers(benchmark::State& state) {
                 ours->gl.makeCurrent();
                 ours->setMode(side);
                 ours->renderer->resetDrawCalls();
+                ours->both.deep->resetCulledQuads();
             } else {
                 sdl->takeContext();
             }
@@ -393,7 +415,7 @@ void BM_Renderers(benchmark::State& state) {
             thread[side] += seconds(CLOCK_THREAD_CPUTIME_ID) - t0;
             if (side < kOurs) {
                 draws[side] += ours->renderer->drawCalls();
-                culled += side == 3 ? ours->renderer->culledQuads() : 0;
+                culled += side == 3 ? ours->both.deep->culledQuads() : 0;
             }
             took += w;
         }
@@ -482,13 +504,13 @@ void comparePictures() {
     // With meshes on, the quads that take outlines draw by the pixel's place: the same frame with
     // those quads whole is what the meshed ways must match.
     ours->setMode(1);
-    eng::RendererOptions o = ours->renderer->options();
-    o.outlines = false;
-    ours->renderer->setOptions(o);
+    eng::DeepPasses p = ours->both.deep->passes();
+    p.outlines = false;
+    ours->both.deep->setPasses(p);
     ours->frame(ps, 0);
     auto whole = ours->gl.readPixels();
-    o.outlines = true;
-    ours->renderer->setOptions(o);
+    p.outlines = true;
+    ours->both.deep->setPasses(p);
     auto count = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int& largest) {
         long differ = 0;
         largest = 0;
@@ -690,15 +712,16 @@ enum ReplaySide { kReplayOurs, kReplaySavingsOff, kReplaySdl, kReplayAnyDepth, k
 
 struct OursReplay {
     platform::EglOffscreen gl;
-    eng::Renderer* renderer = nullptr;
+    OurRenderers both;
+    eng::Renderer* renderer = nullptr;  // the side's, one of both
     std::vector<eng::Texture2D*> textures;
     int w = 0, h = 0;
     std::string error;
 
     bool open(int fw, int fh, const Recording& rec) {
         w = fw, h = fh;
-        renderer = openOurs(gl, w, h, error);
-        if (!renderer) return false;
+        if (!both.open(gl, w, h, error)) return false;
+        renderer = both.game;
         for (const RecordedTexture& t : rec.textures) {
             auto* tex = eng::Texture2D::createWithPixels(t.px.data(), t.w, t.h, t.path);
             tex->retain();
@@ -710,13 +733,17 @@ struct OursReplay {
     // (every quad blended and coloured, no depth, no culling); the game's settings with the opaque
     // pass and culling at any depth, or with outlines on large quads.
     void setMode(int m) {
-        bool saving = m != kReplaySavingsOff;
+        bool deep = m == kReplayAnyDepth || m == kReplayOutlines;
+        renderer = deep ? both.deep : both.game;
         eng::RendererOptions o = renderer->options();
-        o.opaqueUnblended = o.untintedWhite = saving;
-        o.opaqueDepth = o.hiddenCulling = m == kReplayAnyDepth;
-        o.minOverdraw = m == kReplayAnyDepth ? 0 : eng::RendererOptions{}.minOverdraw;
-        o.meshes = m == kReplayOutlines;
+        o.opaqueUnblended = o.untintedWhite = m != kReplaySavingsOff;
         renderer->setOptions(o);
+        if (!deep) return;
+        eng::DeepPasses p;
+        p.opaqueDepth = p.hiddenCulling = m == kReplayAnyDepth;
+        p.minOverdraw = m == kReplayAnyDepth ? 0 : eng::DeepPasses{}.minOverdraw;
+        p.meshes = m == kReplayOutlines;
+        both.deep->setPasses(p);
     }
     void frame(const RecordedFrame& f) {
         renderer->beginFrame(w, h, eng::Size(f.canvasW, f.canvasH));
@@ -732,11 +759,11 @@ struct OursReplay {
         glFinish();
     }
     void close() {
-        if (!renderer) return;
+        if (!both.game) return;
         gl.makeCurrent();
         for (auto* t : textures) t->release();
         textures.clear();
-        delete renderer;
+        both.close();
         renderer = nullptr;
     }
 };
@@ -874,6 +901,7 @@ void timeFrame(OursReplay& o, SdlReplay& s, const RecordedFrame& f, int frames, 
             o.gl.makeCurrent();
             o.setMode(side);
             o.renderer->resetDrawCalls();
+            o.both.deep->resetCulledQuads();
         } else {
             s.takeContext();
         }
@@ -886,7 +914,8 @@ void timeFrame(OursReplay& o, SdlReplay& s, const RecordedFrame& f, int frames, 
         for (int k = 0; k < sides; ++k) {
             int side = (k + n) % sides;
             wall[side].push_back(one(side));
-            if (side == kReplayOurs) draws = o.renderer->drawCalls(), culled = o.renderer->culledQuads();
+            if (side == kReplayOurs) draws = o.renderer->drawCalls();
+            if (side == kReplayAnyDepth) culled = o.both.deep->culledQuads();
         }
     for (int side = 0; side < sides; ++side) {
         auto& v = wall[side];

@@ -6,11 +6,11 @@
 
 #include "engine/FrameContext.h"
 #include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/NodeScheduler.h"
 
 namespace eng {
 
-bool Action::stoppedWhileStepping() { return FrameContext::current().getScheduler().actions().stoppedWhileStepping(); }
+bool Action::stoppedWhileStepping() { return FrameContext::current().getScheduler().actionStoppedWhileStepping(); }
 
 namespace {
 constexpr double kEpsilon = 1e-9;

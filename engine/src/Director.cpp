@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Notification.h"
+#include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
@@ -206,6 +207,7 @@ void Director::setGLDefaultValues() {
 
 void Director::contextRecreated() {
     TextureCache::get().reloadAllTextures();
+    RenderTexture::reloadAll();
     NotificationCenter::get().postNotification("event_come_to_foreground", nullptr);
     setGLDefaultValues();
 }

@@ -4,17 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Action.h"
 #include "engine/FrameContext.h"
 #include "Json.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/NodeScheduler.h"
 
 namespace eng {
 
 namespace {
 long g_arrival = 0;
-Scheduler& sched() { return FrameContext::current().getScheduler(); }
+NodeScheduler& sched() { return FrameContext::current().getScheduler(); }
 }  // namespace
 
 Node::Node() : arrival_(++g_arrival) {}
@@ -34,7 +33,7 @@ Node::~Node() {
     }
     sched().unscheduleAll(this);
     sched().unscheduleUpdate(this);
-    sched().actions().removeAll(this);
+    sched().removeAllActions(this);
 }
 
 void Node::setPosition(Vec2 p) { position_ = p; }
@@ -134,17 +133,18 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Action* Node::runAction(ActionPtr action) {
+// The action is only moved on, never destroyed here: a node needs no more of an action than its name.
+Action* Node::runAction(ActionPtr&& action) {
     if (!action) return nullptr;
     Action* raw = action.get();
-    sched().actions().add(std::move(action), this, !running_);
+    sched().addAction(std::move(action), this, !running_);
     return raw;
 }
 
-void Node::stopAllActions() { sched().actions().removeAll(this); }
-void Node::stopAction(Action* a) { sched().actions().remove(a); }
-void Node::stopActionByTag(int tag) { sched().actions().removeByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return sched().actions().count(this); }
+void Node::stopAllActions() { sched().removeAllActions(this); }
+void Node::stopAction(Action* a) { sched().removeAction(a); }
+void Node::stopActionByTag(int tag) { sched().removeActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return sched().actionCount(this); }
 
 void Node::scheduleOnce(std::function<void()> fn, double delay) {
     sched().scheduleOnce(this, std::move(fn), delay, !running_);
@@ -156,15 +156,8 @@ void Node::schedule(std::function<void()> fn, double interval) {
 
 void Node::unscheduleAllCallbacks() { sched().unscheduleAll(this); }
 
-void Node::pause() {
-    sched().pause(this);
-    sched().actions().pause(this);
-}
-
-void Node::resume() {
-    sched().resume(this);
-    sched().actions().resume(this);
-}
+void Node::pause() { sched().pause(this); }
+void Node::resume() { sched().resume(this); }
 
 void Node::onEnter() {
     running_ = true;

@@ -12,8 +12,8 @@
 #include "engine/FileUtils.h"
 #include "Json.h"
 #include "engine/Log.h"
+#include "engine/NodeScheduler.h"
 #include "engine/Renderer.h"
-#include "engine/Scheduler.h"
 #include "engine/SmokePuff.h"
 #include "engine/TextureCache.h"
 

@@ -16,8 +16,7 @@ using render::coversWhenOpaque;
 using render::kReplace;
 
 namespace {
-// The plain program interpolates the picture's coordinates between vertices; the mapped one (for
-// outlines) is in RendererPasses.cpp.
+// The plain program interpolates the picture's coordinates between vertices.
 const char* kPlainVertexShader = R"(
 attribute vec3 a_pos;
 attribute float a_u;
@@ -65,14 +64,14 @@ void main() {
 )";
 // One draw call's vertices: its indices are 16 bits.
 constexpr size_t kMaxBatchVertices = 65536;
-// Quads kept before a flush; each needs a depth value of its own in a buffer of 16 bits or more.
-constexpr size_t kMaxItems16 = 16384, kMaxItems24 = 65536;
+// Quads kept before a flush draws them.
+constexpr size_t kMaxKept = 65536;
 const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// Draw calls a flush may take before opaque pictures give up drawing unblended (Renderer::fitCalls).
+constexpr size_t kCallsAFlush = 4;
 // Triangles after which a frame's drawing so far is handed to the driver: a software rasteriser
 // then shades it while the rest is still being sent, instead of waiting for the whole frame.
 constexpr size_t kHandOverTriangles = 8192;
-
-
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
@@ -125,11 +124,15 @@ bool Renderer::Program::build(const char* vsSrc, const char* fsSrc, std::initial
     return true;
 }
 
+void Renderer::Program::project(float projW, float projH) const {
+    glUseProgram(name);
+    glUniform4f(locProj, 2.0f / projW, 2.0f / projH, 0, 0);
+    glUniform1i(locTex, 0);
+}
+
 bool Renderer::initGL() {
-    depthBits_.clear();
-    // The mapped program is made when a quad first needs it: most frames never do.
+    // A derived renderer makes the mapped program when a quad first needs it.
     mapped_.name = 0;
-    mappedFailed_ = false;
     if (!plain_.build(kPlainVertexShader, kPlainFragmentShader, {"a_pos", "a_u", "a_v", "a_color"})) {
         program_ = 0;
         return false;
@@ -152,26 +155,11 @@ void Renderer::reloadGL() {
     initGL();
 }
 
-void Renderer::applyTarget(Target& t) {
+void Renderer::applyTarget(const Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fb);
     glViewport(0, 0, t.w, t.h);
-    for (Program* p : {&mapped_, &untinted_, &plain_}) {
-        if (!p->name) continue;
-        glUseProgram(p->name);
-        glUniform4f(p->locProj, 2.0f / t.projW, 2.0f / t.projH, 0, 0);
-        glUniform1i(p->locTex, 0);
-    }
-    t.depthBits = depthBitsOf(t.fb);
-}
-
-int Renderer::depthBitsOf(unsigned fb) {
-    // Asked once a framebuffer and context: on WebGL the query is a round trip to the GPU process.
-    for (const auto& [name, bits] : depthBits_)
-        if (name == fb) return bits;
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    depthBits_.emplace_back(fb, int(bits));
-    return bits;
+    for (const Program* p : {&mapped_, &untinted_, &plain_})
+        if (p->name) p->project(t.projW, t.projH);
 }
 
 void Renderer::beginFrame(int frameW, int frameH, Size canvas, bool discard) {
@@ -201,88 +189,66 @@ void Renderer::endFrame() {
 void Renderer::drawQuad(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) {
     if (recorder_ && targets_.size() == 1) recorder_->quad(src, blend, v);
     if (!program_ || (!targets_.empty() && targets_.back().discard)) return;
+    keep(prepare(src, blend, v), v);
+}
+
+Renderer::Quad Renderer::prepare(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) const {
     // The quad is laid out in the picture's own coordinates (its mesh is made in them) and moved onto
-    // the texture at the end: u' = au * u + bu.
-    Texture2D* tex = src.texture;
-    float au = src.au, bu = src.bu, av = src.av, bv = src.bv;
+    // the texture at the end.
+    Quad q{src.texture, src.au, src.bu, src.av, src.bv, blend, blend, nullptr, Shading::plain};
     if (src.white) {
         Texture2D* last = items_.empty() ? nullptr : items_.back().tex;
         float u = 0, w = 0;
         if (last && last->whiteUV(u, w)) {
-            tex = last;
-            au = av = 0;
-            bu = u;
-            bv = w;
+            q.tex = last;
+            q.au = q.av = 0;
+            q.bu = u;
+            q.bv = w;
         }
     }
-    bool moved = au != 1 || bu != 0 || av != 1 || bv != 0;
-    bool depth = depthUsable();
-    if (items_.size() >= (depth && targets_.back().depthBits < 24 ? kMaxItems16 : kMaxItems24)) flush();
-    Item item{tex, blend, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, -1, 0, Shading::plain};
     // A parallelogram (every transform of a sprite gives one) maps onto the picture as one plane:
-    // only then do the picture's outline and interior lie where its two triangles sample them.
+    // only then does the picture's mesh lie where its two triangles sample it.
     float ex = v[0].x + v[3].x - v[1].x - v[2].x, ey = v[0].y + v[3].y - v[1].y - v[2].y;
     float span = std::fabs(v[3].x - v[0].x) + std::fabs(v[3].y - v[0].y) + std::fabs(v[1].x - v[2].x) +
                  std::fabs(v[1].y - v[2].y);
     bool flat = std::fabs(ex) + std::fabs(ey) <= 1e-4f * (1 + span) && v[0].u + v[3].u == v[1].u + v[2].u &&
                 v[0].v + v[3].v == v[1].v + v[2].v;
-    const SpriteMesh* mesh = flat ? src.mesh : nullptr;
-    if (mesh) {
+    if (flat && src.mesh) {
         // Only a quad that shows the whole picture, once, in one colour takes the picture's mesh.
         auto unit = [](float f) { return f == 0 || f == 1; };
         bool whole = unit(v[0].u) && unit(v[1].u) && v[0].u != v[1].u && v[2].u == v[0].u && v[3].u == v[1].u &&
                      unit(v[0].v) && unit(v[2].v) && v[0].v != v[2].v && v[1].v == v[0].v && v[3].v == v[2].v;
         for (int i = 1; i < 4 && whole; ++i)
             whole = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
-        if (!whole) mesh = nullptr;
+        if (whole) q.mesh = src.mesh;
     }
     // A picture opaque throughout, in one opaque colour, under a blend that then keeps nothing of the
     // frame: the same pixels without blending, which spares reading the frame back.
-    if (options_.opaqueUnblended && mesh && mesh->opaque && v[0].a == 255 && coversWhenOpaque(blend)) item.blend = kReplace;
-    float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
-    float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
-    float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
-    itemPixels_ += pixels;
-    bool outline = options_.meshes && mesh && takesOutline(*mesh, blend, pixels);
-    Map m{};
-    if (outline) {
-        m = mapOf(v[0], v[1], v[2]);
-        item.shading = Shading::mapped;
-    } else if (options_.untintedWhite && untinted_.name) {
+    if (options_.opaqueUnblended && q.mesh && q.mesh->opaque && v[0].a == 255 && coversWhenOpaque(blend))
+        q.blend = kReplace;
+    if (options_.untintedWhite && untinted_.name) {
         bool white = true;
         for (int i = 0; i < 4 && white; ++i) white = v[i].r == 255 && v[i].g == 255 && v[i].b == 255 && v[i].a == 255;
-        if (white) item.shading = Shading::untinted;
+        if (white) q.shading = Shading::untinted;
     }
-    if (outline && options_.outlines) {
-        appendOutline(item, *mesh, v, m);
-    } else {
-        for (int i = 0; i < 4; ++i)
-            itemVerts_.push_back(outline ? vertex(v[i], m)
-                                         : Vertex{v[i].x, v[i].y, 0, {v[i].u, 0, 0}, {v[i].v, 0, 0}, v[i].r, v[i].g,
-                                                  v[i].b, v[i].a});
-        itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
+    return q;
+}
+
+void Renderer::keep(const Quad& q, const QuadVertex v[4]) {
+    if (items_.size() >= kMaxKept) flush();
+    Item item{q.tex, q.blend, q.asked, uint32_t(itemVerts_.size()), 4, uint32_t(itemIndices_.size()), 6, q.shading};
+    bool moved = q.moved();
+    for (int i = 0; i < 4; ++i) {
+        float u = moved ? q.au * v[i].u + q.bu : v[i].u, w = moved ? q.av * v[i].v + q.bv : v[i].v;
+        itemVerts_.push_back(Vertex{v[i].x, v[i].y, 0, {u, 0, 0}, {w, 0, 0}, v[i].r, v[i].g, v[i].b, v[i].a});
     }
-    if (mesh && !mesh->interior.empty() && v[0].a == 255 && coversWhenOpaque(blend) && interiorsWanted())
-        keepInterior(item, *mesh, v, m);
-    if (moved) {
-        for (size_t k = item.firstVertex; k < itemVerts_.size(); ++k) {
-            Vertex& o = itemVerts_[k];
-            if (item.shading == Shading::mapped) {
-                // The map's coefficients take the page's scale; its constant the offset as well.
-                for (int i = 0; i < 3; ++i) {
-                    o.mapU[i] *= au;
-                    o.mapV[i] *= av;
-                }
-                o.mapU[2] += bu;
-                o.mapV[2] += bv;
-            } else {
-                o.mapU[0] = au * o.mapU[0] + bu;
-                o.mapV[0] = av * o.mapV[0] + bv;
-            }
-        }
-    }
+    itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
+    keepItem(item);
+}
+
+void Renderer::keepItem(const Item& item) {
     // Held until the quad is drawn, whatever happens to the sprite that gave it.
-    if (held_.empty() || held_.back().get() != tex) held_.emplace_back(tex);
+    if (held_.empty() || held_.back().get() != item.tex) held_.emplace_back(item.tex);
     items_.push_back(item);
 }
 
@@ -319,7 +285,8 @@ void Renderer::emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vert
 
 void Renderer::drawBatch() {
     if (batch_.empty()) return;
-    unsigned program = batchShading_ == Shading::mapped ? mapped_.name : batchShading_ == Shading::untinted ? untinted_.name : 0;
+    unsigned program =
+        batchShading_ == Shading::mapped ? mapped_.name : batchShading_ == Shading::untinted ? untinted_.name : 0;
     glUseProgram(program ? program : plain_.name);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTex_ ? batchTex_->bind() : 0);
@@ -353,10 +320,66 @@ void Renderer::dropKept() {
     items_.clear();
     itemVerts_.clear();
     itemIndices_.clear();
-    interiors_.clear();
     held_.clear();
-    anyInterior_ = false;
-    itemPixels_ = 0;
+}
+
+void Renderer::countRuns() {
+    // As emit joins them (a batch's vertex limit aside).
+    runs_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (!runs_.empty()) {
+            const Item& last = items_[runs_.back().first];
+            if (it.tex == last.tex && it.blend == last.blend &&
+                (it.shading == Shading::mapped) == (last.shading == Shading::mapped)) {
+                runs_.back().end = i + 1;
+                continue;
+            }
+        }
+        runs_.push_back({i, i + 1});
+    }
+}
+
+void Renderer::fitCalls() {
+    // An opaque picture drawn unblended takes a call of its own between the blended pictures of its
+    // page. Beyond a few calls a flush (on a phone every call costs the driver's checks), such a run
+    // draws with the blend it came with and joins the neighbour of its page drawn so, the smallest
+    // first: the same pixels (an opaque texel under a covering blend keeps nothing of the frame), a
+    // call fewer, for reading the frame under it.
+    auto area = [&](const Run& r) {
+        double a = 0;
+        for (size_t i = r.first; i < r.end; ++i) {
+            const Vertex* v = &itemVerts_[items_[i].firstVertex];
+            a += std::fabs(double(v[1].x - v[0].x) * (v[2].y - v[0].y) - double(v[1].y - v[0].y) * (v[2].x - v[0].x));
+        }
+        return a;
+    };
+    for (countRuns(); runs_.size() > kCallsAFlush; countRuns()) {
+        const Run* best = nullptr;
+        double bestArea = 0;
+        for (size_t r = 0; r < runs_.size(); ++r) {
+            const Item& first = items_[runs_[r].first];
+            if (!(first.blend == kReplace)) continue;
+            bool same = true;
+            for (size_t i = runs_[r].first; i < runs_[r].end && same; ++i) same = items_[i].asked == first.asked;
+            auto joins = [&](size_t n) {
+                const Item& o = items_[runs_[n].first];
+                return o.tex == first.tex && o.blend == first.asked &&
+                       (o.shading == Shading::mapped) == (first.shading == Shading::mapped);
+            };
+            if (!same || !((r > 0 && joins(r - 1)) || (r + 1 < runs_.size() && joins(r + 1)))) continue;
+            double a = area(runs_[r]);
+            if (!best || a < bestArea) best = &runs_[r], bestArea = a;
+        }
+        if (!best) return;
+        for (size_t i = best->first; i < best->end; ++i) items_[i].blend = items_[i].asked;
+    }
+}
+
+void Renderer::drawKept() {
+    for (const Item& it : items_)
+        emit(it.tex, it.blend, it.shading, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
+             it.indexCount, 0);
 }
 
 void Renderer::flush() {
@@ -367,28 +390,14 @@ void Renderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
-    size_t n = items_.size();
-    bool depth = false, cull = false;
-    if (anyInterior_) planDeepFlush(depth, cull);
-    auto shown = [&](size_t i) { return !cull || !hidden_[i]; };
-    auto zOf = [&](size_t i) { return depth ? depthOf(i) : 0.0f; };
-    if (depth) drawOpaquePass(cull);
     glEnable(GL_BLEND);
     blendOff_ = false;
-    for (size_t i = 0; i < n; ++i) {
-        const Item& it = items_[i];
-        if (!shown(i)) continue;
-        emit(it.tex, it.blend, it.shading, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
-             it.indexCount, zOf(i));
-    }
+    fitCalls();
+    drawKept();
     drawBatch();
     if (blendOff_) {
         glEnable(GL_BLEND);
         blendOff_ = false;
-    }
-    if (depth) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
     }
     dropKept();
     batchTex_ = nullptr;

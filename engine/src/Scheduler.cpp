@@ -134,11 +134,13 @@ void Scheduler::unscheduleAll(Node* target) {
 void Scheduler::pause(Node* target) {
     for (auto& t : timers_)
         if (t->target == target) t->paused = true;
+    actions_.pause(target);
 }
 
 void Scheduler::resume(Node* target) {
     for (auto& t : timers_)
         if (t->target == target) t->paused = false;
+    actions_.resume(target);
 }
 
 void Scheduler::scheduleUpdate(Node* target, std::function<void(double)> fn) {

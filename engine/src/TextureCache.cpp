@@ -7,7 +7,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
-#include "engine/RenderTexture.h"
 
 namespace eng {
 
@@ -136,7 +135,6 @@ void TextureCache::reloadAllTextures() {
     atlas_.reloadPages();
     for (Texture2D* t : queue_->ahead()) t->reload();
     if (white_) white_->reload();
-    RenderTexture::reloadAll();
 }
 
 void TextureCache::removeUnusedTextures() { removeUnused(false); }

@@ -1,10 +1,8 @@
 #pragma once
 // The renderer's switches and the picture recorder's file, from the environment, for the tools that
-// compare runs: VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0, VELLOMAR_UNTINTED=0, the passes for deep
-// frames VELLOMAR_DEPTH=1, VELLOMAR_CULL=1, VELLOMAR_MESHES=1, VELLOMAR_MIN_OVERDRAW=N;
+// compare runs: VELLOMAR_HANDOVER=0, VELLOMAR_UNBLENDED=0, VELLOMAR_UNTINTED=0;
 // VELLOMAR_PICTURES_DRAWN=FILE, VELLOMAR_FRAMES_DRAWN=FILE (each scene's busiest frame, for the
 // renderer bench); and the texture cache's VELLOMAR_DECODE_AHEAD=0.
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,21 +16,10 @@ inline eng::RendererOptions rendererOptionsFromEnvironment() {
         const char* v = std::getenv(name);
         return !v || std::strcmp(v, "0") != 0;
     };
-    auto asked = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && std::strcmp(v, "1") == 0;
-    };
     eng::RendererOptions o;
-    o.meshes = asked("VELLOMAR_MESHES");
-    o.opaqueDepth = asked("VELLOMAR_DEPTH");
-    o.hiddenCulling = asked("VELLOMAR_CULL");
     o.handOver = on("VELLOMAR_HANDOVER");
     o.opaqueUnblended = on("VELLOMAR_UNBLENDED");
     o.untintedWhite = on("VELLOMAR_UNTINTED");
-    if (const char* v = std::getenv("VELLOMAR_MIN_OVERDRAW")) {
-        float f = std::strtof(v, nullptr);
-        if (std::isfinite(f) && f >= 0) o.minOverdraw = f;
-    }
     return o;
 }
 

@@ -8,6 +8,7 @@
 
 #include <stb_image_write.h>
 
+#include "deep/DeepRenderer.h"
 #include "support.h"
 
 using namespace eng;
@@ -15,7 +16,19 @@ using testing_support::EngineTest;
 
 namespace {
 
-using FragmentsTest = EngineTest;
+// The fixture's director drawing through the renderer with the passes for deep frames.
+class FragmentsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        delete renderer;
+        renderer = deep = new DeepRenderer();
+        ASSERT_TRUE(deep->initGL());
+        deep->setDefaultFramebuffer(gl->framebuffer());
+        Director::getInstance()->setRenderer(deep);
+    }
+    DeepRenderer* deep = nullptr;  // the fixture's renderer
+};
 
 uint32_t noise(uint32_t x, uint32_t y, uint32_t salt) {
     uint32_t h = (x * 73856093u) ^ (y * 19349663u) ^ (salt * 83492791u);
@@ -145,16 +158,19 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
     std::vector<uint8_t> plain, meshedWhole;
     long shallowDraws = 0;  // the default steps without depth: the opaque pass must add to them
     for (const Mode& m : modes) {
+        DeepPasses p;
+        p.minOverdraw = 0;  // however deep the frame is
+        p.meshes = m.meshes;
+        p.outlines = m.outlines;
+        p.opaqueDepth = m.depth;
+        p.hiddenCulling = m.cull;
+        deep->setPasses(p);
         RendererOptions o;
-        o.minOverdraw = 0;  // however deep the frame is
-        o.meshes = m.meshes;
-        o.outlines = m.outlines;
-        o.opaqueDepth = m.depth;
-        o.hiddenCulling = m.cull;
         o.opaqueUnblended = m.unblended;
         o.untintedWhite = m.untinted;
-        renderer->setOptions(o);
-        renderer->resetDrawCalls();
+        deep->setOptions(o);
+        deep->resetDrawCalls();
+        deep->resetCulledQuads();
         testing_support::frames(1);
         gl->finish();
         auto px = gl->readPixels();
@@ -179,7 +195,7 @@ TEST_F(FragmentsTest, MeshesAndOpaqueInteriorsDrawTheSamePixelsAsPlainQuads) {
             EXPECT_GT(renderer->drawCalls(), shallowDraws) << m.name << ": no opaque pass was drawn";
         }
         if (m.cull) {
-            EXPECT_GT(renderer->culledQuads(), 5) << m.name << ": too few hidden quads to tell";
+            EXPECT_GT(deep->culledQuads(), 5) << m.name << ": too few hidden quads to tell";
         }
     }
     // The frame is busy: most of it is covered.
@@ -194,10 +210,10 @@ TEST_F(FragmentsTest, RenderTexturesAndMaskedChannelsDrawWithoutDepth) {
     ASSERT_TRUE(busy.ok);
     std::vector<uint8_t> results[2];
     for (int k = 0; k < 2; ++k) {
-        RendererOptions o;
-        o.opaqueDepth = o.hiddenCulling = k == 1;
-        o.minOverdraw = 0;
-        renderer->setOptions(o);
+        DeepPasses p;
+        p.opaqueDepth = p.hiddenCulling = k == 1;
+        p.minOverdraw = 0;
+        deep->setPasses(p);
         RenderTexture* rt = RenderTexture::create(300, 200);
         rt->retain();
         Sprite* a = Sprite::create("board.png");

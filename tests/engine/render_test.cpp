@@ -168,7 +168,7 @@ TEST_F(RenderTest, RenderTexturesWorkAgainAfterTheContextIsReloaded) {
     ASSERT_TRUE(gl->recreate(error)) << error;
     renderer->reloadGL();
     renderer->setDefaultFramebuffer(gl->framebuffer());
-    TextureCache::get().reloadAllTextures();
+    Director::getInstance()->contextRecreated();
     Sprite* s = Sprite::create("r.png");
     s->setAnchorPoint({0, 0});
     rt->beginWithClear(0, 0, 1, 1);
@@ -348,6 +348,65 @@ TEST_F(TextureMemoryTest, AFrameNotDrawnWalksTheSceneButLeavesTheFramebufferAndT
     frames(1);
     EXPECT_EQ(gl->readPixels()[0], 255);
     rt->release();
+}
+
+// The washing scene's frame with a success burst under the fade, in the renderer's own terms: an
+// opaque background drawn unblended, its page's pictures, the next page's, a burst added from that
+// page, a see-through rectangle over it all. Unblended, the background takes a call of its own: past
+// four calls it draws blended with its page's pictures instead, giving the same pixels. Without the
+// fade it keeps its own call.
+TEST_F(RenderTest, AnOpaquePictureDrawnUnblendedCostsNoCallBeyondFourAFrame) {
+    auto picture = [](int w, int h, uint8_t alpha, int seed) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = uint8_t(i * 7 + size_t(seed) * 50), px[i + 1] = uint8_t(i / 3), px[i + 2] = uint8_t(seed * 90);
+            px[i + 3] = alpha == 255 ? 255 : uint8_t(alpha + (i / 4) % 60);
+        }
+        return Texture2D::createWithPixels(px.data(), w, h, "page" + std::to_string(seed));
+    };
+    RefPtr<Texture2D> pageA(picture(16, 16, 255, 1)), pageB(picture(16, 16, 120, 2));
+    SpriteMesh opaque;
+    opaque.opaque = true;
+    auto quad = [&](Texture2D* t, const SpriteMesh* mesh, BlendFunc blend, float x, float y, float w, float h,
+                    uint8_t alpha = 255) {
+        DrawSource src;
+        src.texture = t;
+        src.mesh = mesh;
+        QuadVertex v[4] = {{x, y, 0, 1, 255, 255, 255, alpha},
+                           {x + w, y, 1, 1, 255, 255, 255, alpha},
+                           {x, y + h, 0, 0, 255, 255, 255, alpha},
+                           {x + w, y + h, 1, 0, 255, 255, 255, alpha}};
+        renderer->drawQuad(src, blend, v);
+    };
+    // Calls with the background blended, and unblended where it may be.
+    const struct {
+        const char* name;
+        bool fade;
+        long calls[2];
+    } cases[] = {{"burst under the fade", true, {4, 4}}, {"burst alone", false, {3, 4}}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> frame[2];
+        long calls[2] = {};
+        for (int unblended = 0; unblended < 2; ++unblended) {
+            RendererOptions o;
+            o.opaqueUnblended = unblended == 1;
+            renderer->setOptions(o);
+            renderer->resetDrawCalls();
+            renderer->beginFrame(960, 640, Size(960, 640));
+            quad(pageA.get(), &opaque, BlendFunc::alphaBlend(), 0, 0, 960, 640);
+            for (int i = 0; i < 3; ++i) quad(pageA.get(), nullptr, BlendFunc::alphaBlend(), 100.0f + 150 * i, 300, 120, 90);
+            for (int i = 0; i < 5; ++i) quad(pageB.get(), nullptr, BlendFunc::alphaBlend(), 60.0f * i, 80, 200, 150);
+            for (int i = 0; i < 4; ++i) quad(pageB.get(), nullptr, BlendFunc::additive(), 300.0f + 40 * i, 200, 90, 90);
+            if (c.fade) quad(pageB.get(), nullptr, BlendFunc::alphaBlend(), 0, 0, 960, 640, 100);
+            renderer->endFrame();
+            calls[unblended] = renderer->drawCalls();
+            gl->finish();
+            frame[unblended] = gl->readPixels();
+        }
+        EXPECT_EQ(calls[0], c.calls[0]) << c.name;
+        EXPECT_EQ(calls[1], c.calls[1]) << c.name;
+        EXPECT_TRUE(frame[0] == frame[1]) << c.name << ": the pixels differ from the background drawn blended";
+    }
 }
 
 }  // namespace

@@ -40,10 +40,21 @@ def phone_paced(script):
     return '\n'.join(lines) + '\n'
 
 
-def drawn_in(run):
+def recorded(run):
     path = os.path.join(run.work, DRAWN)
     assert os.path.exists(path), 'the run recorded nothing'
-    return atlas.read_recording(path)[0]
+    return atlas.read_recording(path)
+
+
+def drawn_in(run):
+    return recorded(run)[0]
+
+
+# The washing scene's five stages (the cow walks in first).
+WASH = ('wait 17\n' + chapter_test.drag(chapter_test.CLOTH, chapter_test.DIRT) + 'wait 1.2\n' +
+        chapter_test.drag(chapter_test.BRUSH, chapter_test.INSECTS) + 'wait 1.2\n' +
+        chapter_test.drag(chapter_test.SPONGE, chapter_test.LATHER) + 'wait 0.5\n' +
+        chapter_test.drag(chapter_test.SHOWER, chapter_test.RINSE) + 'wait 0.7\n')
 
 
 def test_what_the_game_tests_drew_is_on_the_pages(game):
@@ -74,14 +85,10 @@ def test_what_each_scene_names_is_on_its_pages(game):
 
 
 def test_drags_at_a_phone_pace_stay_on_the_page(game):
-    # The washing scene's five stages (the cow walks in first) and the vet's six steps: the tools,
-    # the shower's drops and the cream tube show only while a finger moves.
-    wash = ('wait 17\n' + chapter_test.drag(chapter_test.CLOTH, chapter_test.DIRT) + 'wait 1.2\n' +
-            chapter_test.drag(chapter_test.BRUSH, chapter_test.INSECTS) + 'wait 1.2\n' +
-            chapter_test.drag(chapter_test.SPONGE, chapter_test.LATHER) + 'wait 0.5\n' +
-            chapter_test.drag(chapter_test.SHOWER, chapter_test.RINSE) + 'wait 0.7\n')
+    # The washing scene's stages and the vet's six steps: the tools, the shower's drops and the cream
+    # tube show only while a finger moves.
     vet = ''.join(g + w for g, w in vet_test.steps(vet_test.Room(game)))
-    for scene, script, shown in (('WashScene', wash, 'wash scene/shower.png'),
+    for scene, script, shown in (('WashScene', WASH, 'wash scene/shower.png'),
                                  ('VeternaityScene', vet, 'veternatiy scene/screen items/cream-tube.png')):
         r = game.play(phone_paced(script), start=scene, cow=2, size=SMALL)
         assert r.code == 0, r.stderr
@@ -91,6 +98,19 @@ def test_drags_at_a_phone_pace_stay_on_the_page(game):
         assert shown in drawn.get(scene, {}), (scene, sorted(drawn.get(scene, {})))
         missing = off_pages(game, drawn)
         assert not missing, say(missing)
+
+
+def test_a_frame_per_touch_event_in_the_washing_scene_takes_four_draw_calls_at_most(game):
+    # Every frame drawn, through the stages, the dried cow's success burst and Next tapped while the
+    # burst still shows, so that the fade darkens it.
+    script = (WASH + chapter_test.drag(chapter_test.CLOTH, [(429.437, 356)]) + 'wait 0.5\n' +
+              'tap %.3f %.3f\n' % chapter_test.WASH_NEXT + 'wait 0.6\nexpect scene VeternaityScene\n')
+    r = game.play(phone_paced(script), start='WashScene', cow=2, size=SMALL, extra=['--draw-every-frame'])
+    assert r.code == 0, r.stderr
+    if RECORDING:
+        return
+    calls = recorded(r)[1]
+    assert 0 < calls.get('WashScene', 0) <= 4, calls
 
 
 if __name__ == '__main__':

@@ -68,7 +68,8 @@ public:
     // After the graphics context was re-created: the renderer's drawing state back to its defaults.
     void setGLDefaultValues();
     // After the graphics context was re-created and the renderer reloaded: every picture uploaded
-    // anew, the game told it is back in front ("event_come_to_foreground"), the drawing state reset.
+    // anew, every render texture a new cleared target, the game told it is back in front
+    // ("event_come_to_foreground"), the drawing state reset.
     void contextRecreated();
 
     Scheduler& getScheduler() override { return scheduler_; }

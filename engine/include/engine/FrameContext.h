@@ -6,15 +6,16 @@
 
 namespace eng {
 
+class NodeScheduler;
 class Renderer;
-class Scheduler;
 
 class FrameContext {
 public:
     // The one that runs the frames (the director).
     static FrameContext& current();
 
-    virtual Scheduler& getScheduler() = 0;
+    // Where nodes keep their actions and timed callbacks.
+    virtual NodeScheduler& getScheduler() = 0;
     // The design canvas size in points.
     virtual Size getWinSize() const = 0;
     // Null when nothing draws.

@@ -83,8 +83,9 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
     Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 
-    // Actions start now if the node is in the running scene, else when it enters it.
-    Action* runAction(ActionPtr action);
+    // Actions start now if the node is in the running scene, else when it enters it. Taken by
+    // reference so that only the caller, which knows the action's type, ever destroys the handle.
+    Action* runAction(ActionPtr&& action);
     // Stops every action of this node; the node stays where it is.
     void stopAllActions();
     void stopAction(Action* action);

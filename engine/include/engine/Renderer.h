@@ -1,12 +1,8 @@
 #pragma once
 // GLES2 renderer: batches textured quads, sharing one draw call while texture and blend stay the same.
-// Pictures opaque throughout draw with blending off, white quads without their colour. For deep
-// frames (the bench's, not the game's) it has passes of its own, each behind a switch of
-// RendererOptions and off by default (RendererPasses.cpp): pictures' meshes (see SpriteMesh) let
-// large quads draw as their outlines, pixel for pixel as the same quads drawn whole; on a target with
-// a depth buffer the opaque interiors of the quads kept since the last flush are drawn first, front
-// to back, depth only, so that the quads then skip every pixel an opaque picture in front covers;
-// quads wholly hidden behind later opaque interiors are left out. None changes a pixel.
+// Pictures opaque throughout draw with blending off, white quads without their colour. What the
+// game draws and nothing more; the bench's passes for deep frames derive from it
+// (engine/deep/DeepRenderer.h), through the kept quads' protected seam below.
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -28,24 +24,8 @@ struct QuadVertex {
 
 // The renderer's switches, for comparisons; the platform fills them in (setOptions changes them).
 struct RendererOptions {
-    // Pictures' outlines on large quads (off: on a software rasteriser they hardly pay, see
-    // bench/RESULTS.md). Such quads draw with the mapped program, which samples by the pixel's place.
-    bool meshes = false;
-    // With meshes: the outlines themselves; off, the same quads draw whole with the mapped program,
-    // pixel for pixel as with their outlines.
-    bool outlines = true;
-    // Opaque interiors front to back with depth, where the target has a depth buffer, so that later
-    // quads skip every pixel an opaque picture in front covers. Off: it pays only from about 12
-    // deep, and the game's frames are 1 to 4 (bench/RESULTS.md).
-    bool opaqueDepth = false;
-    // Quads wholly hidden behind the opaque interiors of later ones not drawn at all, on any target
-    // (off, as the opaque pass).
-    bool hiddenCulling = false;
     // Long frames handed to the driver in parts as they are drawn.
     bool handOver = true;
-    // The opaque pass and culling cost a pass over the quads: they are used on a flush whose quads
-    // cover the target at least this many times over.
-    float minOverdraw = 12;
     // Pictures opaque throughout (their mesh says so), whole and in an opaque colour, under a blend
     // that then keeps nothing of the frame, drawn with blending off: the same pixels, without
     // reading the frame.
@@ -67,7 +47,7 @@ public:
 class Renderer {
 public:
     explicit Renderer(const RendererOptions& options = {});
-    ~Renderer();
+    virtual ~Renderer();
     // Creates shaders and buffers in the current graphics context.
     bool initGL();
     // Forgets graphics names after a context loss and creates them anew.
@@ -107,97 +87,101 @@ public:
 
     // Draw calls issued since the counter was reset.
     long drawCalls() const { return drawCalls_; }
-    // Quads left out as hidden since the counter was reset.
-    long culledQuads() const { return culled_; }
-    void resetDrawCalls() { drawCalls_ = culled_ = 0; }
+    void resetDrawCalls() { drawCalls_ = 0; }
     bool ready() const { return program_ != 0; }
     // Not held; null: none.
     void setQuadRecorder(QuadRecorder* r) { recorder_ = r; }
 
-private:
+protected:
+    // The seam a renderer with passes of its own derives through: each quad is prepared (Quad), then
+    // kept (keep) until a flush draws the kept quads (drawKept) and forgets them (dropKept).
     struct Target {
         unsigned fb;
         int w, h;
         float projW, projH;
         bool discard = false;
-        int depthBits = 0;
     };
-    // What the GPU takes: a place with its depth, and the quad's map from frame pixels (x, y, 1) to
-    // the picture's u and v; for the plain program, u and v themselves are in mapU[0] and mapV[0].
+    // What the GPU takes: a place with its depth, and u and v in mapU[0] and mapV[0]; a mapped quad's
+    // vertices hold its whole map from frame pixels (x, y, 1) to the picture's u and v.
     struct Vertex {
         float x, y, z;
         float mapU[3], mapV[3];
         uint8_t r, g, b, a;
     };
-    struct Map {
-        float u[3], v[3];
-    };
-    // Which program draws a quad: colour times picture, the picture alone, or sampled by the pixel's place.
+    // Which program draws a quad: colour times picture, or the picture alone; `mapped` is a derived
+    // renderer's program (mapped_), which samples by the pixel's place.
     enum class Shading : uint8_t { plain, untinted, mapped };
-    // A quad kept until the flush: its vertices and triangles (indices from its first vertex), and
-    // its opaque interior's four vertices if it has one.
+    // A quad kept until the flush: its vertices and triangles (indices from its first vertex), the
+    // blend it draws with and the one it came with.
     struct Item {
         Texture2D* tex;
-        BlendFunc blend;
+        BlendFunc blend, asked;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
-        int32_t interior;  // first of its interior's vertices in interiors_, or -1
-        uint32_t interiorQuads;
         Shading shading;
     };
-    void applyTarget(Target& t);
-    // The depth bits of a framebuffer, bound; kept for the context's life.
-    int depthBitsOf(unsigned fb);
-    // The passes for deep frames (RendererPasses.cpp).
-    bool depthUsable() const;
-    bool interiorsWanted() const;
-    bool takesOutline(const SpriteMesh& mesh, BlendFunc blend, float pixels);
-    void appendOutline(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
-    void keepInterior(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m);
-    // Whether this flush takes the opaque pass and culling (the latter run at once).
-    void planDeepFlush(bool& depth, bool& cull);
-    float depthOf(size_t item) const;
-    void drawOpaquePass(bool cull);
-    void cullHidden();
-    Map mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const;
-    static Vertex vertex(const QuadVertex& q, const Map& m);
-    void appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m, std::vector<Vertex>& out,
-                    std::vector<uint16_t>* indices);
+    // A quad asked for, as it will be drawn: its texture and the move of its u and v onto it
+    // (u' = au * u + bu), the blend it draws with, its picture's mesh if it shows the whole picture flat
+    // and in one colour, and its program.
+    struct Quad {
+        Texture2D* tex;
+        float au, bu, av, bv;
+        BlendFunc blend, asked;  // asked: the blend the quad came with
+        const SpriteMesh* mesh;
+        Shading shading;
+        bool moved() const { return au != 1 || bu != 0 || av != 1 || bv != 0; }
+    };
+    struct Program {
+        unsigned name = 0;
+        int locProj = -1, locTex = -1;
+        bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
+        // Sets the projection onto a target of projW x projH canvas points.
+        void project(float projW, float projH) const;
+    };
+    // Keeps the quad until the flush, as its two triangles.
+    virtual void keep(const Quad& q, const QuadVertex v[4]);
+    // Draws every kept quad through emit, in order; the flush then draws the last batch.
+    virtual void drawKept();
+    // Forgets the quads kept since the last flush (drawn or not).
+    virtual void dropKept();
+    // Keeps an item whose vertices and indices are already in itemVerts_ and itemIndices_; its
+    // texture is held until it is drawn.
+    void keepItem(const Item& item);
+    // Adds triangles to the batch for one draw call, drawing the batch before when they cannot join it.
     void emit(Texture2D* tex, BlendFunc blend, Shading shading, const Vertex* v, uint32_t n, const uint16_t* idx,
               uint32_t ni, float z);
     void drawBatch();
-    // Forgets the quads kept since the last flush (drawn or not).
-    void dropKept();
+
     std::vector<Item> items_;
-    std::vector<Vertex> itemVerts_, interiors_;
+    std::vector<Vertex> itemVerts_;
     std::vector<uint16_t> itemIndices_;
+    std::vector<Target> targets_;
+    RendererOptions options_;
+    Program mapped_;  // made by a derived renderer; no name: none
+    bool colourMaskAll_ = true;
+    bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
+
+private:
+    void applyTarget(const Target& t);
+    Quad prepare(const DrawSource& src, BlendFunc blend, const QuadVertex v[4]) const;
+    // Keeps the kept quads' draw calls to a few where opaque pictures drawn unblended split them.
+    void fitCalls();
+    // The runs of kept quads that would share a draw call, each from its first item to past its last.
+    void countRuns();
+    struct Run {
+        size_t first, end;
+    };
+    std::vector<Run> runs_;
     std::vector<RefPtr<Texture2D>> held_;  // the kept quads' textures, held until they are drawn
-    bool anyInterior_ = false;
-    double itemPixels_ = 0;  // frame pixels the kept quads cover, overlaps counted
-    std::vector<uint8_t> hidden_;    // per kept quad: wholly behind later opaque interiors
-    std::vector<uint8_t> covered_;   // cells of the target covered by opaque interiors so far
-    std::vector<uint8_t> corners_;   // scratch: which cell corners lie inside an interior
     // The batch being filled for one draw call.
     std::vector<Vertex> batch_;
     std::vector<uint16_t> batchIndices_;
     Texture2D* batchTex_ = nullptr;
     BlendFunc batchBlend_;
     Shading batchShading_ = Shading::plain;
-    std::vector<Target> targets_;
-    struct Program {
-        unsigned name = 0;
-        int locProj = -1, locTex = -1;
-        bool build(const char* vs, const char* fs, std::initializer_list<const char*> attributes);
-    };
-    Program plain_, mapped_, untinted_;
-    bool mappedFailed_ = false;
-    bool mappedReady();
-    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once both programs are made
-    long drawCalls_ = 0, culled_ = 0;
+    Program plain_, untinted_;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;  // program_: set once the plain program is made
+    long drawCalls_ = 0;
     unsigned defaultFb_ = 0;
-    std::vector<std::pair<unsigned, int>> depthBits_;  // by framebuffer name, this context's
-    RendererOptions options_;
-    bool colourMaskAll_ = true;
-    bool blendOff_ = false;  // within a flush: blending is off for the batch being drawn
     size_t unflushed_ = 0;  // triangles drawn since the driver was last handed the frame
     QuadRecorder* recorder_ = nullptr;
 };

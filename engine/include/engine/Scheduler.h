@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/NodeScheduler.h"
 #include "engine/Ref.h"
 
 namespace eng {
@@ -41,16 +42,23 @@ private:
     bool stoppedWhileStepping_ = false;
 };
 
-class Scheduler {
+class Scheduler final : public NodeScheduler {
 public:
-    void scheduleOnce(Node* target, std::function<void()> fn, double delay, bool paused);
-    void schedule(Node* target, std::function<void()> fn, double interval, bool paused);
-    void unscheduleAll(Node* target);
-    void pause(Node* target);
-    void resume(Node* target);
+    void addAction(ActionPtr&& a, Node* target, bool paused) override { actions_.add(std::move(a), target, paused); }
+    void removeAllActions(Node* target) override { actions_.removeAll(target); }
+    void removeAction(Action* a) override { actions_.remove(a); }
+    void removeActionByTag(int tag, Node* target) override { actions_.removeByTag(tag, target); }
+    size_t actionCount(const Node* target) const override { return actions_.count(target); }
+    bool actionStoppedWhileStepping() const override { return actions_.stoppedWhileStepping(); }
+
+    void scheduleOnce(Node* target, std::function<void()> fn, double delay, bool paused) override;
+    void schedule(Node* target, std::function<void()> fn, double interval, bool paused) override;
+    void unscheduleAll(Node* target) override;
+    void pause(Node* target) override;
+    void resume(Node* target) override;
     // Frame-update callbacks (particle systems), run after the timers.
-    void scheduleUpdate(Node* target, std::function<void(double)> fn);
-    void unscheduleUpdate(Node* target);
+    void scheduleUpdate(Node* target, std::function<void(double)> fn) override;
+    void unscheduleUpdate(Node* target) override;
     // Steps actions first, then timers, then update callbacks.
     void update(double dt);
     ActionManager& actions() { return actions_; }

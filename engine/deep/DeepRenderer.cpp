@@ -1,15 +1,12 @@
-// The renderer's passes for deep frames, off in the game (RendererOptions: meshes, opaqueDepth,
-// hiddenCulling): pictures' outlines drawn by the mapped program, the opaque interiors' depth pass
-// front to back, and quads hidden behind later opaque interiors left out. They measure slower than
-// they save at the game's depth of 1 to 4 ("The game's own frames" in bench/RESULTS.md) and pay
-// from about 12 deep; the renderer bench turns them on.
+// The passes for deep frames, laid over the game's renderer through its kept quads.
+#include "deep/DeepRenderer.h"
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "RendererBlend.h"
-#include "engine/Renderer.h"
 
 namespace eng {
 
@@ -51,6 +48,9 @@ void main() {
 )";
 
 const uint16_t kFanIndices[6] = {0, 1, 2, 0, 2, 3};  // a quadrilateral listed round its edge
+const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+// Quads kept before a flush; each needs a depth value of its own in a buffer of 16 bits or more.
+constexpr size_t kMaxItems16 = 16384, kMaxItems24 = 65536;
 // Frame pixels a quad must cover before its outline pays: on a software rasteriser every inner
 // edge of a fan costs a row of partly covered blocks, shaded whole, which on a small quad is more
 // than the margins it leaves out.
@@ -62,34 +62,114 @@ bool keepsFrameUnderZero(BlendFunc b) {
 }
 }  // namespace
 
-bool Renderer::mappedReady() {
+bool DeepRenderer::mappedReady() {
     if (mapped_.name) return true;
     if (mappedFailed_) return false;
     if (!mapped_.build(kMappedVertexShader, kMappedFragmentShader, {"a_pos", "a_mapU", "a_mapV", "a_color"})) {
         mappedFailed_ = true;  // outlines are then never drawn, and every quad draws plain
         return false;
     }
-    if (!targets_.empty()) {
-        glUseProgram(mapped_.name);
-        glUniform4f(mapped_.locProj, 2.0f / targets_.back().projW, 2.0f / targets_.back().projH, 0, 0);
-        glUniform1i(mapped_.locTex, 0);
-    }
+    if (!targets_.empty()) mapped_.project(targets_.back().projW, targets_.back().projH);
     return true;
 }
 
-bool Renderer::depthUsable() const {
-    return options_.opaqueDepth && colourMaskAll_ && !targets_.empty() && targets_.back().depthBits >= 16;
+int DeepRenderer::depthBitsOf(unsigned fb) {
+    for (const auto& [name, bits] : depthBits_)
+        if (name == fb) return bits;
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    depthBits_.emplace_back(fb, int(bits));
+    return bits;
 }
 
-bool Renderer::interiorsWanted() const {
-    return colourMaskAll_ && !targets_.empty() && (options_.hiddenCulling || depthUsable());
+bool DeepRenderer::depthUsable() {
+    return passes_.opaqueDepth && colourMaskAll_ && !targets_.empty() && depthBitsOf(targets_.back().fb) >= 16;
+}
+
+bool DeepRenderer::interiorsWanted() {
+    return colourMaskAll_ && !targets_.empty() && (passes_.hiddenCulling || depthUsable());
+}
+
+void DeepRenderer::keep(const Quad& q, const QuadVertex v[4]) {
+    bool depth = depthUsable();
+    if (items_.size() >= (depth && depthBitsOf(targets_.back().fb) < 24 ? kMaxItems16 : kMaxItems24)) flush();
+    float sx = targets_.empty() ? 1 : float(targets_.back().w) / targets_.back().projW;
+    float sy = targets_.empty() ? 1 : float(targets_.back().h) / targets_.back().projH;
+    float pixels = std::fabs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x)) * sx * sy;
+    itemPixels_ += pixels;
+    bool outline = passes_.meshes && q.mesh && takesOutline(*q.mesh, q.asked, pixels);
+    Map m{};
+    if (outline) {
+        m = mapOf(v[0], v[1], v[2]);
+        keepOutline(q, v, m);
+    } else {
+        Renderer::keep(q, v);
+    }
+    interiorOf_.resize(items_.size());
+    if (q.mesh && !q.mesh->interior.empty() && v[0].a == 255 && coversWhenOpaque(q.asked) && interiorsWanted())
+        keepInterior(*q.mesh, v, m);
+}
+
+void DeepRenderer::keepOutline(const Quad& q, const QuadVertex v[4], const Map& m) {
+    auto firstVertex = uint32_t(itemVerts_.size()), firstIndex = uint32_t(itemIndices_.size());
+    Item item{q.tex, q.blend, q.asked, firstVertex, 4, firstIndex, 6, Shading::mapped};
+    if (passes_.outlines) {
+        appendMesh(q.mesh->outline.data(), q.mesh->outline.size(), v, m, itemVerts_, &itemIndices_);
+        item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
+        item.indexCount = uint32_t(itemIndices_.size() - item.firstIndex);
+    } else {
+        for (int i = 0; i < 4; ++i) itemVerts_.push_back(vertex(v[i], m));
+        itemIndices_.insert(itemIndices_.end(), kQuadIndices, kQuadIndices + 6);
+    }
+    if (q.moved()) {
+        // The map's coefficients take the page's scale; its constant the offset as well.
+        for (size_t k = item.firstVertex; k < itemVerts_.size(); ++k) {
+            Vertex& o = itemVerts_[k];
+            for (int i = 0; i < 3; ++i) {
+                o.mapU[i] *= q.au;
+                o.mapV[i] *= q.av;
+            }
+            o.mapU[2] += q.bu;
+            o.mapV[2] += q.bv;
+        }
+    }
+    keepItem(item);
+}
+
+void DeepRenderer::drawKept() {
+    bool depth = false, cull = false;
+    if (anyInterior_) planDeepFlush(depth, cull);
+    if (depth) {
+        drawOpaquePass(cull);
+        glEnable(GL_BLEND);
+        blendOff_ = false;
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (cull && hidden_[i]) continue;
+        emit(it.tex, it.blend, it.shading, &itemVerts_[it.firstVertex], it.vertexCount, &itemIndices_[it.firstIndex],
+             it.indexCount, depth ? depthOf(i) : 0.0f);
+    }
+    if (depth) {
+        drawBatch();
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void DeepRenderer::dropKept() {
+    Renderer::dropKept();
+    interiorOf_.clear();
+    interiors_.clear();
+    anyInterior_ = false;
+    itemPixels_ = 0;
 }
 
 namespace {
 constexpr int kCell = 8;  // frame pixels a side of a culling cell
 }
 
-void Renderer::cullHidden() {
+void DeepRenderer::cullHidden() {
     // Front to back: a quad whose every cell the interiors in front of it cover adds nothing to the
     // frame (each of those pixels is overwritten whole later); then its own interior covers cells.
     const Target& t = targets_.back();
@@ -120,9 +200,10 @@ void Renderer::cullHidden() {
             ++culled_;
             continue;
         }
-        for (uint32_t q = 0; it.interior >= 0 && q < it.interiorQuads; ++q) {
+        const Interior& in = interiorOf_[i];
+        for (uint32_t q = 0; in.first >= 0 && q < in.quads; ++q) {
             // The cells wholly inside this quadrilateral of the interior, a hair inside its edges.
-            const Vertex* iv = &interiors_[size_t(it.interior) + 4 * size_t(q)];
+            const Vertex* iv = &interiors_[size_t(in.first) + 4 * size_t(q)];
             float px[4], py[4];
             for (int k = 0; k < 4; ++k) {
                 px[k] = iv[k].x * sx;
@@ -163,7 +244,7 @@ void Renderer::cullHidden() {
     }
 }
 
-Renderer::Map Renderer::mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const {
+DeepRenderer::Map DeepRenderer::mapOf(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) const {
     // Canvas points to frame pixels, as the projection and viewport take them.
     double sx = 1, sy = 1;
     if (!targets_.empty()) {
@@ -187,12 +268,12 @@ Renderer::Map Renderer::mapOf(const QuadVertex& a, const QuadVertex& b, const Qu
     return m;
 }
 
-Renderer::Vertex Renderer::vertex(const QuadVertex& q, const Map& m) {
+Renderer::Vertex DeepRenderer::vertex(const QuadVertex& q, const Map& m) {
     return {q.x, q.y, 0, {m.u[0], m.u[1], m.u[2]}, {m.v[0], m.v[1], m.v[2]}, q.r, q.g, q.b, q.a};
 }
 
-void Renderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m,
-                          std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
+void DeepRenderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVertex v[4], const Map& m,
+                              std::vector<Vertex>& out, std::vector<uint16_t>* indices) {
     // The picture's point (s, t) lies at (a, b) across the quad, a from corner 0 towards 1 and b from
     // 0 towards 2; mirroring and the picture's upside-down rows only turn a or b round.
     bool flipA = v[0].u != 0, flipB = v[0].v != 0;
@@ -218,39 +299,32 @@ void Renderer::appendMesh(const SpriteMeshPoint* poly, size_t n, const QuadVerte
         for (size_t i : {size_t(0), k, k + 1}) indices->push_back(uint16_t(i));
 }
 
-bool Renderer::takesOutline(const SpriteMesh& mesh, BlendFunc blend, float pixels) {
+bool DeepRenderer::takesOutline(const SpriteMesh& mesh, BlendFunc blend, float pixels) {
     return !mesh.outline.empty() && keepsFrameUnderZero(blend) && pixels >= kMinOutlinePixels && mappedReady();
 }
 
-void Renderer::appendOutline(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m) {
-    size_t before = itemIndices_.size();
-    appendMesh(mesh.outline.data(), mesh.outline.size(), v, m, itemVerts_, &itemIndices_);
-    item.vertexCount = uint32_t(itemVerts_.size() - item.firstVertex);
-    item.indexCount = uint32_t(itemIndices_.size() - before);
-}
-
-void Renderer::keepInterior(Item& item, const SpriteMesh& mesh, const QuadVertex v[4], const Map& m) {
-    item.interior = int32_t(interiors_.size());
-    item.interiorQuads = uint32_t(mesh.interior.size() / 4);
+void DeepRenderer::keepInterior(const SpriteMesh& mesh, const QuadVertex v[4], const Map& m) {
+    Interior& in = interiorOf_.back();
+    in.first = int32_t(interiors_.size());
+    in.quads = uint32_t(mesh.interior.size() / 4);
     for (size_t q = 0; q < mesh.interior.size(); q += 4) appendMesh(&mesh.interior[q], 4, v, m, interiors_, nullptr);
     anyInterior_ = true;
 }
 
-void Renderer::planDeepFlush(bool& depth, bool& cull) {
+void DeepRenderer::planDeepFlush(bool& depth, bool& cull) {
     // Where the quads hardly overlap, little lies behind anything to be skipped.
-    bool deep =
-        !targets_.empty() && itemPixels_ >= double(options_.minOverdraw) * targets_.back().w * targets_.back().h;
+    bool deep = !targets_.empty() && itemPixels_ >= double(passes_.minOverdraw) * targets_.back().w * targets_.back().h;
     depth = deep && depthUsable();
-    cull = deep && options_.hiddenCulling && colourMaskAll_;
+    cull = deep && passes_.hiddenCulling && colourMaskAll_;
     if (cull) cullHidden();
 }
 
-float Renderer::depthOf(size_t i) const {
+float DeepRenderer::depthOf(size_t i) const {
     // Quad i lies at depth 1 - (i + 1) / (n + 1): later quads nearer, each at a depth of its own.
     return 1.0f - 2.0f * float(i + 1) / float(items_.size() + 1);
 }
 
-void Renderer::drawOpaquePass(bool cull) {
+void DeepRenderer::drawOpaquePass(bool cull) {
     // The opaque interiors' depths, front to back, no colour. The quads then draw as ever, each
     // where nothing opaque lies in front of it: a quad's own interior passes (equal depth) and
     // gets its colour from the quad's own triangles, so no pixel changes.
@@ -263,10 +337,10 @@ void Renderer::drawOpaquePass(bool cull) {
     blendOff_ = true;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (size_t i = items_.size(); i-- > 0;) {
-        const Item& it = items_[i];
-        if (it.interior < 0 || (cull && hidden_[i])) continue;
-        for (uint32_t q = 0; q < it.interiorQuads; ++q)
-            emit(nullptr, kReplace, Shading::untinted, &interiors_[size_t(it.interior) + 4 * q], 4, kFanIndices, 6,
+        const Interior& in = interiorOf_[i];
+        if (in.first < 0 || (cull && hidden_[i])) continue;
+        for (uint32_t q = 0; q < in.quads; ++q)
+            emit(nullptr, kReplace, Shading::untinted, &interiors_[size_t(in.first) + 4 * q], 4, kFanIndices, 6,
                  depthOf(i));
     }
     drawBatch();
