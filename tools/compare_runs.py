@@ -24,7 +24,8 @@ def runs(build):
         with open(os.path.join(root, 'cmd.json')) as f:
             cmd = json.load(f)
         with open(os.path.join(root, 'script.txt')) as f:
-            script = f.read()
+            # A script may name files in its own tree (where its shots go).
+            script = normal(f.read(), root, build, tree)
         test = os.path.relpath(os.path.dirname(root), build)
         # Absolute paths differ between trees (the asset folder's): keep their last part only.
         cmd = ['<abs>/' + os.path.basename(c) if os.path.isabs(c) else c for c in cmd]
